@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Sql.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+// One connection to base.mdb, a SQLite file under its historical name. Opening never creates the file:
+// a missing file, an Access/Jet file or anything that is not our database is refused with a clear
+// DatabaseError before anything is written.
+class Database {
+public:
+    // The path is taken relative to the current directory at the moment of opening.
+    explicit Database(const QString& path);
+    // Makes a new, empty database file with the full schema; refuses to replace an existing file.
+    static std::unique_ptr<Database> create(const QString& path);
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const { return filePath; }
+    sqlite3* handle() const { return connection.get(); }
+
+    void execute(const QString& sql);
+    Statement prepare(const QString& sql) const { return Statement(connection.get(), sql); }
+    // Runs the work inside one immediate transaction; any exception rolls everything back.
+    void transaction(const std::function<void()>& work);
+
+    // Column names of the table; empty when the table does not exist.
+    QStringList columns(const QString& table) const;
+    // Throws DatabaseError naming the missing table or field.
+    void requireFields(const QString& table, const QStringList& fields) const;
+
+private:
+    struct Opened {};
+    Database(const QString& path, Opened);
+    void openConnection(int flags);
+
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    QString filePath;
+    std::unique_ptr<sqlite3, Closer> connection;
+};

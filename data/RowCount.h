@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+class TableCursor;
+
+// The way the windows count a table's records: remember the id of the Last record, go to First and
+// step with Next, one per step, until the current id equals the remembered one. The cursor is left
+// on the last record. An empty table counts 1, because its Last and First records both read id 0.
+// The visitor, when given, sees the cursor on every record counted, the first included.
+int countRecords(TableCursor& cursor, const std::function<void(TableCursor&)>& visit = {});

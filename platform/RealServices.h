@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Services.h"
+
+// The seam as the desktop provides it.
+class RealServices : public Services {
+public:
+    void messageBox(const QString& text) override;
+    void errorBox(const QString& text) override;
+    std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
+    void startProgram(const QString& command) override;
+    QDate today() override;
+    quint64 clockTicks() override;
+};

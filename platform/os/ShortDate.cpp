@@ -1,0 +1,9 @@
+#include "ShortDate.h"
+
+#include <QLocale>
+
+namespace os {
+QString shortDateText(QDate date) {
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+} // namespace os

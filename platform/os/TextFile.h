@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Text files as the program keeps them: Windows-1251, every line ended by CR LF, no byte order mark.
+// Every write replaces the file as a whole and atomically, so a crash or a full disk leaves either the
+// old file or the new one, never a torn one.
+namespace os {
+QByteArray encodeLines(const QStringList& lines);
+QStringList decodeLines(const QByteArray& bytes);
+
+// Throws FileError when the file cannot be read.
+QStringList readLines(const QString& path);
+// Creates or replaces the file. Throws FileError, leaving any earlier file untouched.
+void writeLines(const QString& path, const QStringList& lines);
+// Adds the lines after the file's present content; the result is byte for byte what an append gives.
+// Throws FileError when the file does not exist or cannot be replaced.
+void appendLines(const QString& path, const QStringList& lines);
+} // namespace os

@@ -1,0 +1,100 @@
+#include "Controls.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <algorithm>
+#include <stdexcept>
+
+int labelInteger(const QLabel* label) {
+    bool ok = false;
+    const int value = label->text().toInt(&ok);
+    if (!ok) {
+        throw std::invalid_argument(
+            QStringLiteral("«%1» не является целым числом.").arg(label->text()).toStdString());
+    }
+    return value;
+}
+
+void setBold(QWidget* widget, bool bold) {
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+bool isBold(const QWidget* widget) {
+    return widget->font().bold();
+}
+
+ListBox::ListBox(QWidget* parent)
+    : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, &ListBox::userClicked);
+}
+
+int ListBox::itemIndex() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void ListBox::setItemIndex(int index) {
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+QString ListBox::itemText(int index) const {
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->text() : QString();
+}
+
+void ListBox::appendEntries(const QStringList& entries) {
+    const bool oneLineEach = std::none_of(entries.begin(), entries.end(), [](const QString& entry) {
+        return entry.contains(QLatin1Char('\n'));
+    });
+    setUniformItemSizes(oneLineEach && (count() == 0 || uniformItemSizes()));
+    addItems(entries);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = itemIndex();
+    QListWidget::keyPressEvent(event);
+    if (itemIndex() != before && itemIndex() >= 0) {
+        Q_EMIT userClicked();
+    }
+}
+
+PressButton::PressButton(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent) {
+    setCheckable(true);
+}
+
+StatusBar::StatusBar(QWidget* parent)
+    : QFrame(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addStretch(1);
+}
+
+void StatusBar::addPanel(int width, Qt::Alignment alignment, const QString& text) {
+    auto* panel = new QLabel(text, this);
+    panel->setObjectName(QStringLiteral("panel%1").arg(panels.size()));
+    panel->setFixedWidth(width);
+    panel->setAlignment(alignment | Qt::AlignVCenter);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* layout = static_cast<QHBoxLayout*>(this->layout());
+    layout->insertWidget(layout->count() - 1, panel);
+    panels.push_back(panel);
+}
+
+QString StatusBar::panelText(int index) const {
+    return panels.at(size_t(index))->text();
+}
+
+void StatusBar::setPanelText(int index, const QString& text) {
+    panels.at(size_t(index))->setText(text);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <vector>
+
+// Small helpers that give Qt widgets the behaviour the windows rely on.
+
+// A counter kept as a label's text, read back as a number. Throws when the text is not a whole number.
+int labelInteger(const QLabel* label);
+
+// Bold type is the mark of answered questions and chosen answers, so it is read back from the font.
+void setBold(QWidget* widget, bool bold);
+bool isBold(const QWidget* widget);
+
+// A list box whose click event fires when the user selects an entry, with the mouse or the keyboard,
+// and never when code selects one.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent);
+    // The selected position, -1 when nothing is selected.
+    int itemIndex() const;
+    // Selects from code: no click event.
+    void setItemIndex(int index);
+    QString itemText(int index) const;
+    // Appends the entries in one step. Entries of one line each all get the same height, so a long
+    // list needs no measuring of every entry.
+    void appendEntries(const QStringList& entries);
+
+Q_SIGNALS:
+    void userClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A button that can be shown pressed, like the current question's button. Only code presses it:
+// a click by the user runs its handler and leaves the pressed state to the handler.
+class PressButton : public QPushButton {
+    Q_OBJECT
+public:
+    PressButton(const QString& caption, QWidget* parent);
+    void setPressed(bool pressed) { setChecked(pressed); }
+    bool isPressed() const { return isChecked(); }
+
+protected:
+    void nextCheckState() override {}
+};
+
+// A status bar of fixed panels, placed by its window like any other control.
+class StatusBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent);
+    void addPanel(int width, Qt::Alignment alignment, const QString& text = {});
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+    int panelCount() const { return int(panels.size()); }
+
+private:
+    std::vector<QLabel*> panels;
+};

@@ -1,0 +1,148 @@
+#include "Form.h"
+
+#include "FormStack.h"
+#include "platform/Services.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+Form::Form(FormStack& formStack, Services& seam, const QString& name, const QString& caption, QSize size)
+    : services(seam)
+    , stack(formStack)
+    , clientArea(new QWidget(this)) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    clientArea->setObjectName(QStringLiteral("client"));
+    setCentralWidget(clientArea);
+    resize(size);
+}
+
+Form::~Form() {
+    stack.forget(this);
+}
+
+bool Form::guarded(const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        services.errorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        services.errorBox(QStringLiteral("Непредвиденная ошибка."));
+    }
+    return false;
+}
+
+bool Form::isActive() const {
+    return stack.activeForm() == this;
+}
+
+void Form::show() {
+    const bool wasActive = isActive() && isVisible();
+    if (!isVisible()) {
+        QMainWindow::show();
+    }
+    raise();
+    stack.broughtToFront(this);
+    if (wasActive) {
+        return;
+    }
+    requestActivation();
+    if (stack.activate(this)) {
+        runActivation();
+    }
+}
+
+void Form::requestActivation() {
+    if (!isActiveWindow()) {
+        stack.expectActivation(this);
+    }
+    activateWindow();
+}
+
+void Form::runActivation() {
+    guarded([this] { FormActivate(); });
+}
+
+void Form::becomeActiveAfterHide() {
+    requestActivation();
+    runActivation();
+}
+
+void Form::close() {
+    // An exception from FormClose reaches the caller and the window stays open.
+    FormClose();
+    hideAfterClose();
+}
+
+void Form::hideAfterClose() {
+    const bool isMain = this == stack.main();
+    if (isMain) {
+        // The program ends with the main window: no other window becomes active on the way out.
+        stack.tearDown();
+    }
+    hide();
+    if (isMain) {
+        stack.mainClosed();
+    }
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    // Only closes from outside the program's code come here: the title bar, Alt+F4, the window system.
+    event->ignore();
+    if (!guarded([this] { FormClose(); })) {
+        return;
+    }
+    hideAfterClose();
+    if (this != stack.main()) {
+        guarded([this] { titleBarClosed(); });
+    }
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous()) {
+        stack.hidden(this);
+    }
+}
+
+void Form::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        stack.windowSystemActivated(this);
+    }
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    guarded([this] { FormResize(); });
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    const auto usable = [](QAbstractButton* button) {
+        return button && button->isVisible() && button->isEnabled();
+    };
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A memo takes Enter for itself, even a read-only one: it never presses the default button.
+        if (qobject_cast<QPlainTextEdit*>(focusWidget())) {
+            return;
+        }
+        auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+        QAbstractButton* target = usable(focused) ? focused : defaultButton.data();
+        if (usable(target)) {
+            target->click();
+            return;
+        }
+    } else if (event->key() == Qt::Key_Escape && usable(cancelButton)) {
+        cancelButton->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Form::makeCloseButton(QAbstractButton* button) {
+    connect(button, &QAbstractButton::clicked, this, [this] { guarded([this] { close(); }); });
+}

@@ -1,0 +1,85 @@
+#include "ArchiveSamples.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace samples {
+
+QByteArray picture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+namespace {
+
+QByteArray base64Lines(const QByteArray& bytes) {
+    const QByteArray text = bytes.toBase64();
+    QByteArray lines;
+    for (qsizetype at = 0; at < text.size(); at += 76)
+        lines += text.mid(at, 76) + "\r\n";
+    return lines;
+}
+
+} // namespace
+
+QByteArray wordPage() {
+    const QByteArray next = "------=_NextPart_01DA1F2E.6C0B3A40";
+    QByteArray archive = "MIME-Version: 1.0\r\n"
+                         "Content-Type: multipart/related; boundary=\"----=_NextPart_01DA1F2E.6C0B3A40\"\r\n"
+                         "\r\n"
+                         "This document is a Single File Web Page, also known as a Web Archive file.\r\n"
+                         "\r\n";
+    archive += next + "\r\n"
+                      "Content-Location: file:///C:/Lectures/lecture.htm\r\n"
+                      "Content-Transfer-Encoding: quoted-printable\r\n"
+                      "Content-Type: text/html; charset=\"windows-1251\"\r\n"
+                      "\r\n"
+                      "<html xmlns:v=3D\"urn:schemas-microsoft-com:vml\">\r\n"
+                      "<head>\r\n"
+                      "<meta http-equiv=3DContent-Type content=3D\"text/html; charset=3Dwindows-1251\">\r\n"
+                      "<title>=CB=E5=EA=F6=E8=FF</title>\r\n"
+                      "<link rel=3DStylesheet href=3D\"lecture_files/style.css\">\r\n"
+                      "<script>document.title=3D'script ran'</script>\r\n"
+                      "</head>\r\n"
+                      "<body lang=3DRU>\r\n"
+                      "<p class=3DMsoNormal>";
+    archive += firstLectureQp;
+    // A soft line break inside a word, as Word's 76-column lines make them.
+    archive += ": =EE=F1=ED=EE=E2=FB =EF=F0=EE=E3=F0=E0=EC=EC=E8=F0=EE=E2=E0=ED=E8=FF, a=3Db =E8 =F1=ED=\r\n"
+               "=EE=E2=E0</p>\r\n"
+               "<p class=3DMsoNormal><img width=3D7 height=3D4 src=3D\"lecture_files/image001.png\">=\r\n"
+               "<img src=3D\"file:///C:/Lectures/lecture_files/image002.png\">=\r\n"
+               "<img src=3D\"cid:image003.png@01DA1F2E.6C0B3A40\"></p>\r\n"
+               "</body>\r\n"
+               "</html>\r\n"
+               "\r\n";
+    const auto pictureBody = [&](const char* location, const char* contentId, QSize size) {
+        archive += next + "\r\nContent-Location: " + location + "\r\n";
+        if (contentId)
+            archive += QByteArray("Content-ID: <") + contentId + ">\r\n";
+        archive += "Content-Transfer-Encoding: base64\r\n"
+                   "Content-Type: image/png\r\n"
+                   "\r\n" +
+                   base64Lines(picture(size)) + "\r\n";
+    };
+    pictureBody("file:///C:/Lectures/lecture_files/image001.png", nullptr, QSize(7, 4));
+    pictureBody("file:///C:/Lectures/lecture_files/image002.png", nullptr, QSize(5, 4));
+    pictureBody("file:///C:/Lectures/lecture_files/image003.png", "image003.png@01DA1F2E.6C0B3A40",
+                QSize(3, 4));
+    archive += next + "\r\n"
+                      "Content-Location: file:///C:/Lectures/lecture_files/style.css\r\n"
+                      "Content-Transfer-Encoding: quoted-printable\r\n"
+                      "Content-Type: text/css; charset=\"windows-1251\"\r\n"
+                      "\r\n"
+                      "/* =D1=F2=E8=EB=E8 =EB=E5=EA=F6=E8=E8 */\r\n"
+                      "p.MsoNormal { margin-left: 37px; }\r\n"
+                      "\r\n";
+    archive += next + "--\r\n";
+    return archive;
+}
+
+} // namespace samples

@@ -1,0 +1,219 @@
+#include "platform/browser/WebEngineBrowser.h"
+#include "ArchiveSamples.h"
+#include "Printers.h"
+#include "platform/browser/MhtArchive.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Generous: the first page of a test program also starts the engine's processes.
+constexpr int loadTimeout = 60000;
+
+// What a test reads of the page shown, in the script world of the application, which runs with page
+// scripts off.
+const QString inspection = QStringLiteral(R"(JSON.stringify({
+    text: document.body ? document.body.innerText : '',
+    title: document.title,
+    widths: Array.from(document.images, function (image) { return image.naturalWidth; }),
+    margin: (function () {
+        var paragraph = document.querySelector('p.MsoNormal');
+        return paragraph ? getComputedStyle(paragraph).marginLeft : '';
+    })()
+}))");
+
+class WebEngineBrowserTest : public ::testing::Test {
+protected:
+    WebEngineBrowserTest() {
+        auto* layout = new QVBoxLayout(&pane);
+        layout->setContentsMargins(0, 0, 0, 0);
+        pane.resize(640, 480);
+        pane.show();
+    }
+
+    QString write(const QString& name, const QByteArray& bytes) const {
+        const QString path = QDir(directory.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        file.write(bytes);
+        return path;
+    }
+
+    // Navigates and waits until the page has loaded.
+    bool show(const QString& path) {
+        engine.navigate(path);
+        if (!engine.view())
+            return false;
+        QSignalSpy loaded(engine.view(), &QWebEngineView::loadFinished);
+        return loaded.wait(loadTimeout) && loaded.first().first().toBool();
+    }
+
+    QJsonObject inspect() const {
+        QVariant result;
+        QEventLoop loop;
+        engine.view()->page()->runJavaScript(inspection, QWebEngineScript::ApplicationWorld,
+                                             [&](const QVariant& value) {
+                                                 result = value;
+                                                 loop.quit();
+                                             });
+        QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
+        loop.exec();
+        return QJsonDocument::fromJson(result.toString().toUtf8()).object();
+    }
+
+    QTemporaryDir directory;
+    QWidget pane;
+    WebEngineBrowser engine{&pane};
+};
+
+TEST_F(WebEngineBrowserTest, EngineIsCreatedAtTheFirstNavigateInsideThePane) {
+    EXPECT_EQ(engine.view(), nullptr);
+    EXPECT_TRUE(pane.findChildren<QWebEngineView*>().isEmpty());
+
+    ASSERT_TRUE(show(write(QStringLiteral("lecture.mht"), samples::wordPage())));
+    QWebEngineView* view = engine.view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(pane.layout()->indexOf(view), 0);
+    EXPECT_EQ(pane.findChildren<QWebEngineView*>().size(), 1);
+    const QWebEngineSettings* settings = view->page()->settings();
+    EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::PluginsEnabled));
+
+    ASSERT_TRUE(show(write(QStringLiteral("other.mht"), samples::wordPage())));
+    EXPECT_EQ(engine.view(), view) << "one view serves every page";
+}
+
+// The same lecture as samples::wordPage(), but written by composeMht under a Russian file name, with
+// one picture's location relative to the page, the cid: picture a part without a location and a style
+// sheet that names no charset.
+QByteArray composedPage() {
+    MhtDocument document;
+    document.location = QStringLiteral("file:///C:/Лекции/Лекция.htm");
+    document.html = QStringLiteral("<html><head><title>Лекция</title>\n"
+                                   "<link rel=Stylesheet href=\"Лекция_files/style.css\">\n"
+                                   "<script>document.title = 'script ran'</script></head>\n<body>\n"
+                                   "<p class=MsoNormal>") +
+                    samples::wordPageText() +
+                    QStringLiteral("</p>\n<p class=MsoNormal><img src=\"Лекция_files/image001.png\">"
+                                   "<img src=\"file:///C:/Лекции/Лекция_files/image002.png\">"
+                                   "<img src=\"cid:image003\"></p>\n</body></html>\n");
+    document.resources = {
+        {QStringLiteral("Лекция_files/image001.png"), QStringLiteral("image/png"),
+         samples::picture(QSize(7, 4)), QString()},
+        {QStringLiteral("file:///C:/Лекции/Лекция_files/image002.png"), QStringLiteral("image/png"),
+         samples::picture(QSize(5, 4)), QString()},
+        {QString(), QStringLiteral("image/png"), samples::picture(QSize(3, 4)), QStringLiteral("image003")},
+        {QStringLiteral("file:///C:/Лекции/Лекция_files/style.css"), QStringLiteral("text/css"),
+         QByteArray("p.MsoNormal { margin-left: 37px; }\n"), QString()},
+    };
+    return composeMht(document);
+}
+
+struct ArchiveCase {
+    const char* name;
+    QByteArray (*archive)();
+};
+
+void PrintTo(const ArchiveCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class ArchiveRenderingTest : public WebEngineBrowserTest,
+                             public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(ArchiveRenderingTest, TextPicturesAndStyleSheetShowWithScriptsOff) {
+    ASSERT_TRUE(show(write(QStringLiteral("lecture.mht"), GetParam().archive())));
+    const QJsonObject page = inspect();
+    EXPECT_TRUE(page.value(QLatin1String("text")).toString().contains(samples::wordPageText()))
+        << page.value(QLatin1String("text")).toString().toStdString();
+    EXPECT_EQ(page.value(QLatin1String("title")).toString(), QStringLiteral("Лекция"))
+        << "the title is decoded and the page's own script did not run";
+    // Each picture has a size of its own, so a part served under the wrong reference shows.
+    EXPECT_EQ(page.value(QLatin1String("widths")).toArray(), (QJsonArray{7, 5, 3}))
+        << "relative, absolute file:///C:/ and cid: references";
+    EXPECT_EQ(page.value(QLatin1String("margin")).toString(), QStringLiteral("37px"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WebEngineBrowserTest, ArchiveRenderingTest,
+                         ::testing::Values(ArchiveCase{"WrittenByWord", &samples::wordPage},
+                                           ArchiveCase{"WrittenByComposeMht", &composedPage}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST_F(WebEngineBrowserTest, PageThatCannotBeOpenedShowsThePanesOwnPageNamingIt) {
+    const struct {
+        const char* name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"missing archive", QDir(directory.path()).filePath(QStringLiteral("нет.mht")),
+         QStringLiteral("Файл не найден.")},
+        {"not an archive", write(QStringLiteral("text.mht"), QByteArray("just some text\n")),
+         QStringLiteral("Это не веб-архив")},
+        {"empty archive", write(QStringLiteral("empty.mht"), QByteArray()), QStringLiteral("Файл пуст.")},
+        {"missing plain page", QDir(directory.path()).filePath(QStringLiteral("нет.htm")),
+         QStringLiteral("Файл не найден.")},
+        {"name with markup", QDir(directory.path()).filePath(QStringLiteral("<b>a&amp;b<i>.mht")),
+         QStringLiteral("Файл не найден.")},
+    };
+    for (const auto& test : cases) {
+        ASSERT_TRUE(show(test.path)) << test.name;
+        const QString text = inspect().value(QLatin1String("text")).toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Не удалось открыть страницу"))) << test.name;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(test.path)))
+            << test.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(test.reason)) << test.name << ": " << text.toStdString();
+    }
+}
+
+QByteArray pageSaying(const QString& text) {
+    MhtDocument document;
+    document.location = QStringLiteral("file:///C:/Lectures/page.htm");
+    document.html = QStringLiteral("<html><body><p>%1</p></body></html>").arg(text);
+    return composeMht(document);
+}
+
+TEST_F(WebEngineBrowserTest, PageRewrittenInPlaceShowsItsNewText) {
+    const QString path = write(QStringLiteral("page.mht"), pageSaying(QStringLiteral("Старый текст")));
+    ASSERT_TRUE(show(path));
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Старый текст"));
+
+    write(QStringLiteral("page.mht"), pageSaying(QStringLiteral("Новый текст")));
+    ASSERT_TRUE(show(path));
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Новый текст"));
+}
+
+TEST_F(WebEngineBrowserTest, GoingBackInTheHistoryShowsThePreviousPageAgain) {
+    ASSERT_TRUE(show(write(QStringLiteral("first.mht"), pageSaying(QStringLiteral("Первая")))));
+    ASSERT_TRUE(show(write(QStringLiteral("second.mht"), pageSaying(QStringLiteral("Вторая")))));
+    QSignalSpy loaded(engine.view(), &QWebEngineView::loadFinished);
+    engine.view()->back();
+    ASSERT_TRUE(loaded.wait(loadTimeout));
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Первая"));
+}
+
+TEST_F(WebEngineBrowserTest, PlainPageOpensAsALocalFile) {
+    const QString path =
+        write(QStringLiteral("about.htm"), QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
+                                                          "<body><p>Справка о программе</p></body></html>")
+                                               .toUtf8());
+    ASSERT_TRUE(show(path));
+    EXPECT_EQ(engine.view()->url(), QUrl::fromLocalFile(path));
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Справка о программе"));
+}
+
+} // namespace

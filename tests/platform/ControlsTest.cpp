@@ -1,0 +1,68 @@
+#include "platform/ui/Controls.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListBoxTest, OnlyTheUsersSelectionFiresTheClickEvent) {
+    QWidget window;
+    ListBox list(&window);
+    list.addItems({QStringLiteral("Раз"), QStringLiteral("Два"), QStringLiteral("Три")});
+    window.show();
+    QSignalSpy clicks(&list, &ListBox::userClicked);
+    EXPECT_EQ(list.itemIndex(), -1);
+
+    list.setItemIndex(1);
+    EXPECT_EQ(list.itemIndex(), 1);
+    EXPECT_EQ(clicks.count(), 0) << "selecting from code runs no handler";
+
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.itemIndex(), 2);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(clicks.count(), 1) << "no move at the end, no click";
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+    EXPECT_EQ(list.itemIndex(), 0);
+    EXPECT_EQ(clicks.count(), 2);
+
+    list.setItemIndex(-1);
+    EXPECT_EQ(list.itemIndex(), -1);
+    EXPECT_EQ(list.itemText(5), QString());
+}
+
+TEST(PressButtonTest, OnlyCodePressesTheButton) {
+    PressButton button(QStringLiteral("7"), nullptr);
+    button.click();
+    EXPECT_FALSE(button.isPressed()) << "a click leaves the pressed state to the handler";
+    button.setPressed(true);
+    button.click();
+    EXPECT_TRUE(button.isPressed());
+}
+
+TEST(ControlsTest, BoldTypeAndCountersReadBack) {
+    QLabel label(QStringLiteral("12"));
+    setBold(&label, true);
+    EXPECT_TRUE(isBold(&label));
+    setBold(&label, false);
+    EXPECT_FALSE(isBold(&label));
+    EXPECT_EQ(labelInteger(&label), 12);
+    label.setText(QStringLiteral("двенадцать"));
+    EXPECT_THROW(labelInteger(&label), std::exception);
+}
+
+TEST(StatusBarTest, PanelsKeepTheirWidthsAndTexts) {
+    StatusBar bar(nullptr);
+    bar.addPanel(50, Qt::AlignHCenter, QStringLiteral("Уровень"));
+    bar.addPanel(150, Qt::AlignHCenter, QStringLiteral("Пользователь"));
+    bar.setPanelText(1, QStringLiteral("Модератор"));
+    EXPECT_EQ(bar.panelCount(), 2);
+    EXPECT_EQ(bar.panelText(0), QStringLiteral("Уровень"));
+    EXPECT_EQ(bar.panelText(1), QStringLiteral("Модератор"));
+    EXPECT_EQ(bar.findChild<QLabel*>(QStringLiteral("panel1"))->width(), 150);
+}
+
+} // namespace
