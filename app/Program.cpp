@@ -1,0 +1,74 @@
+#include "Program.h"
+
+#include "platform/Services.h"
+#include "windows/Unit1.h"
+#include "windows/Unit10.h"
+#include "windows/Unit11.h"
+#include "windows/Unit12.h"
+#include "windows/Unit13.h"
+#include "windows/Unit14.h"
+#include "windows/Unit15.h"
+#include "windows/Unit16.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/Unit6.h"
+#include "windows/Unit7.h"
+#include "windows/Unit8.h"
+#include "windows/Unit9.h"
+
+#include <QApplication>
+
+template<typename Window> Window* Program::create() {
+    auto window = std::make_unique<Window>(*this);
+    Window* created = window.get();
+    forms.push_back(std::move(window));
+    return created;
+}
+
+Program::Program(Services& seam)
+    : services(seam) {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ларвента"));
+    stack.setEndProgram([] { QCoreApplication::quit(); });
+    Form1 = create<TForm1>();
+    stack.setMainForm(Form1);
+    Form2 = create<TForm2>();
+    Form3 = create<TForm3>();
+    Form4 = create<TForm4>();
+    Form5 = create<TForm5>();
+    Form6 = create<TForm6>();
+    Form7 = create<TForm7>();
+    Form8 = create<TForm8>();
+    Form9 = create<TForm9>();
+    Form10 = create<TForm10>();
+    Form11 = create<TForm11>();
+    Form12 = create<TForm12>();
+    Form13 = create<TForm13>();
+    Form14 = create<TForm14>();
+    Form15 = create<TForm15>();
+    Form16 = create<TForm16>();
+}
+
+Program::~Program() {
+    stack.tearDown();
+    while (!forms.empty()) {
+        forms.pop_back();
+    }
+}
+
+void Program::start() {
+    Form1->show();
+}
+
+int runProgram(Services& services) {
+    std::unique_ptr<Program> program;
+    try {
+        program = std::make_unique<Program>(services);
+    } catch (const std::exception& error) {
+        services.errorBox(QString::fromUtf8(error.what()));
+        return 1;
+    }
+    program->start();
+    return QApplication::exec();
+}

@@ -1,0 +1,233 @@
+#include "platform/browser/BrowserPane.h"
+#include "platform/skins/SkinManager.h"
+#include "platform/ui/Controls.h"
+#include "support/RunningProgram.h"
+#include "support/TestDirectory.h"
+#include "windows/Unit1.h"
+#include "windows/Unit10.h"
+#include "windows/Unit11.h"
+#include "windows/Unit5.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList entries(const ListBox* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts << list->itemText(i);
+    }
+    return texts;
+}
+
+void setOuterSize(TForm1& window, int width, int height) {
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    window.resize(width - frame.width(), height - frame.height());
+    RunningProgram::settle();
+}
+
+TEST(MainWindowTest, ShowsItsCaptionMenuAndStatusBarAsAtStart) {
+    TestDirectory folder;
+    RunningProgram program;
+    TForm1& main = *program->Form1;
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Главное окно  Электронный учебник: Ларвента"));
+    EXPECT_EQ(main.size(), QSize(785, 581));
+
+    QStringList menuBar;
+    for (QAction* action : main.menuBar()->actions()) {
+        menuBar << action->text();
+    }
+    EXPECT_EQ(menuBar, (QStringList{QStringLiteral("Файл"), QStringLiteral("Администрирование"),
+                                    QStringLiteral("Тестирование"), QStringLiteral("Помощь")}));
+    const std::tuple<QAction*, const char*, bool> items[] = {
+        {main.N7, "Закрыть", true},        {main.N3, "Лекции", false},
+        {main.N4, "Пользователи", false},  {main.N5, "Скины", true},
+        {main.N8, "Создать копию", false}, {main.N6, "Тестер", false},
+        {main.N12, "Войти", true},         {main.N13, "Выйти", false},
+        {main.N10, "Начать", true},        {main.N11, "Результаты", true},
+        {main.N15, "Об авторе", true},     {main.N16, "Руководство пользователя", true},
+    };
+    for (const auto& [item, caption, visible] : items) {
+        EXPECT_EQ(item->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(item->isVisible(), visible) << caption;
+    }
+    QStringList administration;
+    for (QAction* action : main.N2->actions()) {
+        administration << action->objectName();
+    }
+    EXPECT_EQ(administration, (QStringList{QStringLiteral("N3"), QStringLiteral("N4"), QStringLiteral("N5"),
+                                           QStringLiteral("N8"), QStringLiteral("N6"), QStringLiteral("N12"),
+                                           QStringLiteral("N13")}));
+
+    EXPECT_EQ(main.StatusBar1->panelCount(), 4);
+    EXPECT_EQ(main.StatusBar1->panelText(0), QStringLiteral("Уровень"));
+    EXPECT_EQ(main.StatusBar1->panelText(1), QStringLiteral("Пользователь"));
+    EXPECT_EQ(main.StatusBar1->panelText(2),
+              QStringLiteral("Расположение: ") + QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(main.StatusBar1->panelText(3), QString());
+    for (QPushButton* button : {main.sBitBtn1, main.sBitBtn2, main.sBitBtn3, main.sBitBtn5, main.sBitBtn4}) {
+        EXPECT_EQ(button->height(), 25);
+    }
+}
+
+TEST(MainWindowTest, TheLayoutRuleFollowsTheOuterSizeWithHalvesToEven) {
+    TestDirectory folder;
+    RunningProgram program;
+    TForm1& main = *program->Form1;
+    struct Case {
+        int width;
+        int listWidth;
+        int buttonWidth;
+    } cases[] = {{785, 196, 98}, {786, 196, 98}, {790, 198, 99}};
+    for (const Case& c : cases) {
+        setOuterSize(main, c.width, 581);
+        ASSERT_EQ(main.outerWidth(), c.width);
+        EXPECT_EQ(main.ListBox1->geometry(), QRect(0, 0, c.listWidth, 481)) << c.width;
+        EXPECT_EQ(main.WebBrowser1->geometry(), QRect(c.listWidth + 1, 0, c.width - c.listWidth - 10, 481))
+            << c.width;
+        EXPECT_EQ(main.StatusBar1->geometry(), QRect(0, 512, c.width - 10, 23)) << c.width;
+        const int lefts[] = {16, 16 + c.buttonWidth + 20, 16 + 2 * (c.buttonWidth + 20),
+                             16 + 3 * (c.buttonWidth + 20)};
+        const QPushButton* row[] = {main.sBitBtn1, main.sBitBtn2, main.sBitBtn3, main.sBitBtn5};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(row[i]->geometry(), QRect(lefts[i], 485, c.buttonWidth, 25))
+                << c.width << " button " << i;
+        }
+        EXPECT_EQ(main.sBitBtn4->geometry(), QRect(c.width - c.buttonWidth - 40, 485, c.buttonWidth, 25))
+            << c.width;
+    }
+    setOuterSize(main, 785, 581);
+    EXPECT_EQ(main.sBitBtn2->x(), 134);
+    EXPECT_EQ(main.sBitBtn3->x(), 252);
+    EXPECT_EQ(main.sBitBtn5->x(), 370);
+    EXPECT_EQ(main.sBitBtn4->x(), 647);
+}
+
+TEST(MainWindowTest, ActivationListsTheLecturesInCursorOrder) {
+    struct Case {
+        QStringList titles;
+        int count;
+        QStringList listed;
+    } cases[] = {
+        {{QStringLiteral("Введение"), QStringLiteral("Алгоритмы"), QStringLiteral("Сети")},
+         3,
+         {QStringLiteral("Введение"), QStringLiteral("Алгоритмы"), QStringLiteral("Сети")}},
+        {{QStringLiteral("Одна")}, 1, {QStringLiteral("Одна")}},
+        // An empty table lists one empty entry.
+        {{}, 1, {QString()}},
+    };
+    for (const Case& c : cases) {
+        TestDirectory folder;
+        folder.addLectures(c.titles);
+        RunningProgram program;
+        TForm1& main = *program->Form1;
+        EXPECT_EQ(main.LectureCount, c.count);
+        EXPECT_EQ(entries(main.ListBox1), c.listed);
+        EXPECT_EQ(main.ListBox1->itemIndex(), -1);
+        EXPECT_EQ(program->Form5->ADOTable1.fieldText(QStringLiteral("lection")),
+                  c.titles.value(c.titles.size() - 1))
+            << "the lectures cursor stands on its last record";
+    }
+}
+
+TEST(MainWindowTest, ComingBackAfterALectureWasAddedShowsItLastWithNothingSelected) {
+    TestDirectory folder;
+    folder.addLectures({QStringLiteral("Введение"), QStringLiteral("Алгоритмы")});
+    RunningProgram program;
+    TForm1& main = *program->Form1;
+    main.ListBox1->setItemIndex(1);
+    program->Form5->show();
+    TableCursor& lectures = program->Form5->ADOTable1;
+    lectures.insert();
+    lectures.setFieldText(QStringLiteral("lection"), QStringLiteral("Сети"));
+    lectures.post();
+    main.activateWindow(); // the user clicks the main window
+    RunningProgram::settle();
+    EXPECT_EQ(entries(main.ListBox1),
+              (QStringList{QStringLiteral("Введение"), QStringLiteral("Алгоритмы"), QStringLiteral("Сети")}));
+    EXPECT_EQ(main.LectureCount, 3);
+    EXPECT_EQ(main.ListBox1->itemIndex(), -1);
+}
+
+TEST(MainWindowTest, StartingATestShowsTheRegistrationAndHidesTheMainWindow) {
+    for (bool byMenu : {true, false}) {
+        TestDirectory folder;
+        RunningProgram program;
+        if (byMenu) {
+            program.trigger(program->Form1->N10);
+        } else {
+            program.click(program->Form1->sBitBtn5);
+        }
+        EXPECT_TRUE(program->Form10->isVisible()) << byMenu;
+        EXPECT_TRUE(program->Form10->isActive()) << byMenu;
+        EXPECT_FALSE(program->Form1->isVisible()) << byMenu;
+    }
+}
+
+TEST(MainWindowTest, ResultsOpensTheResultsWindow) {
+    TestDirectory folder;
+    RunningProgram program;
+    program.trigger(program->Form1->N11);
+    EXPECT_TRUE(program->Form11->isVisible());
+    EXPECT_TRUE(program->Form11->isActive());
+    EXPECT_TRUE(program->Form1->isVisible());
+}
+
+TEST(MainWindowTest, ClosingTheMainWindowEndsTheProgramEveryWay) {
+    for (int way = 0; way < 3; ++way) {
+        TestDirectory folder;
+        RunningProgram program;
+        program->Form5->show();
+        switch (way) {
+        case 0:
+            program.trigger(program->Form1->N7);
+            break;
+        case 1:
+            program.click(program->Form1->sBitBtn4);
+            break;
+        default:
+            program->Form1->windowHandle()->close();
+            RunningProgram::settle();
+        }
+        EXPECT_TRUE(program->stack.programEnded()) << way;
+        EXPECT_FALSE(program->Form1->isVisible()) << way;
+        EXPECT_TRUE(program.services.messages.isEmpty()) << "nothing is asked";
+    }
+}
+
+TEST(MainWindowTest, TheStartUpSkinIsTheMarkedRowOrElseTheFirst) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> rows;
+        const char* loaded;
+    } cases[] = {
+        {{{"Birch", ""}, {"Night", "1"}, {"Sea", ""}}, "Night"},
+        {{{"Birch", ""}, {"Night", ""}}, "Birch"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        TestDirectory folder;
+        for (const auto& [name, mark] : c.rows) {
+            folder.addSkin(QLatin1String(name), QLatin1String(mark),
+                           QByteArray("QListWidget { background-color: rgb(1, 2, 3); } /* ") + name + " */");
+        }
+        RunningProgram program;
+        const SkinManager& skins = program->Form1->sSkinManager1;
+        EXPECT_EQ(skins.name(), QLatin1String(c.loaded));
+        EXPECT_TRUE(skins.isOn());
+        EXPECT_EQ(skins.directory(), QDir::toNativeSeparators(folder.path()) + QStringLiteral("/Skins"));
+        if (*c.loaded) {
+            EXPECT_TRUE(qApp->styleSheet().contains(QLatin1String(c.loaded)));
+        } else {
+            EXPECT_TRUE(qApp->styleSheet().isEmpty());
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
+} // namespace

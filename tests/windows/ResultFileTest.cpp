@@ -1,0 +1,99 @@
+#include "windows/ResultFile.h"
+#include "TestRoad.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QByteArray fixture(const char* name) {
+    QFile file(QStringLiteral(LARVENTA_FIXTURES "/results/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
+}
+
+class ResultFileTest : public TestRoad {
+protected:
+    void SetUp() override {
+        for (const char* right : {"A", "B", "B", "D", "E"}) {
+            folder.addQuestion(QStringLiteral("Вопрос"), QLatin1String(right));
+        }
+        start();
+    }
+};
+
+TEST_F(ResultFileTest, AnAttemptWritesExactlyTheBytesOfTheFormat) {
+    signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Смит/Джонс\\"), QStringLiteral("Анна"));
+    drawn({3, 5, 1});
+    answer('B');
+    question(2);
+    answer('C');
+    question(40);
+    answer('A');
+    const QString stem = QStringLiteral("Смит_Джонс_ Анна");
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("usersfile"))).entryList(QDir::Files),
+              QStringList{stem + QStringLiteral(".dat")});
+    EXPECT_EQ(resultFile(stem), fixture("open-attempt.dat"));
+    program->click(testing().sBitBtn46);
+    EXPECT_EQ(resultFile(stem), fixture("complete-attempt.dat"));
+}
+
+TEST_F(ResultFileTest, TheNameKeepsBlanksAndReplacesWhatAFileNameCannotHold) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Иванов Иван"), QStringLiteral("Иванов Иван")},
+        {QStringLiteral("Ван дер Берг Анна"), QStringLiteral("Ван дер Берг Анна")},
+        {QStringLiteral("a\\b/c:d*e?f\"g<h>i|j"), QStringLiteral("a_b_c_d_e_f_g_h_i_j")},
+        {QStringLiteral("tab\there\x01"), QStringLiteral("tab_here_")},
+        {QStringLiteral("../../etc/passwd x"), QStringLiteral(".._.._etc_passwd x")},
+    };
+    for (const auto& [taker, stem] : cases) {
+        EXPECT_EQ(ResultFile::stem(taker), stem);
+        EXPECT_EQ(ResultFile::path(taker), QDir::toNativeSeparators(folder.path()) +
+                                               QStringLiteral("/usersfile/") + stem + QStringLiteral(".dat"));
+    }
+}
+
+TEST_F(ResultFileTest, AnEmptyGroupIsAnEmptyLineAndTheFileStillHas47Lines) {
+    signIn(QString(), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    drawn({2});
+    question(5);
+    answer('B');
+    program->click(testing().sBitBtn46);
+    const QStringList lines = resultLines(QStringLiteral("Петров Олег"));
+    ASSERT_EQ(lines.size(), 47);
+    EXPECT_EQ(lines[4], QStringLiteral("2 B"));
+    EXPECT_EQ(lines[40], QString());
+    EXPECT_EQ(lines[43], QStringLiteral("1"));
+}
+
+TEST_F(ResultFileTest, AnAttemptWithoutAnswersWritesNothingAndLeavesAnEarlierFile) {
+    signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    program->click(testing().sBitBtn46);
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("usersfile"))).isEmpty());
+    program->click(score().sBitBtn2);
+
+    signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    answer('A');
+    program->click(testing().sBitBtn46);
+    program->click(score().sBitBtn2);
+    const QByteArray complete = resultFile(QStringLiteral("Петров Олег"));
+    signIn(QStringLiteral("ИВТ-22"), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    program->click(testing().sBitBtn46);
+    EXPECT_EQ(resultFile(QStringLiteral("Петров Олег")), complete);
+}
+
+TEST_F(ResultFileTest, ALaterAttemptUnderTheSameNameReplacesTheFileAtItsFirstAnswer) {
+    signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    answer('A');
+    program->click(testing().sBitBtn46);
+    program->click(score().sBitBtn2);
+    EXPECT_EQ(resultLines(QStringLiteral("Петров Олег")).size(), 47);
+    signIn(QStringLiteral("ИВТ-22"), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    question(2);
+    answer('C');
+    const QStringList lines = resultLines(QStringLiteral("Петров Олег"));
+    EXPECT_EQ(lines.size(), 43);
+    EXPECT_TRUE(lines[0].isEmpty()) << "the earlier attempt's answers are gone";
+    EXPECT_EQ(lines[40], QStringLiteral("ИВТ-22"));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "app/Program.h"
+#include "platform/RecordingServices.h"
+#include "support/TestDirectory.h"
+#include "windows/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList entries(const TestDirectory& folder) {
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+struct FailedStart {
+    int status;
+    QStringList errors;
+};
+
+FailedStart startIn(TestDirectory&) {
+    RecordingServices services;
+    const int status = runProgram(services);
+    return {status, services.errors};
+}
+
+TEST(StartUpTest, WithoutTheDatabaseStartUpStopsWithAClearErrorAndCreatesNothing) {
+    TestDirectory folder(TestDirectory::Contents::Empty);
+    const FailedStart start = startIn(folder);
+    EXPECT_EQ(start.status, 1);
+    ASSERT_EQ(start.errors.size(), 1);
+    EXPECT_TRUE(start.errors[0].contains(QStringLiteral("Не найден файл базы данных")))
+        << start.errors[0].toStdString();
+    EXPECT_TRUE(entries(folder).isEmpty()) << entries(folder).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* widget) { return widget->isVisible(); }));
+}
+
+TEST(StartUpTest, AnAccessDatabaseIsRefusedWithTheImportNamed) {
+    TestDirectory folder(TestDirectory::Contents::Empty);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LARVENTA_FIXTURES "/jet/base.mdb"),
+                            folder.file(QStringLiteral("base.mdb"))));
+    const QByteArray before = folder.readFile(QStringLiteral("base.mdb"));
+    const FailedStart start = startIn(folder);
+    EXPECT_EQ(start.status, 1);
+    ASSERT_EQ(start.errors.size(), 1);
+    EXPECT_TRUE(start.errors[0].contains(QStringLiteral("larventa-setup import")))
+        << start.errors[0].toStdString();
+    EXPECT_EQ(folder.readFile(QStringLiteral("base.mdb")), before);
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("base.mdb")});
+}
+
+TEST(StartUpTest, AMissingTableOrFieldOfAnyWindowStopsStartUp) {
+    const std::pair<const char*, const char*> damages[] = {
+        {"DROP TABLE present", "present"},
+        {"DROP TABLE vremen", "vremen"},
+        {"ALTER TABLE test DROP COLUMN otvet", "otvet"},
+        {"ALTER TABLE users DROP COLUMN uroven", "uroven"},
+    };
+    for (const auto& [sql, named] : damages) {
+        TestDirectory folder;
+        folder.execute(QLatin1String(sql));
+        folder.closeDatabase();
+        const FailedStart start = startIn(folder);
+        EXPECT_EQ(start.status, 1) << sql;
+        ASSERT_EQ(start.errors.size(), 1) << sql;
+        EXPECT_TRUE(start.errors[0].contains(QLatin1String(named))) << start.errors[0].toStdString();
+    }
+}
+
+TEST(StartUpTest, TheWindowsAreCreatedOnceInOrderAndOnlyTheMainWindowShows) {
+    TestDirectory folder;
+    folder.addSkin(QStringLiteral("Sea"), QStringLiteral("1"), "QWidget { }");
+    RecordingServices services;
+    Program program(services);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Ларвента"));
+    EXPECT_EQ(program.Form1->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(program.stack.main(), static_cast<Form*>(program.Form1));
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }))
+        << "no window is visible after its creation";
+    program.start();
+    EXPECT_TRUE(program.Form1->isVisible());
+    EXPECT_TRUE(program.Form1->isActive());
+    EXPECT_TRUE(services.errors.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The result file of one test taker: usersfile/<surname> <first name>.dat, Windows-1251 text with
+// CR LF after every line. 43 lines while the attempt is open (40 answer lines, group, surname, first
+// name), 47 once it is scored (points, percentage, grade, date).
+namespace ResultFile {
+constexpr int answerLines = 40;
+constexpr int openLines = 43;
+constexpr int completeLines = 47;
+
+// The taker's name with every character a file name may not hold replaced by "_", so that the file
+// always lies directly in usersfile.
+QString stem(const QString& takerName);
+QString path(const QString& takerName);
+} // namespace ResultFile

@@ -1,0 +1,228 @@
+#include "Unit1.h"
+
+#include "Unit10.h"
+#include "Unit11.h"
+#include "Unit13.h"
+#include "Unit15.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "app/Program.h"
+#include "data/RowCount.h"
+#include "platform/browser/BrowserPane.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Rounding.h"
+#include "platform/ui/Controls.h"
+
+#include <QMenuBar>
+
+TForm1::TForm1(Program& owner)
+    : Form(owner.stack, owner.services, QStringLiteral("Form1"),
+           QStringLiteral("Главное окно  Электронный учебник: Ларвента"), QSize(785, 581))
+    , ADOConnection1(QStringLiteral("base.mdb"))
+    , ADOTable1(ADOConnection1, QStringLiteral("skins"))
+    , ADOTable2(ADOConnection1, QStringLiteral("present"))
+    , program(owner) {
+    createControls();
+    createMenu();
+    connectHandlers();
+    FormCreate();
+}
+
+void TForm1::createControls() {
+    ListBox1 = new ListBox(client());
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->move(0, 0);
+    WebBrowser1 = new BrowserPane(services, client());
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    StatusBar1 = new StatusBar(client());
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->addPanel(50, Qt::AlignHCenter, QStringLiteral("Уровень"));
+    StatusBar1->addPanel(150, Qt::AlignHCenter, QStringLiteral("Пользователь"));
+    StatusBar1->addPanel(400, Qt::AlignLeft);
+    StatusBar1->addPanel(50, Qt::AlignLeft);
+
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* created = new QPushButton(caption, client());
+        created->setObjectName(QLatin1String(name));
+        created->resize(created->width(), 25);
+        return created;
+    };
+    sBitBtn1 = button("sBitBtn1", QStringLiteral("Главная"));
+    sBitBtn2 = button("sBitBtn2", QStringLiteral("Предыдущая"));
+    sBitBtn3 = button("sBitBtn3", QStringLiteral("Следующая"));
+    sBitBtn5 = button("sBitBtn5", QStringLiteral("Тестироваться"));
+    sBitBtn4 = button("sBitBtn4", QStringLiteral("Выход"));
+    sBitBtn1->move(16, 0);
+}
+
+void TForm1::createMenu() {
+    const auto item = [](QMenu* menu, const char* name, const QString& caption, bool visible) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setVisible(visible);
+        return action;
+    };
+    const auto submenu = [this](const char* name, const QString& caption) {
+        QMenu* menu = menuBar()->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    N1 = submenu("N1", QStringLiteral("Файл"));
+    N7 = item(N1, "N7", QStringLiteral("Закрыть"), true);
+    N2 = submenu("N2", QStringLiteral("Администрирование"));
+    N3 = item(N2, "N3", QStringLiteral("Лекции"), false);
+    N4 = item(N2, "N4", QStringLiteral("Пользователи"), false);
+    N5 = item(N2, "N5", QStringLiteral("Скины"), true);
+    N8 = item(N2, "N8", QStringLiteral("Создать копию"), false);
+    N6 = item(N2, "N6", QStringLiteral("Тестер"), false);
+    N12 = item(N2, "N12", QStringLiteral("Войти"), true);
+    N13 = item(N2, "N13", QStringLiteral("Выйти"), false);
+    N9 = submenu("N9", QStringLiteral("Тестирование"));
+    N10 = item(N9, "N10", QStringLiteral("Начать"), true);
+    N11 = item(N9, "N11", QStringLiteral("Результаты"), true);
+    N14 = submenu("N14", QStringLiteral("Помощь"));
+    N15 = item(N14, "N15", QStringLiteral("Об авторе"), true);
+    N16 = item(N14, "N16", QStringLiteral("Руководство пользователя"), true);
+}
+
+void TForm1::connectHandlers() {
+    connectHandler(ListBox1, &ListBox::userClicked, &TForm1::ListBox1Click);
+    connectHandler(sBitBtn1, &QPushButton::clicked, &TForm1::sBitBtn1Click);
+    connectHandler(sBitBtn2, &QPushButton::clicked, &TForm1::sBitBtn2Click);
+    connectHandler(sBitBtn3, &QPushButton::clicked, &TForm1::sBitBtn3Click);
+    connectHandler(sBitBtn5, &QPushButton::clicked, &TForm1::sBitBtn5Click);
+    makeCloseButton(sBitBtn4);
+    connectHandler(N3, &QAction::triggered, &TForm1::N3Click);
+    connectHandler(N4, &QAction::triggered, &TForm1::N4Click);
+    connectHandler(N5, &QAction::triggered, &TForm1::N5Click);
+    connectHandler(N6, &QAction::triggered, &TForm1::N6Click);
+    connectHandler(N7, &QAction::triggered, &TForm1::N7Click);
+    connectHandler(N10, &QAction::triggered, &TForm1::N10Click);
+    connectHandler(N11, &QAction::triggered, &TForm1::N11Click);
+    connectHandler(N12, &QAction::triggered, &TForm1::N12Click);
+    connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
+}
+
+void TForm1::FormCreate() {
+    sSkinManager1.setSkinDirectory(os::workPath(QStringLiteral("/Skins")));
+    ADOTable1.locate(QStringLiteral("metka"), QStringLiteral("1"));
+    sSkinManager1.setSkinName(ADOTable1.fieldText(QStringLiteral("skinname")));
+    sSkinManager1.switchOn();
+}
+
+void TForm1::FormActivate() {
+    TableCursor& lectures = program.Form5->ADOTable1;
+    StatusBar1->setPanelText(2, QStringLiteral("Расположение: ") + os::currentDirectory());
+    LectureCount = countRecords(lectures);
+    lectures.first();
+    ListBox1->clear();
+    QStringList titles;
+    for (qint32 i = 0; i < LectureCount; ++i) {
+        titles << lectures.fieldText(QStringLiteral("lection"));
+        lectures.next();
+    }
+    ListBox1->appendEntries(titles);
+}
+
+void TForm1::FormResize() {
+    const int W = outerWidth();
+    const int H = outerHeight();
+    ListBox1->resize(os::roundHalfEven(W / 4.0), H - 100);
+    WebBrowser1->setGeometry(ListBox1->width() + 1, 0, W - ListBox1->width() - 10, H - 100);
+    StatusBar1->setGeometry(0, ListBox1->height() + 31, W - 10, 23);
+    const int buttonTop = ListBox1->height() + 4;
+    const int buttonWidth = os::roundHalfEven(W / 8.0);
+    sBitBtn1->setGeometry(sBitBtn1->x(), buttonTop, buttonWidth, 25);
+    sBitBtn2->setGeometry(sBitBtn1->x() + sBitBtn1->width() + 20, buttonTop, buttonWidth, 25);
+    sBitBtn3->setGeometry(sBitBtn2->x() + sBitBtn2->width() + 20, buttonTop, buttonWidth, 25);
+    sBitBtn5->setGeometry(sBitBtn3->x() + sBitBtn3->width() + 20, buttonTop, buttonWidth, 25);
+    sBitBtn4->setGeometry(W - buttonWidth - 40, buttonTop, buttonWidth, 25);
+}
+
+void TForm1::FormClose() {
+    // Closing the main window ends the program; nothing is asked and nothing is saved.
+}
+
+void TForm1::ListBox1Click() {
+    const int k = ListBox1->itemIndex();
+    WebBrowser1->navigate(
+        os::workPath(QStringLiteral("/lection/"), QString::number(k) + QStringLiteral(".mht")));
+}
+
+void TForm1::sBitBtn1Click() {
+    if (ListBox1->itemText(0).isEmpty()) {
+        return;
+    }
+    ListBox1->setItemIndex(0);
+    ListBox1Click();
+}
+
+void TForm1::sBitBtn2Click() {
+    if (ListBox1->itemText(0).isEmpty()) {
+        return;
+    }
+    const int s = ListBox1->itemIndex();
+    if (s <= 0) {
+        return;
+    }
+    ListBox1->setItemIndex(s - 1);
+    ListBox1Click();
+}
+
+void TForm1::sBitBtn3Click() {
+    if (ListBox1->itemText(0).isEmpty()) {
+        return;
+    }
+    const int s = ListBox1->itemIndex();
+    if (s >= LectureCount - 1) {
+        return;
+    }
+    ListBox1->setItemIndex(s + 1);
+    ListBox1Click();
+}
+
+void TForm1::sBitBtn5Click() {
+    N10Click();
+}
+
+void TForm1::N3Click() {
+    program.Form5->show();
+}
+
+void TForm1::N4Click() {
+    program.Form2->show();
+}
+
+void TForm1::N5Click() {
+    program.Form6->show();
+}
+
+void TForm1::N6Click() {
+    program.Form13->show();
+}
+
+void TForm1::N7Click() {
+    close();
+}
+
+void TForm1::N10Click() {
+    program.Form10->show();
+    hide();
+}
+
+void TForm1::N11Click() {
+    program.Form11->show();
+    program.Form11->sListBox1->setItemIndex(0);
+    program.Form11->sListBox1Click();
+}
+
+void TForm1::N12Click() {
+    program.Form3->show();
+}
+
+void TForm1::N15Click() {
+    program.Form15->show();
+}

@@ -1,0 +1,118 @@
+#include "Unit10.h"
+
+#include "Unit1.h"
+#include "Unit8.h"
+#include "app/Program.h"
+#include "data/RowCount.h"
+#include "platform/Services.h"
+#include "platform/ui/Controls.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm10::TForm10(Program& owner)
+    : Form(owner.stack, owner.services, QStringLiteral("Form10"), QStringLiteral("Мини регистрация"),
+           QSize(281, 148))
+    , program(owner) {
+    createControls();
+    placeControls();
+    connectHandler(sBitBtn1, &QPushButton::clicked, &TForm10::sBitBtn1Click);
+    connectHandler(sBitBtn2, &QPushButton::clicked, &TForm10::sBitBtn2Click);
+}
+
+void TForm10::createControls() {
+    const auto label = [this](const char* name, const QString& caption) {
+        auto* created = new QLabel(caption, client());
+        created->setObjectName(QLatin1String(name));
+        return created;
+    };
+    const auto edit = [this](const char* name) {
+        auto* created = new QLineEdit(client());
+        created->setObjectName(QLatin1String(name));
+        return created;
+    };
+    sLabelFX1 = label("sLabelFX1", QStringLiteral("Группа"));
+    sEdit1 = edit("sEdit1");
+    sLabelFX2 = label("sLabelFX2", QStringLiteral("Фамилия *"));
+    sEdit2 = edit("sEdit2");
+    sLabelFX3 = label("sLabelFX3", QStringLiteral("Имя *"));
+    sEdit3 = edit("sEdit3");
+    sBitBtn1 = new QPushButton(QStringLiteral("Отмена"), client());
+    sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
+    sBitBtn2 = new QPushButton(QStringLiteral("Начать"), client());
+    sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
+    setCancelButton(sBitBtn1);
+    setDefaultButton(sBitBtn2);
+    sLabelFX1->setBuddy(sEdit1);
+    sLabelFX2->setBuddy(sEdit2);
+    sLabelFX3->setBuddy(sEdit3);
+}
+
+void TForm10::placeControls() {
+    auto* layout = new QGridLayout(client());
+    layout->addWidget(sLabelFX1, 0, 0);
+    layout->addWidget(sEdit1, 0, 1);
+    layout->addWidget(sLabelFX2, 1, 0);
+    layout->addWidget(sEdit2, 1, 1);
+    layout->addWidget(sLabelFX3, 2, 0);
+    layout->addWidget(sEdit3, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(sBitBtn1);
+    buttons->addWidget(sBitBtn2);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+}
+
+void TForm10::sBitBtn2Click() {
+    if (sEdit2->text().isEmpty() || sEdit3->text().isEmpty()) {
+        services.messageBox(QStringLiteral("Вы незаполнили обязательные поля!"));
+        return;
+    }
+    TForm8& testing = *program.Form8;
+    testing.sEdit1->setText(sEdit1->text());
+    testing.sEdit2->setText(sEdit2->text());
+    testing.sEdit3->setText(sEdit3->text());
+    for (PressButton* button : testing.questionButtons) {
+        setBold(button, false);
+    }
+    testing.show();
+    drawQuestions();
+    testing.Label2->setText(QStringLiteral("0"));
+    testing.sBitBtnClick(1);
+    close();
+}
+
+void TForm10::drawQuestions() {
+    TableCursor& questions = program.Form8->ADOTable1;
+    ListBox& drawn = *program.Form8->ListBox1;
+    // Drawing among the ids the count walks over reaches every question and names only real ones,
+    // even after deletions have left gaps in the numbering.
+    std::vector<qint32> ids;
+    random.reseed(services.clockTicks());
+    countRecords(questions,
+                 [&ids](TableCursor& cursor) { ids.push_back(cursor.fieldInteger(QStringLiteral("id"))); });
+    const bool emptyBank = questions.isEmpty();
+    drawn.clear();
+    for (int entry = 0; entry < 40; ++entry) {
+        const qint32 id = emptyBank ? 1 : ids[size_t(random.uniform(int(ids.size())))];
+        drawn.addItem(QString::number(id));
+    }
+}
+
+void TForm10::FormClose() {
+    sEdit1->clear();
+    sEdit2->clear();
+    sEdit3->clear();
+}
+
+void TForm10::sBitBtn1Click() {
+    close();
+    program.Form1->show();
+}
+
+void TForm10::titleBarClosed() {
+    program.Form1->show();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/os/RandomSource.h"
+#include "platform/ui/Form.h"
+
+class Program;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The registration window: group, surname and first name of the test taker, and the draw of the
+// forty questions of the attempt.
+class TForm10 : public Form {
+    Q_OBJECT
+public:
+    explicit TForm10(Program& program);
+
+    QLabel* sLabelFX1;
+    QLineEdit* sEdit1;
+    QLabel* sLabelFX2;
+    QLineEdit* sEdit2;
+    QLabel* sLabelFX3;
+    QLineEdit* sEdit3;
+    QPushButton* sBitBtn1;
+    QPushButton* sBitBtn2;
+
+    void sBitBtn2Click();
+    void sBitBtn1Click();
+    void FormClose() override;
+
+protected:
+    void titleBarClosed() override;
+
+private:
+    void createControls();
+    void placeControls();
+    void drawQuestions();
+
+    Program& program;
+    RandomSource random;
+};

@@ -1,0 +1,22 @@
+#include "Unit11.h"
+
+#include "app/Program.h"
+#include "platform/ui/Controls.h"
+
+#include <QVBoxLayout>
+
+TForm11::TForm11(Program& owner)
+    : Form(owner.stack, owner.services, QStringLiteral("Form11"), QStringLiteral("Результаты"),
+           QSize(545, 292))
+    , ADOConnection1(QStringLiteral("base.mdb"))
+    , ADOTable1(ADOConnection1, QStringLiteral("vremen"))
+    , ADOTable2(ADOConnection1, QStringLiteral("test"))
+    , program(owner) {
+    sListBox1 = new ListBox(client());
+    sListBox1->setObjectName(QStringLiteral("sListBox1"));
+    auto* layout = new QVBoxLayout(client());
+    layout->addWidget(sListBox1);
+    connectHandler(sListBox1, &ListBox::userClicked, &TForm11::sListBox1Click);
+}
+
+void TForm11::sListBox1Click() {}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/TableCursor.h"
+#include "platform/ui/Form.h"
+
+class ListBox;
+class Program;
+
+// The results window: the recorded attempts.
+class TForm11 : public Form {
+    Q_OBJECT
+public:
+    explicit TForm11(Program& program);
+
+    Database ADOConnection1;
+    TableCursor ADOTable1;
+    TableCursor ADOTable2;
+
+    ListBox* sListBox1;
+
+    void sListBox1Click();
+
+private:
+    Program& program;
+};

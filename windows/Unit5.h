@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/TableCursor.h"
+#include "platform/ui/Form.h"
+
+class Program;
+
+// The lectures window: it owns the lectures cursor the main window lists.
+class TForm5 : public Form {
+    Q_OBJECT
+public:
+    explicit TForm5(Program& program);
+
+    Database ADOConnection1;
+    TableCursor ADOTable1;
+
+private:
+    Program& program;
+};

@@ -1,0 +1,282 @@
+#include "Unit8.h"
+
+#include "ResultFile.h"
+#include "Unit9.h"
+#include "app/Program.h"
+#include "platform/Services.h"
+#include "platform/os/FileError.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Rounding.h"
+#include "platform/os/ShortDate.h"
+#include "platform/os/TextFile.h"
+#include "platform/ui/Controls.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+namespace {
+const QString letters = QStringLiteral("ABCDE");
+}
+
+TForm8::TForm8(Program& owner)
+    : Form(owner.stack, owner.services, QStringLiteral("Form8"), QStringLiteral("Тестирование"),
+           QSize(489, 412))
+    , ADOConnection1(QStringLiteral("base.mdb"))
+    , ADOTable1(ADOConnection1, QStringLiteral("test"),
+                {QStringLiteral("id"), QStringLiteral("vopros"), QStringLiteral("A"), QStringLiteral("B"),
+                 QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("otvet")})
+    , ResultLines(ResultFile::openLines)
+    , program(owner) {
+    createControls();
+    placeControls();
+    connectHandlers();
+}
+
+void TForm8::createControls() {
+    for (int k = 1; k <= 40; ++k) {
+        auto* button = new PressButton(QString::number(k), client());
+        button->setObjectName(QStringLiteral("sBitBtn%1").arg(k + 5));
+        button->setFixedSize(24, 24);
+        questionButtons[size_t(k - 1)] = button;
+    }
+    const auto label = [this](const char* name, const QString& caption) {
+        auto* created = new QLabel(caption, client());
+        created->setObjectName(QLatin1String(name));
+        return created;
+    };
+    const auto readOnlyEdit = [this](const char* name) {
+        auto* edit = new QLineEdit(client());
+        edit->setObjectName(QLatin1String(name));
+        edit->setReadOnly(true);
+        return edit;
+    };
+    sLabelFX1 = label("sLabelFX1", QStringLiteral("Группа"));
+    sEdit1 = readOnlyEdit("sEdit1");
+    sLabelFX2 = label("sLabelFX2", QStringLiteral("Фам"));
+    sEdit2 = readOnlyEdit("sEdit2");
+    sLabelFX3 = label("sLabelFX3", QStringLiteral("Имя"));
+    sEdit3 = readOnlyEdit("sEdit3");
+    sMemo1 = new QPlainTextEdit(client());
+    sMemo1->setObjectName(QStringLiteral("sMemo1"));
+    sMemo1->setReadOnly(true);
+    sMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (int m = 1; m <= 5; ++m) {
+        auto* button = new QPushButton(letters.mid(m - 1, 1), client());
+        button->setObjectName(QStringLiteral("sSpeedButton%1").arg(m));
+        answerButtons[size_t(m - 1)] = button;
+    }
+    Label1 = label("Label1", QStringLiteral("Отвечено"));
+    Label2 = label("Label2", QStringLiteral("0"));
+    setBold(Label2, true);
+    sBitBtn46 = new QPushButton(QStringLiteral("Сдать"), client());
+    sBitBtn46->setObjectName(QStringLiteral("sBitBtn46"));
+    setDefaultButton(sBitBtn46);
+    ListBox1 = new ListBox(client());
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->hide();
+    Button1 = new QPushButton(QStringLiteral("Button1"), client());
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+}
+
+void TForm8::placeControls() {
+    auto* questions = new QGridLayout;
+    questions->setSpacing(0);
+    for (int k = 1; k <= 40; ++k) {
+        questions->addWidget(questionButtons[size_t(k - 1)], (k - 1) / 20, (k - 1) % 20);
+    }
+    auto* names = new QHBoxLayout;
+    for (auto [caption, edit] : {std::pair{sLabelFX1, sEdit1}, {sLabelFX2, sEdit2}, {sLabelFX3, sEdit3}}) {
+        names->addWidget(caption);
+        names->addWidget(edit, 1);
+    }
+    auto* answers = new QHBoxLayout;
+    for (QPushButton* button : answerButtons) {
+        answers->addWidget(button);
+    }
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Label1);
+    bottom->addWidget(Label2);
+    bottom->addStretch(1);
+    bottom->addWidget(sBitBtn46);
+    auto* layout = new QVBoxLayout(client());
+    layout->addLayout(questions);
+    layout->addLayout(names);
+    layout->addWidget(sMemo1, 1);
+    layout->addLayout(answers);
+    layout->addLayout(bottom);
+}
+
+void TForm8::connectHandlers() {
+    for (int k = 1; k <= 40; ++k) {
+        connect(questionButtons[size_t(k - 1)], &QPushButton::clicked, this,
+                [this, k] { guarded([this, k] { sBitBtnClick(k); }); });
+    }
+    for (int m = 1; m <= 5; ++m) {
+        connect(answerButtons[size_t(m - 1)], &QPushButton::clicked, this,
+                [this, m] { guarded([this, m] { sSpeedButtonClick(m); }); });
+        // The letter keys answer as the buttons do, and Page Up / Page Down move between questions.
+        auto* shortcut = new QShortcut(QKeySequence(QChar(letters[m - 1])), this);
+        connect(shortcut, &QShortcut::activated, answerButtons[size_t(m - 1)], &QPushButton::click);
+    }
+    const auto step = [this](int by) {
+        for (int k = 1; k <= 40; ++k) {
+            if (questionButtons[size_t(k - 1)]->isPressed()) {
+                const int target = k + by;
+                if (target >= 1 && target <= 40) {
+                    questionButtons[size_t(target - 1)]->click();
+                }
+                return;
+            }
+        }
+    };
+    connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
+            [step] { step(1); });
+    connect(new QShortcut(QKeySequence(Qt::Key_PageUp), this), &QShortcut::activated, this,
+            [step] { step(-1); });
+    connectHandler(Button1, &QPushButton::clicked, &TForm8::Button1Click);
+    connectHandler(sBitBtn46, &QPushButton::clicked, &TForm8::sBitBtn46Click);
+}
+
+void TForm8::sBitBtnClick(int k) {
+    if (Label2->text() == QStringLiteral("0")) {
+        for (int line = 0; line < ResultFile::answerLines; ++line) {
+            ResultLines[line].clear();
+        }
+    }
+    const QString& answerLine = ResultLines[k - 1];
+    QString letter;
+    for (int i = 0; i < answerLine.size(); ++i) {
+        if (answerLine[i] == QLatin1Char(' ')) {
+            letter = answerLine.mid(i + 1, 1);
+        }
+    }
+    if (answerLine.isEmpty()) {
+        for (QPushButton* button : answerButtons) {
+            setBold(button, false);
+        }
+    } else if (const int chosen = letter.isEmpty() ? -1 : int(letters.indexOf(letter)); chosen >= 0) {
+        for (int m = 0; m < 5; ++m) {
+            setBold(answerButtons[size_t(m)], m == chosen);
+        }
+    }
+    sMemo1->clear();
+    ADOTable1.locate(QStringLiteral("id"), ListBox1->itemText(k - 1));
+    // Set as one text: appending to an empty memo would swallow an empty first line.
+    QStringList question{ADOTable1.fieldText(QStringLiteral("vopros"))};
+    for (const QChar answer : letters) {
+        question << answer + QStringLiteral(") ") + ADOTable1.fieldText(answer);
+    }
+    sMemo1->setPlainText(question.join(QLatin1Char('\n')));
+    for (int other = 1; other <= 40; ++other) {
+        questionButtons[size_t(other - 1)]->setPressed(other == k);
+    }
+}
+
+void TForm8::sSpeedButtonClick(int m) {
+    const QString letter = letters.mid(m - 1, 1);
+    const bool unanswered = std::none_of(answerButtons.begin(), answerButtons.end(),
+                                         [](QPushButton* button) { return isBold(button); });
+    if (unanswered) {
+        Label2->setText(QString::number(labelInteger(Label2) + 1));
+    }
+    TakerName = sEdit2->text() + QLatin1Char(' ') + sEdit3->text();
+    const QString path = ResultFile::path(TakerName);
+    for (int k = 1; k <= 40; ++k) {
+        if (questionButtons[size_t(k - 1)]->isPressed()) {
+            ResultLines[k - 1] = ADOTable1.fieldText(QStringLiteral("id")) + QLatin1Char(' ') + letter;
+            setBold(questionButtons[size_t(k - 1)], true);
+        }
+    }
+    ResultLines[40] = sEdit1->text();
+    ResultLines[41] = sEdit2->text();
+    ResultLines[42] = sEdit3->text();
+    // A failed write still marks the chosen answer: the answer is counted and kept in ResultLines, so
+    // choosing again must not count the question twice, and the next write that succeeds carries it.
+    std::exception_ptr failure;
+    try {
+        os::writeLines(path, ResultLines);
+    } catch (const FileError&) {
+        failure = std::current_exception();
+    }
+    ChosenAnswer = m;
+    Button1->click();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void TForm8::Button1Click() {
+    if (ChosenAnswer < 1 || ChosenAnswer > 5) {
+        return;
+    }
+    for (int m = 1; m <= 5; ++m) {
+        setBold(answerButtons[size_t(m - 1)], m == ChosenAnswer);
+    }
+}
+
+void TForm8::sBitBtn46Click() {
+    close();
+}
+
+void TForm8::FormClose() {
+    TForm9& score = *program.Form9;
+    score.show();
+    const QString path = ResultFile::path(TakerName);
+    score.sLabelFX2->setText(QStringLiteral("0"));
+    score.sLabelFX6->setText(QStringLiteral("0"));
+    score.sLabelFX7->setText(QStringLiteral("0"));
+    countPoints();
+    const int points = labelInteger(score.sLabelFX2);
+    score.sLabelFX7->setText(QString::number(os::roundHalfEven(points * 5 / 2.0)));
+    const int percentage = labelInteger(score.sLabelFX7);
+    const char* grade = percentage < 50 ? "2" : percentage < 75 ? "3" : percentage < 90 ? "4" : "5";
+    score.sLabelFX6->setText(QLatin1String(grade));
+    if (Label2->text() != QStringLiteral("0")) {
+        writeSummary(path);
+    }
+    score.sEdit1->setText(sEdit1->text());
+    score.sEdit2->setText(sEdit2->text());
+    score.sEdit3->setText(sEdit3->text());
+}
+
+void TForm8::countPoints() {
+    TForm9& score = *program.Form9;
+    for (int k = 1; k <= ResultFile::answerLines; ++k) {
+        const QString& answerLine = ResultLines[k - 1];
+        const qsizetype blank = answerLine.indexOf(QLatin1Char(' '));
+        const QString id = blank < 0 ? answerLine : answerLine.left(blank);
+        const QString letter = blank < 0 ? QString() : answerLine.mid(blank + 1, 1);
+        if (id.isEmpty()) {
+            continue;
+        }
+        ADOTable1.locate(QStringLiteral("id"), id);
+        if (ADOTable1.fieldText(QStringLiteral("otvet")) == letter) {
+            score.sLabelFX2->setText(QString::number(labelInteger(score.sLabelFX2) + 1));
+        }
+    }
+}
+
+void TForm8::writeSummary(const QString& path) {
+    const TForm9& score = *program.Form9;
+    const QStringList summary = {score.sLabelFX2->text(), score.sLabelFX7->text(), score.sLabelFX6->text(),
+                                 os::shortDateText(services.today())};
+    try {
+        os::appendLines(path, summary);
+    } catch (const FileError&) {
+        // The file or usersfile went away while the attempt was open: write the whole attempt anew,
+        // and if even that fails, say so and still end the attempt.
+        guarded([&] {
+            QDir().mkpath(os::workPath(QStringLiteral("\\usersfile")));
+            os::writeLines(path, ResultLines + summary);
+        });
+    }
+}
