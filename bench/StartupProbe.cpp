@@ -1,0 +1,23 @@
+// Starts the program in the current directory as main() does and reports when the main window's
+// first activation has completed.
+#include "ProbeClock.h"
+#include "app/Program.h"
+#include "platform/RealServices.h"
+#include "platform/browser/BrowserEnvironment.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QStyleFactory>
+
+int main(int argc, char** argv) {
+    prepareBrowserEnvironment();
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    RealServices services;
+    Program program(services);
+    program.start(); // the activation has run when show() returns
+    QApplication::processEvents();
+    reportReady();
+    return 0;
+}
