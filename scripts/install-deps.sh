@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs every Debian package that building, running and testing Ларвента needs, and only those
+# that are missing. Runs apt-get as root, through sudo when needed.
+set -eu
+
+packages="
+cmake ninja-build g++ pkg-config
+qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins libgl-dev
+libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev
+libgtest-dev libbenchmark-dev
+fonts-dejavu-core
+"
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Устанавливаю:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    run=""
+elif command -v sudo >/dev/null 2>&1; then
+    run="sudo"
+else
+    echo "Нужны права root, чтобы установить:$missing" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$run apt-get update -qq
+# shellcheck disable=SC2086
+$run apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Builds Ларвента with its tests and runs every test headless.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+export QT_QPA_PLATFORM=offscreen
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+cd "$root/build"
+ctest --output-on-failure --timeout 600 --parallel "$(nproc)"
