@@ -29,7 +29,9 @@ template<typename Window> Window* Program::create() {
 
 Program::Program(Services& seam)
     : services(seam) {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ларвента"));
+    // The application title; set as the name, not the display name, which Qt would append to every
+    // window's caption.
+    QCoreApplication::setApplicationName(QStringLiteral("Ларвента"));
     stack.setEndProgram([] { QCoreApplication::quit(); });
     Form1 = create<TForm1>();
     stack.setMainForm(Form1);

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 Form::Form(FormStack& formStack, Services& seam, const QString& name, const QString& caption, QSize size)
     : services(seam)
@@ -42,6 +43,14 @@ bool Form::isActive() const {
 
 void Form::show() {
     const bool wasActive = isActive() && isVisible();
+    if (!placed) {
+        // A window opens in the middle of the screen the first time; later it keeps its place.
+        placed = true;
+        if (const QScreen* display = screen()) {
+            const QRect area = display->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
     if (!isVisible()) {
         QMainWindow::show();
     }

@@ -72,4 +72,5 @@ private:
     QWidget* clientArea;
     QPointer<QAbstractButton> defaultButton;
     QPointer<QAbstractButton> cancelButton;
+    bool placed = false;
 };
