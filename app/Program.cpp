@@ -19,6 +19,8 @@
 #include "windows/Unit9.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QStyleFactory>
 
 template<typename Window> Window* Program::create() {
     auto window = std::make_unique<Window>(*this);
@@ -61,6 +63,11 @@ Program::~Program() {
 
 void Program::start() {
     Form1->show();
+}
+
+void prepareApplication() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 int runProgram(Services& services) {

@@ -64,6 +64,10 @@ private:
     std::vector<std::unique_ptr<Form>> forms;
 };
 
+// What the program sets on the application once it exists: the Fusion style under the skins, and the
+// Russian locale whose short date format the result files carry whatever the machine's own is.
+void prepareApplication();
+
 // The whole run of the program in the current directory: title, windows, event loop. A failure at
 // start-up is shown in the error box and gives exit status 1.
 int runProgram(Services& services);

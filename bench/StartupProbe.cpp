@@ -6,14 +6,11 @@
 #include "platform/browser/BrowserEnvironment.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QStyleFactory>
 
 int main(int argc, char** argv) {
     prepareBrowserEnvironment();
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    prepareApplication();
     RealServices services;
     Program program(services);
     program.start(); // the activation has run when show() returns

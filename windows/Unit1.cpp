@@ -43,17 +43,14 @@ void TForm1::createControls() {
     StatusBar1->addPanel(400, Qt::AlignLeft);
     StatusBar1->addPanel(50, Qt::AlignLeft);
 
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* created = new QPushButton(caption, client());
-        created->setObjectName(QLatin1String(name));
-        created->resize(created->width(), 25);
-        return created;
-    };
-    sBitBtn1 = button("sBitBtn1", QStringLiteral("Главная"));
-    sBitBtn2 = button("sBitBtn2", QStringLiteral("Предыдущая"));
-    sBitBtn3 = button("sBitBtn3", QStringLiteral("Следующая"));
-    sBitBtn5 = button("sBitBtn5", QStringLiteral("Тестироваться"));
-    sBitBtn4 = button("sBitBtn4", QStringLiteral("Выход"));
+    sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Главная"));
+    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Предыдущая"));
+    sBitBtn3 = makeButton("sBitBtn3", QStringLiteral("Следующая"));
+    sBitBtn5 = makeButton("sBitBtn5", QStringLiteral("Тестироваться"));
+    sBitBtn4 = makeButton("sBitBtn4", QStringLiteral("Выход"));
+    for (QPushButton* button : {sBitBtn1, sBitBtn2, sBitBtn3, sBitBtn5, sBitBtn4}) {
+        button->resize(button->width(), 25);
+    }
     sBitBtn1->move(16, 0);
 }
 

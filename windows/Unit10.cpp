@@ -24,26 +24,14 @@ TForm10::TForm10(Program& owner)
 }
 
 void TForm10::createControls() {
-    const auto label = [this](const char* name, const QString& caption) {
-        auto* created = new QLabel(caption, client());
-        created->setObjectName(QLatin1String(name));
-        return created;
-    };
-    const auto edit = [this](const char* name) {
-        auto* created = new QLineEdit(client());
-        created->setObjectName(QLatin1String(name));
-        return created;
-    };
-    sLabelFX1 = label("sLabelFX1", QStringLiteral("Группа"));
-    sEdit1 = edit("sEdit1");
-    sLabelFX2 = label("sLabelFX2", QStringLiteral("Фамилия *"));
-    sEdit2 = edit("sEdit2");
-    sLabelFX3 = label("sLabelFX3", QStringLiteral("Имя *"));
-    sEdit3 = edit("sEdit3");
-    sBitBtn1 = new QPushButton(QStringLiteral("Отмена"), client());
-    sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
-    sBitBtn2 = new QPushButton(QStringLiteral("Начать"), client());
-    sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
+    sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Группа"));
+    sEdit1 = makeEdit("sEdit1");
+    sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Фамилия *"));
+    sEdit2 = makeEdit("sEdit2");
+    sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Имя *"));
+    sEdit3 = makeEdit("sEdit3");
+    sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Отмена"));
+    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Начать"));
     setCancelButton(sBitBtn1);
     setDefaultButton(sBitBtn2);
     sLabelFX1->setBuddy(sEdit1);

@@ -47,23 +47,12 @@ void TForm8::createControls() {
         button->setFixedSize(24, 24);
         questionButtons[size_t(k - 1)] = button;
     }
-    const auto label = [this](const char* name, const QString& caption) {
-        auto* created = new QLabel(caption, client());
-        created->setObjectName(QLatin1String(name));
-        return created;
-    };
-    const auto readOnlyEdit = [this](const char* name) {
-        auto* edit = new QLineEdit(client());
-        edit->setObjectName(QLatin1String(name));
-        edit->setReadOnly(true);
-        return edit;
-    };
-    sLabelFX1 = label("sLabelFX1", QStringLiteral("Группа"));
-    sEdit1 = readOnlyEdit("sEdit1");
-    sLabelFX2 = label("sLabelFX2", QStringLiteral("Фам"));
-    sEdit2 = readOnlyEdit("sEdit2");
-    sLabelFX3 = label("sLabelFX3", QStringLiteral("Имя"));
-    sEdit3 = readOnlyEdit("sEdit3");
+    sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Группа"));
+    sEdit1 = makeEdit("sEdit1", true);
+    sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Фам"));
+    sEdit2 = makeEdit("sEdit2", true);
+    sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Имя"));
+    sEdit3 = makeEdit("sEdit3", true);
     sMemo1 = new QPlainTextEdit(client());
     sMemo1->setObjectName(QStringLiteral("sMemo1"));
     sMemo1->setReadOnly(true);
@@ -73,17 +62,14 @@ void TForm8::createControls() {
         button->setObjectName(QStringLiteral("sSpeedButton%1").arg(m));
         answerButtons[size_t(m - 1)] = button;
     }
-    Label1 = label("Label1", QStringLiteral("Отвечено"));
-    Label2 = label("Label2", QStringLiteral("0"));
-    setBold(Label2, true);
-    sBitBtn46 = new QPushButton(QStringLiteral("Сдать"), client());
-    sBitBtn46->setObjectName(QStringLiteral("sBitBtn46"));
+    Label1 = makeLabel("Label1", QStringLiteral("Отвечено"));
+    Label2 = makeLabel("Label2", QStringLiteral("0"), true);
+    sBitBtn46 = makeButton("sBitBtn46", QStringLiteral("Сдать"));
     setDefaultButton(sBitBtn46);
     ListBox1 = new ListBox(client());
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->hide();
-    Button1 = new QPushButton(QStringLiteral("Button1"), client());
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = makeButton("Button1", QStringLiteral("Button1"));
     Button1->hide();
 }
 

@@ -18,34 +18,21 @@ TForm9::TForm9(Program& owner)
 }
 
 void TForm9::createControls() {
-    const auto label = [this](const char* name, const QString& caption, bool bold) {
-        auto* created = new QLabel(caption, client());
-        created->setObjectName(QLatin1String(name));
-        setBold(created, bold);
-        return created;
-    };
-    const auto readOnlyEdit = [this](const char* name) {
-        auto* edit = new QLineEdit(client());
-        edit->setObjectName(QLatin1String(name));
-        edit->setReadOnly(true);
-        return edit;
-    };
-    sLabelFX8 = label("sLabelFX8", QStringLiteral("Группа"), false);
-    sEdit1 = readOnlyEdit("sEdit1");
-    sLabelFX10 = label("sLabelFX10", QStringLiteral("Фамилия"), false);
-    sEdit2 = readOnlyEdit("sEdit2");
-    sLabelFX11 = label("sLabelFX11", QStringLiteral("Имя"), false);
-    sEdit3 = readOnlyEdit("sEdit3");
-    sLabelFX1 = label("sLabelFX1", QStringLiteral("Вы набрали:"), true);
-    sLabelFX2 = label("sLabelFX2", QStringLiteral("0"), true);
-    sLabelFX3 = label("sLabelFX3", QStringLiteral("балллов"), true);
-    sLabelFX5 = label("sLabelFX5", QStringLiteral("Оценка:"), true);
-    sLabelFX6 = label("sLabelFX6", QStringLiteral("0"), true);
-    sLabelFX4 = label("sLabelFX4", QStringLiteral("процентов:"), true);
-    sLabelFX7 = label("sLabelFX7", QStringLiteral("0"), true);
-    sLabelFX9 = label("sLabelFX9", QStringLiteral("%"), true);
-    sBitBtn2 = new QPushButton(QStringLiteral("Выйти"), client());
-    sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
+    sLabelFX8 = makeLabel("sLabelFX8", QStringLiteral("Группа"));
+    sEdit1 = makeEdit("sEdit1", true);
+    sLabelFX10 = makeLabel("sLabelFX10", QStringLiteral("Фамилия"));
+    sEdit2 = makeEdit("sEdit2", true);
+    sLabelFX11 = makeLabel("sLabelFX11", QStringLiteral("Имя"));
+    sEdit3 = makeEdit("sEdit3", true);
+    sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Вы набрали:"), true);
+    sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("0"), true);
+    sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("балллов"), true);
+    sLabelFX5 = makeLabel("sLabelFX5", QStringLiteral("Оценка:"), true);
+    sLabelFX6 = makeLabel("sLabelFX6", QStringLiteral("0"), true);
+    sLabelFX4 = makeLabel("sLabelFX4", QStringLiteral("процентов:"), true);
+    sLabelFX7 = makeLabel("sLabelFX7", QStringLiteral("0"), true);
+    sLabelFX9 = makeLabel("sLabelFX9", QStringLiteral("%"), true);
+    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Выйти"));
     setDefaultButton(sBitBtn2);
 }
 

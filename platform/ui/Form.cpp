@@ -1,12 +1,16 @@
 #include "Form.h"
 
+#include "Controls.h"
 #include "FormStack.h"
 #include "platform/Services.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 
 Form::Form(FormStack& formStack, Services& seam, const QString& name, const QString& caption, QSize size)
@@ -150,6 +154,28 @@ void Form::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+QLabel* Form::makeLabel(const char* name, const QString& caption, bool bold) {
+    auto* label = new QLabel(caption, clientArea);
+    label->setObjectName(QLatin1String(name));
+    if (bold) {
+        setBold(label, true);
+    }
+    return label;
+}
+
+QLineEdit* Form::makeEdit(const char* name, bool readOnly) {
+    auto* edit = new QLineEdit(clientArea);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QPushButton* Form::makeButton(const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, clientArea);
+    button->setObjectName(QLatin1String(name));
+    return button;
 }
 
 void Form::makeCloseButton(QAbstractButton* button) {

@@ -6,6 +6,9 @@
 #include <functional>
 
 class FormStack;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class Services;
 
 // The base of every window of the program. It keeps the rules the windows take for granted:
@@ -44,6 +47,10 @@ protected:
     virtual void titleBarClosed() {}
 
     QWidget* client() const { return clientArea; }
+    // Controls on the window's client area, under their names.
+    QLabel* makeLabel(const char* name, const QString& caption, bool bold = false);
+    QLineEdit* makeEdit(const char* name, bool readOnly = false);
+    QPushButton* makeButton(const char* name, const QString& caption);
 
     // Connects a control's event to a handler of the window, inside the guard.
     template<typename Sender, typename Signal, typename Window>
