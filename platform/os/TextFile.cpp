@@ -19,6 +19,11 @@ QString shown(const QString& path) {
 }
 
 void replaceFile(const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    if (!target.dir().exists()) {
+        throw FileError(QStringLiteral("Не удаётся создать файл «%1»: нет каталога «%2».")
+                            .arg(shown(path), shown(target.dir().path())));
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         throw FileError(
