@@ -30,7 +30,6 @@ public:
     TableCursor(const TableCursor&) = delete;
     TableCursor& operator=(const TableCursor&) = delete;
 
-    QString tableName() const { return definition.name; }
 
     void first();
     void last();
@@ -55,7 +54,6 @@ public:
     // Removes the current record from the table; the following record becomes current, or the
     // preceding one when the last was removed.
     void deleteRecord();
-    bool isEditing() const { return state != State::Browse; }
 
     QString fieldText(const QString& field);
     qint32 fieldInteger(const QString& field);

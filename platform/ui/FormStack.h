@@ -12,7 +12,6 @@ class Form;
 class FormStack {
 public:
     Form* activeForm() const { return active; }
-    const std::vector<Form*>& shownForms() const { return shown; }
     void setMainForm(Form* form) { mainForm = form; }
     Form* main() const { return mainForm; }
     // What closing the main window does: end the event loop.
