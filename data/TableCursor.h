@@ -30,7 +30,6 @@ public:
     TableCursor(const TableCursor&) = delete;
     TableCursor& operator=(const TableCursor&) = delete;
 
-
     void first();
     void last();
     void next();
