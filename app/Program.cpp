@@ -30,7 +30,7 @@ template<typename Window> Window* Program::create() {
 }
 
 Program::Program(Services& seam)
-    : services(seam) {
+    : FormRegistry(seam) {
     // The application title; set as the name, not the display name, which Qt would append to every
     // window's caption.
     QCoreApplication::setApplicationName(QStringLiteral("Ларвента"));

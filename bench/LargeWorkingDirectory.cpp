@@ -18,7 +18,7 @@ void fill(const QString& path) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(path);
     {
-        auto database = Database::create(QStringLiteral("base.mdb"));
+        auto database = Database::create(databaseFileName);
         database->transaction([&] {
             Statement lecture =
                 database->prepare(QStringLiteral("INSERT INTO lection (lection) VALUES (?1)"));

@@ -9,6 +9,9 @@
 
 struct sqlite3;
 
+// The database of a working directory, found in the current directory.
+inline const QString databaseFileName = QStringLiteral("base.mdb");
+
 // One connection to base.mdb, a SQLite file under its historical name. Opening never creates the file:
 // a missing file, an Access/Jet file or anything that is not our database is refused with a clear
 // DatabaseError before anything is written.

@@ -8,4 +8,4 @@ if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 cd "$root/build"
-ctest --output-on-failure --timeout 600 --parallel "$(nproc)"
+ctest --output-on-failure --timeout 600 --parallel "${JOBS:-$(nproc)}"

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "FormRegistry.h"
 #include "Unit10.h"
 #include "Unit11.h"
 #include "Unit13.h"
@@ -8,7 +9,6 @@
 #include "Unit3.h"
 #include "Unit5.h"
 #include "Unit6.h"
-#include "app/Program.h"
 #include "data/RowCount.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
@@ -17,10 +17,10 @@
 
 #include <QMenuBar>
 
-TForm1::TForm1(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form1"),
-           QStringLiteral("Главное окно  Электронный учебник: Ларвента"), QSize(785, 581))
-    , ADOConnection1(QStringLiteral("base.mdb"))
+TForm1::TForm1(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  Электронный учебник: Ларвента"),
+           QSize(785, 581))
+    , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("skins"))
     , ADOTable2(ADOConnection1, QStringLiteral("present"))
     , program(owner) {

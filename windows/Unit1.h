@@ -7,7 +7,7 @@
 
 class BrowserPane;
 class ListBox;
-class Program;
+class FormRegistry;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -18,7 +18,7 @@ class StatusBar;
 class TForm1 : public Form {
     Q_OBJECT
 public:
-    explicit TForm1(Program& program);
+    explicit TForm1(FormRegistry& program);
 
     Database ADOConnection1;
     TableCursor ADOTable1; // skins
@@ -78,5 +78,5 @@ private:
     void createMenu();
     void connectHandlers();
 
-    Program& program;
+    FormRegistry& program;
 };

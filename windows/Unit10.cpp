@@ -1,8 +1,8 @@
 #include "Unit10.h"
 
+#include "FormRegistry.h"
 #include "Unit1.h"
 #include "Unit8.h"
-#include "app/Program.h"
 #include "data/RowCount.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
@@ -13,9 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm10::TForm10(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form10"), QStringLiteral("Мини регистрация"),
-           QSize(281, 148))
+TForm10::TForm10(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form10"), QStringLiteral("Мини регистрация"), QSize(281, 148))
     , program(owner) {
     createControls();
     placeControls();

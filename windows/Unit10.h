@@ -3,7 +3,7 @@
 #include "platform/os/RandomSource.h"
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,7 +13,7 @@ class QPushButton;
 class TForm10 : public Form {
     Q_OBJECT
 public:
-    explicit TForm10(Program& program);
+    explicit TForm10(FormRegistry& program);
 
     QLabel* sLabelFX1;
     QLineEdit* sEdit1;
@@ -36,6 +36,6 @@ private:
     void placeControls();
     void drawQuestions();
 
-    Program& program;
+    FormRegistry& program;
     RandomSource random;
 };

@@ -1,14 +1,13 @@
 #include "Unit11.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 #include "platform/ui/Controls.h"
 
 #include <QVBoxLayout>
 
-TForm11::TForm11(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form11"), QStringLiteral("Результаты"),
-           QSize(545, 292))
-    , ADOConnection1(QStringLiteral("base.mdb"))
+TForm11::TForm11(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form11"), QStringLiteral("Результаты"), QSize(545, 292))
+    , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("vremen"))
     , ADOTable2(ADOConnection1, QStringLiteral("test"))
     , program(owner) {

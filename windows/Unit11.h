@@ -5,13 +5,13 @@
 #include "platform/ui/Form.h"
 
 class ListBox;
-class Program;
+class FormRegistry;
 
 // The results window: the recorded attempts.
 class TForm11 : public Form {
     Q_OBJECT
 public:
-    explicit TForm11(Program& program);
+    explicit TForm11(FormRegistry& program);
 
     Database ADOConnection1;
     TableCursor ADOTable1;
@@ -22,5 +22,5 @@ public:
     void sListBox1Click();
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

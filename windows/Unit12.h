@@ -4,17 +4,17 @@
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The question editor: it owns the question cursor.
 class TForm12 : public Form {
     Q_OBJECT
 public:
-    explicit TForm12(Program& program);
+    explicit TForm12(FormRegistry& program);
 
     Database ADOConnection1;
     TableCursor ADOTable1;
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

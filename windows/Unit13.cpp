@@ -1,7 +1,7 @@
 #include "Unit13.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm13::TForm13(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form13"), QStringLiteral("Тесты"), QSize(553, 364))
+TForm13::TForm13(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form13"), QStringLiteral("Тесты"), QSize(553, 364))
     , program(owner) {}

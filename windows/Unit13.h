@@ -2,14 +2,14 @@
 
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The question bank window.
 class TForm13 : public Form {
     Q_OBJECT
 public:
-    explicit TForm13(Program& program);
+    explicit TForm13(FormRegistry& program);
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

@@ -1,9 +1,9 @@
 #include "Unit14.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm14::TForm14(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form14"), QStringLiteral("Поиск"), QSize(385, 52))
-    , ADOConnection1(QStringLiteral("base.mdb"))
+TForm14::TForm14(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form14"), QStringLiteral("Поиск"), QSize(385, 52))
+    , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("test"))
     , program(owner) {}

@@ -4,17 +4,17 @@
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The question search window.
 class TForm14 : public Form {
     Q_OBJECT
 public:
-    explicit TForm14(Program& program);
+    explicit TForm14(FormRegistry& program);
 
     Database ADOConnection1;
     TableCursor ADOTable1;
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

@@ -1,8 +1,7 @@
 #include "Unit15.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm15::TForm15(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form15"), QStringLiteral("Об авторе"),
-           QSize(441, 228))
+TForm15::TForm15(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form15"), QStringLiteral("Об авторе"), QSize(441, 228))
     , program(owner) {}

@@ -2,14 +2,14 @@
 
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The about window.
 class TForm15 : public Form {
     Q_OBJECT
 public:
-    explicit TForm15(Program& program);
+    explicit TForm15(FormRegistry& program);
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

@@ -1,8 +1,7 @@
 #include "Unit16.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm16::TForm16(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form16"), QStringLiteral("Руководство пользователя"),
-           QSize(564, 429))
+TForm16::TForm16(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form16"), QStringLiteral("Руководство пользователя"), QSize(564, 429))
     , program(owner) {}

@@ -2,14 +2,14 @@
 
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The manual window.
 class TForm16 : public Form {
     Q_OBJECT
 public:
-    explicit TForm16(Program& program);
+    explicit TForm16(FormRegistry& program);
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

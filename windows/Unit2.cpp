@@ -1,10 +1,9 @@
 #include "Unit2.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm2::TForm2(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form2"), QStringLiteral("Пользователи"),
-           QSize(513, 220))
-    , ADOConnection1(QStringLiteral("base.mdb"))
+TForm2::TForm2(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form2"), QStringLiteral("Пользователи"), QSize(513, 220))
+    , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("users"))
     , program(owner) {}

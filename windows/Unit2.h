@@ -4,17 +4,17 @@
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The users window: the teacher accounts.
 class TForm2 : public Form {
     Q_OBJECT
 public:
-    explicit TForm2(Program& program);
+    explicit TForm2(FormRegistry& program);
 
     Database ADOConnection1;
     TableCursor ADOTable1;
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

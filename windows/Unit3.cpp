@@ -1,8 +1,7 @@
 #include "Unit3.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm3::TForm3(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form3"), QStringLiteral("Идентификация"),
-           QSize(329, 132))
+TForm3::TForm3(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form3"), QStringLiteral("Идентификация"), QSize(329, 132))
     , program(owner) {}

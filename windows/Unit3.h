@@ -2,14 +2,14 @@
 
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The login window.
 class TForm3 : public Form {
     Q_OBJECT
 public:
-    explicit TForm3(Program& program);
+    explicit TForm3(FormRegistry& program);
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

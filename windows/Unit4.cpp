@@ -1,7 +1,7 @@
 #include "Unit4.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm4::TForm4(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form4"), QStringLiteral("Поиск"), QSize(329, 76))
+TForm4::TForm4(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form4"), QStringLiteral("Поиск"), QSize(329, 76))
     , program(owner) {}

@@ -2,14 +2,14 @@
 
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The search window shared by the users and lectures windows.
 class TForm4 : public Form {
     Q_OBJECT
 public:
-    explicit TForm4(Program& program);
+    explicit TForm4(FormRegistry& program);
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

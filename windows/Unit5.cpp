@@ -1,9 +1,9 @@
 #include "Unit5.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm5::TForm5(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form5"), QStringLiteral("Лекции"), QSize(337, 316))
-    , ADOConnection1(QStringLiteral("base.mdb"))
+TForm5::TForm5(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form5"), QStringLiteral("Лекции"), QSize(337, 316))
+    , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("lection"))
     , program(owner) {}

@@ -4,17 +4,17 @@
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The lectures window: it owns the lectures cursor the main window lists.
 class TForm5 : public Form {
     Q_OBJECT
 public:
-    explicit TForm5(Program& program);
+    explicit TForm5(FormRegistry& program);
 
     Database ADOConnection1;
     TableCursor ADOTable1;
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

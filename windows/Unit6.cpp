@@ -1,7 +1,7 @@
 #include "Unit6.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm6::TForm6(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form6"), QStringLiteral("Скины"), QSize(201, 116))
+TForm6::TForm6(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form6"), QStringLiteral("Скины"), QSize(201, 116))
     , program(owner) {}

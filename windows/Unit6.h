@@ -2,14 +2,14 @@
 
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The skins window.
 class TForm6 : public Form {
     Q_OBJECT
 public:
-    explicit TForm6(Program& program);
+    explicit TForm6(FormRegistry& program);
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

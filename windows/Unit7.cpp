@@ -1,7 +1,7 @@
 #include "Unit7.h"
 
-#include "app/Program.h"
+#include "FormRegistry.h"
 
-TForm7::TForm7(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form7"), QStringLiteral("Сохранение"), QSize(196, 92))
+TForm7::TForm7(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form7"), QStringLiteral("Сохранение"), QSize(196, 92))
     , program(owner) {}

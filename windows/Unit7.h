@@ -2,14 +2,14 @@
 
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 
 // The backup prompt.
 class TForm7 : public Form {
     Q_OBJECT
 public:
-    explicit TForm7(Program& program);
+    explicit TForm7(FormRegistry& program);
 
 private:
-    Program& program;
+    FormRegistry& program;
 };

@@ -1,8 +1,8 @@
 #include "Unit8.h"
 
+#include "FormRegistry.h"
 #include "ResultFile.h"
 #include "Unit9.h"
-#include "app/Program.h"
 #include "platform/Services.h"
 #include "platform/os/FileError.h"
 #include "platform/os/Paths.h"
@@ -26,10 +26,9 @@ namespace {
 const QString letters = QStringLiteral("ABCDE");
 }
 
-TForm8::TForm8(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form8"), QStringLiteral("Тестирование"),
-           QSize(489, 412))
-    , ADOConnection1(QStringLiteral("base.mdb"))
+TForm8::TForm8(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form8"), QStringLiteral("Тестирование"), QSize(489, 412))
+    , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("test"),
                 {QStringLiteral("id"), QStringLiteral("vopros"), QStringLiteral("A"), QStringLiteral("B"),
                  QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("otvet")})

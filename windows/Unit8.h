@@ -9,7 +9,7 @@
 
 class ListBox;
 class PressButton;
-class Program;
+class FormRegistry;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,7 +21,7 @@ class QPushButton;
 class TForm8 : public Form {
     Q_OBJECT
 public:
-    explicit TForm8(Program& program);
+    explicit TForm8(FormRegistry& program);
 
     // sBitBtn6 ("1") to sBitBtn45 ("40"): question button k is questionButtons[k - 1].
     std::array<PressButton*, 40> questionButtons{};
@@ -62,5 +62,5 @@ private:
     void countPoints();
     void writeSummary(const QString& path);
 
-    Program& program;
+    FormRegistry& program;
 };

@@ -1,7 +1,7 @@
 #include "Unit9.h"
 
+#include "FormRegistry.h"
 #include "Unit1.h"
-#include "app/Program.h"
 #include "platform/ui/Controls.h"
 
 #include <QGridLayout>
@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm9::TForm9(Program& owner)
-    : Form(owner.stack, owner.services, QStringLiteral("Form9"), QStringLiteral("Резултат"), QSize(305, 220))
+TForm9::TForm9(FormRegistry& owner)
+    : Form(owner, QStringLiteral("Form9"), QStringLiteral("Резултат"), QSize(305, 220))
     , program(owner) {
     createControls();
     placeControls();

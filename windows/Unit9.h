@@ -2,7 +2,7 @@
 
 #include "platform/ui/Form.h"
 
-class Program;
+class FormRegistry;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,7 +11,7 @@ class QPushButton;
 class TForm9 : public Form {
     Q_OBJECT
 public:
-    explicit TForm9(Program& program);
+    explicit TForm9(FormRegistry& program);
 
     QLabel* sLabelFX8;
     QLineEdit* sEdit1;
@@ -38,5 +38,5 @@ private:
     void createControls();
     void placeControls();
 
-    Program& program;
+    FormRegistry& program;
 };

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "core/Error.h"
 
-// A file could not be read, written or deleted. The guard around every handler shows its message.
-class FileError : public std::runtime_error {
+// A file could not be read, written or deleted.
+class FileError : public Error {
 public:
-    explicit FileError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+    using Error::Error;
 };

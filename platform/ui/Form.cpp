@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Controls.h"
+#include "FormContext.h"
 #include "FormStack.h"
 #include "platform/Services.h"
 
@@ -13,9 +14,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-Form::Form(FormStack& formStack, Services& seam, const QString& name, const QString& caption, QSize size)
-    : services(seam)
-    , stack(formStack)
+Form::Form(FormContext& context, const QString& name, const QString& caption, QSize size)
+    : services(context.services)
+    , stack(context.stack)
     , clientArea(new QWidget(this)) {
     setObjectName(name);
     setWindowTitle(caption);

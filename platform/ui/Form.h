@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+class FormContext;
 class FormStack;
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,7 @@ class Services;
 class Form : public QMainWindow {
     Q_OBJECT
 public:
-    Form(FormStack& stack, Services& services, const QString& name, const QString& caption, QSize size);
+    Form(FormContext& context, const QString& name, const QString& caption, QSize size);
     ~Form() override;
 
     void show();

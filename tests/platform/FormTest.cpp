@@ -1,6 +1,6 @@
 #include "platform/ui/Form.h"
 #include "platform/RecordingServices.h"
-#include "platform/ui/FormStack.h"
+#include "platform/ui/FormContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,8 +17,8 @@ namespace {
 
 class Window : public Form {
 public:
-    Window(FormStack& windows, Services& seam, const QString& name, QStringList& record)
-        : Form(windows, seam, name, name, QSize(200, 100))
+    Window(FormContext& context, const QString& name, QStringList& record)
+        : Form(context, name, name, QSize(200, 100))
         , log(record) {
         auto* layout = new QVBoxLayout(client());
         edit = new QLineEdit(client());
@@ -83,10 +83,11 @@ protected:
 
     QStringList log;
     RecordingServices services;
-    FormStack stack;
-    Window main{stack, services, QStringLiteral("main"), log};
-    Window second{stack, services, QStringLiteral("second"), log};
-    Window third{stack, services, QStringLiteral("third"), log};
+    FormContext context{services};
+    FormStack& stack = context.stack;
+    Window main{context, QStringLiteral("main"), log};
+    Window second{context, QStringLiteral("second"), log};
+    Window third{context, QStringLiteral("third"), log};
 };
 
 TEST_F(FormTest, ShowActivatesAtOnceAndOnlyOnceWhateverTheWindowSystemSendsLater) {

@@ -16,7 +16,7 @@ TestDirectory::TestDirectory(Contents contents)
     root.mkpath(QStringLiteral("lection"));
     root.mkpath(QStringLiteral("usersfile"));
     root.mkpath(QStringLiteral("Skins"));
-    db = Database::create(QStringLiteral("base.mdb"));
+    db = Database::create(databaseFileName);
 }
 
 TestDirectory::~TestDirectory() {

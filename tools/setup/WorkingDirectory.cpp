@@ -131,7 +131,7 @@ void fill(const QString& root, const SetupRequest& request) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(root);
     try {
-        std::unique_ptr<Database> database = Database::create(QStringLiteral("base.mdb"));
+        std::unique_ptr<Database> database = Database::create(databaseFileName);
         addAdministrator(*database, request);
         addSkinRows(*database, skins);
         if (request.demo) {
