@@ -34,7 +34,13 @@ Program::Program(Services& seam)
     // The application title; set as the name, not the display name, which Qt would append to every
     // window's caption.
     QCoreApplication::setApplicationName(QStringLiteral("Ларвента"));
+    // Only the main window's close ends the program; a box closed while no window is shown must not.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     stack.setEndProgram([] { QCoreApplication::quit(); });
+    services.setBoxOwner([this]() -> QWidget* {
+        Form* active = stack.activeForm();
+        return active ? active : stack.main();
+    });
     Form1 = create<TForm1>();
     stack.setMainForm(Form1);
     Form2 = create<TForm2>();
@@ -55,6 +61,7 @@ Program::Program(Services& seam)
 }
 
 Program::~Program() {
+    services.setBoxOwner({});
     stack.tearDown();
     while (!forms.empty()) {
         forms.pop_back();

@@ -98,6 +98,14 @@ void Database::execute(const QString& sql) {
     }
 }
 
+int Database::changes() const {
+    return sqlite3_changes(connection.get());
+}
+
+qint64 Database::lastInsertRowid() const {
+    return sqlite3_last_insert_rowid(connection.get());
+}
+
 void Database::transaction(const std::function<void()>& work) {
     execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {

@@ -26,9 +26,11 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString path() const { return filePath; }
-    sqlite3* handle() const { return connection.get(); }
 
     void execute(const QString& sql);
+    // Rows changed by the last INSERT, UPDATE or DELETE, and the rowid the last INSERT gave.
+    int changes() const;
+    qint64 lastInsertRowid() const;
     Statement prepare(const QString& sql) const { return Statement(connection.get(), sql); }
     // Runs the work inside one immediate transaction; any exception rolls everything back.
     void transaction(const std::function<void()>& work);

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <limits>
-#include <sqlite3.h>
 
 namespace {
 
@@ -410,7 +409,7 @@ void TableCursor::post() {
             }
             update.bindInteger(position_, rowid);
             update.step();
-            if (sqlite3_changes(database.handle()) == 0) {
+            if (database.changes() == 0) {
                 throw DatabaseError(QStringLiteral("Запись не найдена в таблице «%1»: её удалили после "
                                                    "открытия таблицы.")
                                         .arg(definition.name));
@@ -447,7 +446,7 @@ void TableCursor::post() {
             add.bind(position_++, value);
         }
         add.step();
-        rowid = sqlite3_last_insert_rowid(database.handle());
+        rowid = database.lastInsertRowid();
     });
     // Auto-numbered tables never reuse a rowid, so the new row comes last; a table without an
     // auto-number may hand out a rowid again, and then the order stays sorted.

@@ -1,6 +1,8 @@
 #include "RealServices.h"
 
+#include "core/Error.h"
 #include "platform/browser/LazyWebEngine.h"
+#include "platform/word/WordAutomation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,24 +12,43 @@
 #include <chrono>
 
 namespace {
-void showBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.exec();
+// A box belongs to the program's active window. With none (a handler hid it) the box would be a
+// window of its own, and closing it would look like closing the program's last window.
+QMessageBox::StandardButton showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, owner);
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        ok->setText(QStringLiteral("OK"));
+    }
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
+        yes->setText(QStringLiteral("Да"));
+    }
+    if (QAbstractButton* no = box.button(QMessageBox::No)) {
+        no->setText(QStringLiteral("Нет"));
+    }
+    return QMessageBox::StandardButton(box.exec());
 }
 } // namespace
 
 void RealServices::messageBox(const QString& text) {
-    showBox(QMessageBox::Information, text);
+    showBox(currentBoxOwner(), QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+bool RealServices::questionBox(const QString& text) {
+    return showBox(currentBoxOwner(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void RealServices::errorBox(const QString& text) {
-    showBox(QMessageBox::Critical, text);
+    showBox(currentBoxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 std::unique_ptr<BrowserEngine> RealServices::browserEngine(QWidget* pane) {
     return std::make_unique<LazyWebEngine>(pane);
+}
+
+std::unique_ptr<WordApplication> RealServices::createWordApplication() {
+    throw Error(QStringLiteral("Редактор страниц не установлен."));
 }
 
 void RealServices::startProgram(const QString& command) {

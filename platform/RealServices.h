@@ -6,8 +6,10 @@
 class RealServices : public Services {
 public:
     void messageBox(const QString& text) override;
+    bool questionBox(const QString& text) override;
     void errorBox(const QString& text) override;
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
+    std::unique_ptr<WordApplication> createWordApplication() override;
     void startProgram(const QString& command) override;
     QDate today() override;
     quint64 clockTicks() override;

@@ -1,6 +1,8 @@
 #include "RecordingServices.h"
 
+#include "core/Error.h"
 #include "platform/browser/BrowserEngine.h"
+#include "platform/word/RecordingWord.h"
 
 #include <QWidget>
 
@@ -24,4 +26,21 @@ private:
 
 std::unique_ptr<BrowserEngine> RecordingServices::browserEngine(QWidget* pane) {
     return std::make_unique<RecordingBrowser>(*this, pane);
+}
+
+bool RecordingServices::questionBox(const QString& text) {
+    questions << text;
+    if (answers.empty()) {
+        return false;
+    }
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+}
+
+std::unique_ptr<WordApplication> RecordingServices::createWordApplication() {
+    if (!wordInstalled) {
+        throw Error(QStringLiteral("Word.Application не зарегистрирован."));
+    }
+    return std::make_unique<RecordingWord>(wordCalls);
 }

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "FormContext.h"
 #include "FormStack.h"
+#include "core/Error.h"
 #include "platform/Services.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,8 @@ bool Form::guarded(const std::function<void()>& work) {
     try {
         work();
         return true;
+    } catch (const Error& error) {
+        services.errorBox(error.message());
     } catch (const std::exception& error) {
         services.errorBox(QString::fromUtf8(error.what()));
     } catch (...) {
