@@ -1,33 +1,13 @@
 #include "LazyWebEngine.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "EngineLibrary.h"
+
 #include <QLabel>
 #include <QLayout>
-#include <QLibrary>
 #include <QVBoxLayout>
 
 namespace {
-
 using Factory = BrowserEngine* (*)(QWidget*);
-
-// The engine's library lies beside the program.
-Factory loadFactory(QString* error) {
-    static Factory factory = nullptr;
-    static QString loadError;
-    if (!factory && loadError.isEmpty()) {
-        QLibrary library(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_webengine")));
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        factory = reinterpret_cast<Factory>(library.resolve("larventaCreateWebEngineBrowser"));
-        if (!factory) {
-            loadError = library.errorString();
-        }
-    }
-    *error = loadError;
-    return factory;
-}
-
 } // namespace
 
 LazyWebEngine::LazyWebEngine(QWidget* owner)
@@ -38,7 +18,8 @@ LazyWebEngine::~LazyWebEngine() = default;
 void LazyWebEngine::navigate(const QString& path) {
     if (!engine && !failure) {
         QString error;
-        if (Factory factory = loadFactory(&error)) {
+        if (auto factory =
+                reinterpret_cast<Factory>(engineLibraryEntry("larventaCreateWebEngineBrowser", &error))) {
             engine.reset(factory(pane));
         } else {
             auto* message =
