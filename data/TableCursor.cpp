@@ -2,40 +2,44 @@
 
 #include "Database.h"
 #include "Errors.h"
+#include "FieldValue.h"
 
-#include <QDate>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-// Every open cursor of the process, by database file and table, so that a change made through one
-// cursor can first let the others keep the values they show.
-std::map<QString, std::vector<TableCursor*>>& openCursors() {
-    static std::map<QString, std::vector<TableCursor*>> cursors;
-    return cursors;
+constexpr qint64 noRowid = 0;
+constexpr qint64 beyondEveryRowid = std::numeric_limits<qint64>::max();
+// Windows mostly walk a table in order, a grid shows a screenful: reads come in blocks.
+constexpr int rowsReadBefore = 16;
+constexpr int rowsReadInBlock = 64;
+constexpr size_t rowsKeptRead = 1024;
+// Draws at random among the rowids of the range before giving up on a range full of gaps.
+constexpr int randomTries = 64;
+
+// Steps a statement for one rowid and resets it, so that no read stays open between calls.
+qint64 singleRowid(Statement& statement) {
+    const qint64 rowid = statement.step() ? statement.integer(0) : noRowid;
+    statement.reset();
+    return rowid;
 }
 
-const QString isoDateFormat = QStringLiteral("yyyy-MM-dd");
-
-QDate storedDate(const QVariant& value) {
-    return QDate::fromString(value.toString().left(10), isoDateFormat);
-}
-
-qint32 toInt32(qint64 value) {
-    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) {
-        throw ConversionError(QStringLiteral("Число %1 не помещается в целое поле.").arg(value));
+qint64 nearer(qint64 a, qint64 b, bool after) {
+    if (a == noRowid || b == noRowid) {
+        return a == noRowid ? b : a;
     }
-    return qint32(value);
+    return after ? std::min(a, b) : std::max(a, b);
 }
 
 } // namespace
 
-TableCursor::TableCursor(Database& db, const QString& table, const QStringList& fieldNames)
+TableCursor::TableCursor(Database& db, const QString& tableName, const QStringList& fieldNames)
     : database(db)
-    , definition(Schema::table(table)) {
+    , definition(Schema::table(tableName))
+    , table(Sql::quoted(definition.name))
+    , snapshot(0) {
     if (fieldNames.isEmpty()) {
         fields = definition.fields;
     } else {
@@ -58,23 +62,26 @@ TableCursor::TableCursor(Database& db, const QString& table, const QStringList& 
     selectList = quotedNames.join(QStringLiteral(", "));
     emptyRecord = Record(fields.size());
 
-    Statement maxRowid =
-        database.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(Sql::quoted(definition.name)));
-    maxRowid.step();
-    maxRowidAtOpen = maxRowid.isNull(0) ? 0 : maxRowid.integer(0);
+    Statement lastRowid = database.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(table));
+    lastRowid.step();
+    snapshot = Snapshot(lastRowid.isNull(0) ? 0 : lastRowid.integer(0));
 
     const QString canonical = QFileInfo(database.path()).canonicalFilePath();
     registryKey =
         (canonical.isEmpty() ? database.path() : canonical) + QLatin1Char('\n') + definition.name.toLower();
-    openCursors()[registryKey].push_back(this);
+    OpenCursors::add(registryKey, this);
 }
 
 TableCursor::~TableCursor() {
-    auto& cursors = openCursors()[registryKey];
-    cursors.erase(std::remove(cursors.begin(), cursors.end(), this), cursors.end());
-    if (cursors.empty()) {
-        openCursors().erase(registryKey);
+    OpenCursors::remove(registryKey, this);
+}
+
+Statement& TableCursor::statement(std::optional<Statement>& slot, const QString& sql) {
+    if (!slot) {
+        slot.emplace(database.prepare(sql.arg(table)));
     }
+    slot->reset();
+    return *slot;
 }
 
 int TableCursor::fieldIndex(const QString& field) const {
@@ -86,111 +93,119 @@ int TableCursor::fieldIndex(const QString& field) const {
     throw DatabaseError(QStringLiteral("Поле «%1» не открыто в таблице «%2».").arg(field, definition.name));
 }
 
-void TableCursor::ensureOrder() {
-    if (orderLoaded) {
-        return;
+void TableCursor::ensureStarted() {
+    if (!started) {
+        started = true;
+        current = neighbour(noRowid, true);
     }
-    Statement rows = database.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE rowid <= ?1 ORDER BY rowid")
-                                          .arg(Sql::quoted(definition.name)));
-    rows.bindInteger(1, maxRowidAtOpen);
-    while (rows.step()) {
-        order.push_back(rows.integer(0));
-    }
-    // Rows that other cursors deleted before this one first looked still belong to its order.
-    if (!keptBeforeOrder.empty()) {
-        order.insert(order.end(), keptBeforeOrder.begin(), keptBeforeOrder.end());
-        std::sort(order.begin(), order.end());
-        order.erase(std::unique(order.begin(), order.end()), order.end());
-        keptBeforeOrder.clear();
-    }
-    orderLoaded = true;
-    position = order.empty() ? -1 : 0;
 }
 
-bool TableCursor::inOrder(qint64 rowid) const {
-    return std::binary_search(order.begin(), order.end(), rowid);
+bool TableCursor::inFile(qint64 rowid) {
+    Statement& exists = statement(existsStatement, QStringLiteral("SELECT rowid FROM %1 WHERE rowid = ?1"));
+    exists.bindInteger(1, rowid);
+    return singleRowid(exists) != noRowid;
 }
 
-TableCursor::Record TableCursor::fetch(qint64 rowid) const {
-    if (!fetchStatement) {
-        fetchStatement.emplace(database.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                                                    .arg(selectList, Sql::quoted(definition.name))));
-    }
-    Statement& statement = *fetchStatement;
-    statement.reset();
-    statement.bindInteger(1, rowid);
-    Record record(fields.size());
-    if (statement.step()) {
+qint64 TableCursor::neighbour(qint64 rowid, bool after) {
+    Statement& step =
+        after
+            ? statement(nextStatement, QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 "
+                                                      "ORDER BY rowid LIMIT 1"))
+            : statement(priorStatement,
+                        QStringLiteral("SELECT rowid FROM %1 WHERE rowid < ?1 AND rowid <= ?2 "
+                                       "ORDER BY rowid DESC LIMIT 1"));
+    qint64 inFileFound = rowid;
+    do {
+        step.bindInteger(1, inFileFound);
+        step.bindInteger(2, snapshot.bound());
+        inFileFound = singleRowid(step);
+    } while (inFileFound != noRowid && !snapshot.shows(inFileFound));
+    const qint64 extra = after ? snapshot.extraAfter(rowid) : snapshot.extraBefore(rowid);
+    return nearer(inFileFound, extra, after);
+}
+
+Record TableCursor::fetch(qint64 rowid) {
+    Statement& one = statement(
+        fetchStatement,
+        QStringLiteral("SELECT %2 FROM %1 WHERE rowid = ?1").replace(QStringLiteral("%2"), selectList));
+    one.bindInteger(1, rowid);
+    Record values(fields.size());
+    if (one.step()) {
         for (size_t i = 0; i < fields.size(); ++i) {
-            record[i] = statement.value(int(i));
+            values[i] = one.value(int(i));
         }
     }
-    statement.reset();
-    return record;
+    one.reset();
+    return values;
 }
 
-void TableCursor::readAround(int around) {
-    constexpr int before = 16;
-    constexpr int after = 48;
-    const int from = std::max(0, around - before);
-    const int to = std::min(int(order.size()) - 1, around + after);
-    if (!blockStatement) {
-        blockStatement.emplace(database.prepare(
-            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
-                .arg(selectList, Sql::quoted(definition.name))));
+const Record& TableCursor::record(qint64 rowid) {
+    if (const Record* kept = snapshot.kept(rowid)) {
+        return *kept;
     }
-    Statement& block = *blockStatement;
-    block.reset();
-    block.bindInteger(1, order[size_t(from)]);
-    block.bindInteger(2, order[size_t(to)]);
-    readAhead.clear();
+    if (const auto read = readAhead.find(rowid); read != readAhead.end()) {
+        return read->second;
+    }
+    if (readAhead.size() > rowsKeptRead) {
+        readAhead.clear();
+    }
+    if (rowid > snapshot.bound()) {
+        return readAhead.emplace(rowid, fetch(rowid)).first->second;
+    }
+    Statement& before = statement(
+        beforeStatement, QStringLiteral("SELECT rowid FROM %1 WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1 "
+                                        "OFFSET %2")
+                             .replace(QStringLiteral("%2"), QString::number(rowsReadBefore - 1)));
+    before.bindInteger(1, rowid);
+    const qint64 from = std::min(singleRowid(before), rowid);
+    Statement& block =
+        statement(blockStatement, QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid >= ?1 AND rowid <= ?2 "
+                                                 "ORDER BY rowid LIMIT %3")
+                                      .replace(QStringLiteral("%2"), selectList)
+                                      .replace(QStringLiteral("%3"), QString::number(rowsReadInBlock)));
+    block.bindInteger(1, from == noRowid ? rowid : from);
+    block.bindInteger(2, snapshot.bound());
     while (block.step()) {
-        const qint64 rowid = block.integer(0);
-        if (!inOrder(rowid)) {
-            continue;
-        }
-        Record record(fields.size());
+        const qint64 read = block.integer(0);
+        Record values(fields.size());
         for (size_t i = 0; i < fields.size(); ++i) {
-            record[i] = block.value(int(i) + 1);
+            values[i] = block.value(int(i) + 1);
         }
-        readAhead.emplace(rowid, std::move(record));
+        readAhead.insert_or_assign(read, std::move(values));
     }
     block.reset();
-}
-
-const TableCursor::Record& TableCursor::currentRecord() {
-    ensureOrder();
-    if (position < 0) {
-        return emptyRecord;
-    }
-    const qint64 rowid = currentRowid();
-    const auto kept = keptRows.find(rowid);
-    if (kept != keptRows.end()) {
-        return kept->second;
-    }
-    auto read = readAhead.find(rowid);
-    if (read == readAhead.end()) {
-        readAround(position);
-        // A row another program removed reads as empty.
-        read = readAhead.try_emplace(rowid, Record(fields.size())).first;
-    }
-    return read->second;
+    // A row another program removed reads as empty.
+    return readAhead.try_emplace(rowid, Record(fields.size())).first->second;
 }
 
 QVariant TableCursor::currentValue(int index) {
     if (state != State::Browse) {
         return buffer[size_t(index)];
     }
-    ensureOrder();
-    if (fieldSpec(index).kind == FieldKind::AutoNumber) {
-        // The auto-number is the row's identity, so it needs no fetch.
-        return position < 0 ? QVariant() : QVariant(currentRowid());
+    ensureStarted();
+    if (current == noRowid) {
+        return {};
     }
-    return currentRecord()[size_t(index)];
+    if (fieldSpec(index).kind == FieldKind::AutoNumber) {
+        // The auto-number is the row's identity, so it needs no read.
+        return QVariant(current);
+    }
+    return record(current)[size_t(index)];
 }
 
-void TableCursor::moveTo(int newPosition) {
-    position = newPosition;
+void TableCursor::tell(Event::Kind kind, qint64 rowid) {
+    const auto heard = listeners;
+    for (const auto& [id, listener] : heard) {
+        listener(Event{kind, rowid});
+    }
+}
+
+void TableCursor::setCurrent(qint64 rowid, bool announce) {
+    const bool moved = rowid != current;
+    current = rowid;
+    if (moved && announce) {
+        tell(Event::Kind::Moved, rowid);
+    }
 }
 
 void TableCursor::leaveEditing() {
@@ -206,115 +221,202 @@ void TableCursor::leaveEditing() {
 
 void TableCursor::first() {
     leaveEditing();
-    ensureOrder();
+    ensureStarted();
     endReached = false;
-    moveTo(order.empty() ? -1 : 0);
+    setCurrent(neighbour(noRowid, true));
 }
 
 void TableCursor::last() {
     leaveEditing();
-    ensureOrder();
+    ensureStarted();
     endReached = false;
-    moveTo(int(order.size()) - 1);
+    setCurrent(neighbour(beyondEveryRowid, false));
 }
 
 void TableCursor::next() {
     leaveEditing();
-    ensureOrder();
-    if (position + 1 < int(order.size())) {
-        endReached = false;
-        moveTo(position + 1);
-    } else {
-        endReached = true;
+    ensureStarted();
+    const qint64 following = current == noRowid ? noRowid : neighbour(current, true);
+    endReached = following == noRowid;
+    if (!endReached) {
+        setCurrent(following);
     }
 }
 
 void TableCursor::prior() {
     leaveEditing();
-    ensureOrder();
+    ensureStarted();
     endReached = false;
-    if (position > 0) {
-        moveTo(position - 1);
+    const qint64 preceding = current == noRowid ? noRowid : neighbour(current, false);
+    if (preceding != noRowid) {
+        setCurrent(preceding);
     }
 }
 
 bool TableCursor::isEmpty() {
-    ensureOrder();
-    return order.empty();
+    return neighbour(noRowid, true) == noRowid;
 }
 
-bool TableCursor::locateWhere(const QString& condition, const QVariant& parameter,
-                              const std::function<bool(const QVariant&)>& matches, int index) {
-    Statement candidates = database.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid")
-                                                .arg(Sql::quoted(definition.name), condition));
+qint64 TableCursor::currentRowid() {
+    ensureStarted();
+    return current;
+}
+
+void TableCursor::moveToRowid(qint64 rowid) {
+    leaveEditing();
+    ensureStarted();
+    endReached = false;
+    setCurrent(rowid);
+}
+
+std::vector<qint64> TableCursor::rowidsAfter(qint64 rowid, int limit) {
+    std::vector<qint64> rowids;
+    Statement block = database.prepare(
+        QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT ?3")
+            .arg(table));
+    block.bindInteger(1, rowid);
+    block.bindInteger(2, snapshot.bound());
+    block.bindInteger(3, limit);
+    while (block.step()) {
+        rowids.push_back(block.integer(0));
+    }
+    block.reset();
+    // The rows this cursor shows beyond the file's: up to the end of the block read, or all when the
+    // file had no more.
+    const bool blockFull = int(rowids.size()) == limit;
+    const qint64 upTo = blockFull ? rowids.back() : beyondEveryRowid;
+    for (qint64 extra = snapshot.extraAfter(rowid); extra != noRowid && extra <= upTo;
+         extra = snapshot.extraAfter(extra)) {
+        rowids.push_back(extra);
+    }
+    std::sort(rowids.begin(), rowids.end());
+    rowids.erase(
+        std::remove_if(rowids.begin(), rowids.end(),
+                       [this](qint64 id) { return !snapshot.shows(id) && !snapshot.keptAfterDeletion(id); }),
+        rowids.end());
+    if (int(rowids.size()) > limit) {
+        rowids.resize(size_t(limit));
+    }
+    return rowids;
+}
+
+QString TableCursor::fieldTextAt(qint64 rowid, int index) {
+    if (state == State::Edit && rowid == current) {
+        return FieldValue::displayText(fieldSpec(index).kind, buffer[size_t(index)]);
+    }
+    if (rowid == noRowid) {
+        return {};
+    }
+    if (fieldSpec(index).kind == FieldKind::AutoNumber) {
+        return QString::number(rowid);
+    }
+    return FieldValue::displayText(fieldSpec(index).kind, record(rowid)[size_t(index)]);
+}
+
+int TableCursor::recordCount() {
+    Statement count =
+        database.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?1").arg(table));
+    count.bindInteger(1, snapshot.bound());
+    count.step();
+    const qint64 inFile = count.integer(0);
+    count.reset();
+    return int(inFile) - snapshot.hiddenCount() + snapshot.extraCount();
+}
+
+qint64 TableCursor::randomRowid(const std::function<qint64(qint64, qint64)>& uniform) {
+    const qint64 lowest = neighbour(noRowid, true);
+    if (lowest == noRowid) {
+        return noRowid;
+    }
+    const qint64 highest = neighbour(beyondEveryRowid, false);
+    const auto shown = [this](qint64 rowid) {
+        return snapshot.keptAfterDeletion(rowid) || (snapshot.shows(rowid) && inFile(rowid));
+    };
+    // Drawing a number of the range until it names a record is uniform among the records.
+    for (int attempt = 0; attempt < randomTries; ++attempt) {
+        const qint64 candidate = uniform(lowest, highest);
+        if (shown(candidate)) {
+            return candidate;
+        }
+    }
+    std::vector<qint64> all;
+    for (std::vector<qint64> block = rowidsAfter(noRowid, 4096); !block.empty();
+         block = rowidsAfter(block.back(), 4096)) {
+        all.insert(all.end(), block.begin(), block.end());
+    }
+    return all[size_t(uniform(0, qint64(all.size()) - 1))];
+}
+
+int TableCursor::addListener(Listener listener) {
+    listeners.emplace_back(++lastListener, std::move(listener));
+    return lastListener;
+}
+
+void TableCursor::removeListener(int id) {
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                   [id](const auto& entry) { return entry.first == id; }),
+                    listeners.end());
+}
+
+std::optional<qint64> TableCursor::locateWhere(const QString& condition, const QVariant& parameter,
+                                               const std::function<bool(const QVariant&)>& matches,
+                                               int index) {
+    Statement candidates = database.prepare(
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(table, condition));
     if (parameter.isValid()) {
         candidates.bind(1, parameter);
     }
-    qint64 found = -1;
+    std::optional<qint64> found;
     while (candidates.step()) {
         const qint64 rowid = candidates.integer(0);
-        if (!keptRows.count(rowid) && inOrder(rowid)) {
+        if (!snapshot.kept(rowid) && snapshot.shows(rowid)) {
             found = rowid;
             break;
         }
     }
+    candidates.reset();
     // Rows that other cursors changed are matched on the values this cursor still shows.
-    for (const auto& [rowid, record] : keptRows) {
-        if (found >= 0 && rowid >= found) {
+    for (const auto& [rowid, values] : snapshot.keptRows()) {
+        if (found && rowid >= *found) {
             break;
         }
-        if (inOrder(rowid) && matches(record[size_t(index)])) {
+        if (matches(values[size_t(index)])) {
             found = rowid;
             break;
         }
     }
-    if (found < 0) {
+    return found;
+}
+
+bool TableCursor::moveToFound(std::optional<qint64> found) {
+    if (!found) {
         return false;
     }
-    moveTo(int(std::lower_bound(order.begin(), order.end(), found) - order.begin()));
     endReached = false;
+    setCurrent(*found);
     return true;
 }
 
 bool TableCursor::locate(const QString& field, const QString& value) {
     leaveEditing();
-    ensureOrder();
+    ensureStarted();
     const int index = fieldIndex(field);
-    const QString column = Sql::quoted(fieldSpec(index).name);
     const FieldKind kind = fieldSpec(index).kind;
+    const QString column = Sql::quoted(fieldSpec(index).name);
+    const QVariant looked = FieldValue::lookupValue(kind, value);
+    if (!looked.isValid()) {
+        return false;
+    }
+    const auto matches = [kind, looked](const QVariant& stored) {
+        return FieldValue::equals(kind, stored, looked);
+    };
     if (value.isEmpty()) {
-        return locateWhere(
-            QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column), {},
-            [](const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }, index);
+        return moveToFound(
+            locateWhere(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column), {}, matches, index));
     }
-    switch (kind) {
-    case FieldKind::AutoNumber:
-    case FieldKind::Integer: {
-        bool ok = false;
-        const qint64 number = value.toLongLong(&ok);
-        if (!ok) {
-            return false;
-        }
-        return locateWhere(
-            QStringLiteral("%1 = ?1").arg(column), QVariant(number),
-            [number](const QVariant& v) { return !v.isNull() && v.toLongLong() == number; }, index);
-    }
-    case FieldKind::DateTime: {
-        const QDate date = QLocale().toDate(value, QLocale::ShortFormat);
-        if (!date.isValid()) {
-            return false;
-        }
-        const QString stored = date.toString(isoDateFormat);
-        return locateWhere(
-            QStringLiteral("substr(%1, 1, 10) = ?1").arg(column), QVariant(stored),
-            [date](const QVariant& v) { return storedDate(v) == date; }, index);
-    }
-    case FieldKind::Text:
-        break;
-    }
-    return locateWhere(
-        QStringLiteral("%1 = ?1").arg(column), QVariant(value),
-        [value](const QVariant& v) { return !v.isNull() && v.toString() == value; }, index);
+    const QString condition =
+        kind == FieldKind::DateTime ? QStringLiteral("substr(%1, 1, 10) = ?1") : QStringLiteral("%1 = ?1");
+    return moveToFound(locateWhere(condition.arg(column), looked, matches, index));
 }
 
 bool TableCursor::locateByBeginning(const QString& field, const QString& text) {
@@ -322,46 +424,56 @@ bool TableCursor::locateByBeginning(const QString& field, const QString& text) {
         return locate(field, text);
     }
     leaveEditing();
-    ensureOrder();
+    ensureStarted();
     const int index = fieldIndex(field);
+    const FieldKind kind = fieldSpec(index).kind;
     const QString column = Sql::quoted(fieldSpec(index).name);
     // substr compares characters exactly, where LIKE would ignore case and treat % and _ as wildcards.
-    return locateWhere(
+    return moveToFound(locateWhere(
         QStringLiteral("substr(CAST(%1 AS TEXT), 1, length(?1)) = ?1").arg(column), QVariant(text),
-        [this, index, text](const QVariant& v) { return displayText(index, v).startsWith(text); }, index);
+        [kind, text](const QVariant& stored) {
+            return FieldValue::displayText(kind, stored).startsWith(text);
+        },
+        index));
 }
 
 void TableCursor::edit() {
     if (state != State::Browse) {
         return;
     }
-    ensureOrder();
-    if (order.empty()) {
+    ensureStarted();
+    if (current == noRowid) {
         insert();
         return;
     }
-    buffer = currentRecord();
+    buffer = record(current);
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].kind == FieldKind::AutoNumber) {
-            buffer[i] = QVariant(currentRowid());
+            buffer[i] = QVariant(current);
         }
     }
     changed.assign(fields.size(), false);
     state = State::Edit;
+    tell(Event::Kind::Editing, current);
 }
 
 void TableCursor::insert() {
     leaveEditing();
-    ensureOrder();
+    ensureStarted();
     buffer = Record(fields.size());
     changed.assign(fields.size(), false);
     state = State::Insert;
+    tell(Event::Kind::Editing, noRowid);
 }
 
 void TableCursor::cancel() {
+    const bool wasEditing = state != State::Browse;
     state = State::Browse;
     buffer.clear();
     changed.clear();
+    if (wasEditing) {
+        tell(Event::Kind::Cancelled, current);
+    }
 }
 
 void TableCursor::checkLengths() const {
@@ -380,50 +492,53 @@ void TableCursor::post() {
             QStringLiteral("Таблица «%1» не находится в режиме изменения или вставки.").arg(definition.name));
     }
     checkLengths();
-    const QString table = Sql::quoted(definition.name);
     if (state == State::Edit) {
-        QStringList assignments;
-        std::vector<QVariant> values;
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (changed[i]) {
-                assignments << Sql::quoted(fields[i].name) + QStringLiteral(" = ?");
-                values.push_back(buffer[i]);
-            }
+        postChange();
+    } else {
+        postNewRecord();
+    }
+}
+
+void TableCursor::postChange() {
+    QStringList assignments;
+    std::vector<QVariant> values;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (changed[i]) {
+            assignments << Sql::quoted(fields[i].name) + QStringLiteral(" = ?");
+            values.push_back(buffer[i]);
         }
-        if (assignments.isEmpty()) {
-            cancel();
-            return;
-        }
-        const qint64 rowid = currentRowid();
-        for (TableCursor* other : openCursors()[registryKey]) {
-            if (other != this) {
-                other->keepRowBeforeChange(rowid, false);
-            }
-        }
-        database.transaction([&] {
-            Statement update = database.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                    .arg(table, assignments.join(QStringLiteral(", "))));
-            int position_ = 1;
-            for (const QVariant& value : values) {
-                update.bind(position_++, value);
-            }
-            update.bindInteger(position_, rowid);
-            update.step();
-            if (database.changes() == 0) {
-                throw DatabaseError(QStringLiteral("Запись не найдена в таблице «%1»: её удалили после "
-                                                   "открытия таблицы.")
-                                        .arg(definition.name));
-            }
-        });
-        const auto kept = keptRows.find(rowid);
-        if (kept != keptRows.end()) {
-            kept->second = buffer;
-        }
-        readAhead.erase(rowid);
+    }
+    if (assignments.isEmpty()) {
         cancel();
         return;
     }
+    const qint64 rowid = current;
+    OpenCursors::forOthers(registryKey, this,
+                           [rowid](TableCursor& other) { other.otherWillChange(rowid, false); });
+    database.transaction([&] {
+        Statement update = database.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                .arg(table, assignments.join(QStringLiteral(", "))));
+        int parameter = 1;
+        for (const QVariant& value : values) {
+            update.bind(parameter++, value);
+        }
+        update.bindInteger(parameter, rowid);
+        update.step();
+        if (database.changes() == 0) {
+            throw DatabaseError(
+                QStringLiteral("Запись не найдена в таблице «%1»: её удалили после открытия таблицы.")
+                    .arg(definition.name));
+        }
+    });
+    snapshot.changedHere(rowid, buffer);
+    readAhead.erase(rowid);
+    state = State::Browse;
+    buffer.clear();
+    changed.clear();
+    tell(Event::Kind::Changed, rowid);
+}
 
+void TableCursor::postNewRecord() {
     QStringList columns;
     QStringList marks;
     std::vector<QVariant> values;
@@ -434,26 +549,28 @@ void TableCursor::post() {
             values.push_back(buffer[i]);
         }
     }
-    qint64 rowid = 0;
+    qint64 rowid = noRowid;
     database.transaction([&] {
-        const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(table, columns.join(QStringLiteral(", ")),
-                                                         marks.join(QStringLiteral(", ")));
-        Statement add = database.prepare(sql);
-        int position_ = 1;
+        Statement add =
+            database.prepare(columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                     .arg(table, columns.join(QStringLiteral(", ")),
+                                                          marks.join(QStringLiteral(", "))));
+        int parameter = 1;
         for (const QVariant& value : values) {
-            add.bind(position_++, value);
+            add.bind(parameter++, value);
         }
         add.step();
         rowid = database.lastInsertRowid();
     });
-    // Auto-numbered tables never reuse a rowid, so the new row comes last; a table without an
-    // auto-number may hand out a rowid again, and then the order stays sorted.
-    order.insert(std::upper_bound(order.begin(), order.end(), rowid), rowid);
-    cancel();
-    moveTo(int(std::lower_bound(order.begin(), order.end(), rowid) - order.begin()));
+    OpenCursors::forOthers(registryKey, this, [rowid](TableCursor& other) { other.otherAdded(rowid); });
+    snapshot.addedHere(rowid);
+    state = State::Browse;
+    buffer.clear();
+    changed.clear();
     endReached = false;
+    setCurrent(rowid, false);
+    tell(Event::Kind::Added, rowid);
 }
 
 void TableCursor::deleteRecord() {
@@ -462,91 +579,55 @@ void TableCursor::deleteRecord() {
         return;
     }
     cancel();
-    ensureOrder();
-    if (order.empty()) {
+    ensureStarted();
+    if (current == noRowid) {
         throw DatabaseError(
             QStringLiteral("Нельзя удалить запись: в таблице «%1» нет записей.").arg(definition.name));
     }
-    const qint64 rowid = currentRowid();
-    for (TableCursor* other : openCursors()[registryKey]) {
-        if (other != this) {
-            other->keepRowBeforeChange(rowid, true);
-        }
-    }
+    const qint64 rowid = current;
+    OpenCursors::forOthers(registryKey, this,
+                           [rowid](TableCursor& other) { other.otherWillChange(rowid, true); });
     database.transaction([&] {
-        Statement remove = database.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(Sql::quoted(definition.name)));
+        Statement remove = database.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(table));
         remove.bindInteger(1, rowid);
         remove.step();
     });
-    keptRows.erase(rowid);
+    snapshot.removedHere(rowid);
     readAhead.erase(rowid);
-    order.erase(order.begin() + position);
-    if (position >= int(order.size())) {
-        position = int(order.size()) - 1;
-    }
+    const qint64 following = neighbour(rowid, true);
+    setCurrent(following != noRowid ? following : neighbour(rowid, false), false);
     endReached = false;
+    tell(Event::Kind::Removed, rowid);
 }
 
-void TableCursor::keepRowBeforeChange(qint64 rowid, bool deleting) {
-    const bool shown = orderLoaded ? inOrder(rowid) : rowid <= maxRowidAtOpen;
-    if (!shown) {
+void TableCursor::otherWillChange(qint64 rowid, bool deleting) {
+    if (!snapshot.shows(rowid)) {
+        // A row the other cursor added itself: once it is gone, the rowid may name another row again.
+        if (deleting) {
+            snapshot.unhide(rowid);
+        }
         return;
     }
-    if (!keptRows.count(rowid)) {
+    if (!snapshot.kept(rowid)) {
         const auto read = readAhead.find(rowid);
-        keptRows.emplace(rowid, read != readAhead.end() ? read->second : fetch(rowid));
-    }
-    if (deleting && !orderLoaded) {
-        keptBeforeOrder.insert(rowid);
+        snapshot.keep(rowid, read != readAhead.end() ? read->second : fetch(rowid), deleting);
+    } else if (deleting) {
+        snapshot.keep(rowid, {}, true);
     }
 }
 
-QString TableCursor::displayText(int index, const QVariant& value) const {
-    if (value.isNull() || !value.isValid()) {
-        return {};
-    }
-    switch (fieldSpec(index).kind) {
-    case FieldKind::DateTime: {
-        const QDate date = storedDate(value);
-        return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : value.toString();
-    }
-    case FieldKind::AutoNumber:
-    case FieldKind::Integer:
-        if (value.typeId() == QMetaType::LongLong) {
-            return QString::number(value.toLongLong());
-        }
-        return value.toString();
-    case FieldKind::Text:
-        break;
-    }
-    return value.toString();
+void TableCursor::otherAdded(qint64 rowid) {
+    snapshot.hide(rowid);
 }
 
 QString TableCursor::fieldText(const QString& field) {
     const int index = fieldIndex(field);
-    return displayText(index, currentValue(index));
+    return FieldValue::displayText(fieldSpec(index).kind, currentValue(index));
 }
 
 qint32 TableCursor::fieldInteger(const QString& field) {
     const int index = fieldIndex(field);
-    const QVariant value = currentValue(index);
-    if (value.isNull() || !value.isValid()) {
-        return 0;
-    }
-    if (fieldSpec(index).kind == FieldKind::DateTime) {
-        throw ConversionError(
-            QStringLiteral("Поле «%1» содержит дату, а не число.").arg(fieldSpec(index).name));
-    }
-    if (value.typeId() == QMetaType::LongLong) {
-        return toInt32(value.toLongLong());
-    }
-    bool ok = false;
-    const qint64 number = value.toString().toLongLong(&ok);
-    if (!ok) {
-        throw ConversionError(QStringLiteral("«%1» не является целым числом.").arg(value.toString()));
-    }
-    return toInt32(number);
+    return FieldValue::toInteger(fieldSpec(index), currentValue(index));
 }
 
 void TableCursor::setFieldText(const QString& field, const QString& text) {
@@ -555,48 +636,15 @@ void TableCursor::setFieldText(const QString& field, const QString& text) {
         throw DatabaseError(
             QStringLiteral("Таблица «%1» не находится в режиме изменения или вставки.").arg(definition.name));
     }
-    QVariant value;
-    switch (fieldSpec(index).kind) {
-    case FieldKind::AutoNumber:
-        throw DatabaseError(QStringLiteral("Поле «%1» нельзя изменить: его номер даёт база данных.")
-                                .arg(fieldSpec(index).name));
-    case FieldKind::Integer:
-        if (!text.isEmpty()) {
-            bool ok = false;
-            const qint32 number = text.toInt(&ok);
-            if (!ok) {
-                throw ConversionError(QStringLiteral("«%1» не является целым числом.").arg(text));
-            }
-            value = QVariant(qint64(number));
-        }
-        break;
-    case FieldKind::DateTime:
-        if (!text.isEmpty()) {
-            const QDate date = QLocale().toDate(text, QLocale::ShortFormat);
-            if (!date.isValid()) {
-                throw ConversionError(QStringLiteral("«%1» не является датой.").arg(text));
-            }
-            value = QVariant(date.toString(isoDateFormat));
-        }
-        break;
-    case FieldKind::Text:
-        value = QVariant(text);
-        break;
-    }
-    buffer[size_t(index)] = value;
+    buffer[size_t(index)] = FieldValue::fromText(fieldSpec(index), text);
     changed[size_t(index)] = true;
 }
 
 void TableCursor::setFieldInteger(const QString& field, qint32 value) {
     const int index = fieldIndex(field);
-    switch (fieldSpec(index).kind) {
-    case FieldKind::DateTime:
+    if (fieldSpec(index).kind == FieldKind::DateTime) {
         throw ConversionError(
             QStringLiteral("Поле «%1» содержит дату, а не число.").arg(fieldSpec(index).name));
-    case FieldKind::AutoNumber:
-    case FieldKind::Text:
-    case FieldKind::Integer:
-        break;
     }
     setFieldText(field, QString::number(value));
 }

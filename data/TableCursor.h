@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Schema.h"
+#include "Snapshot.h"
 #include "Sql.h"
 
 #include <QString>
@@ -9,20 +10,35 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 class Database;
 
 // A window's open view of one table: an ordered set of records with one current record.
 //
-// The order is the table's stored (rowid) order as it was when the cursor was opened, followed by the
-// records this cursor inserted. The cursor does not see what other cursors change: before any cursor
-// of this process changes or deletes a row, every other open cursor over the same table that has the
-// row in its order keeps the row's old values. Rows are fetched when first read, so opening a cursor
-// over a large table costs nothing.
+// The order is the table's stored (rowid) order. The cursor shows the rows that existed when it was
+// opened and the rows it added itself, and does not see what other cursors change: before any cursor
+// of this process changes or deletes a row, every other open cursor over the same table keeps the
+// row's old values (see Snapshot). The cursor holds no list of its rows: every move asks the file for
+// the neighbouring rowid, and fields are read in blocks when first needed, so opening and moving cost
+// the same over ten rows as over a million.
 class TableCursor {
 public:
+    // What a listener is told after the cursor changed. The rowid is the record concerned.
+    struct Event {
+        enum class Kind {
+            Moved,     // another record became current
+            Editing,   // a change or a new record was started
+            Cancelled, // the started change or new record was dropped
+            Changed,   // the started change was written
+            Added,     // the new record was written; it is current
+            Removed,   // the record was deleted; the following or preceding one is current
+        };
+        Kind kind;
+        qint64 rowid;
+    };
+    using Listener = std::function<void(const Event&)>;
+
     // Opens the cursor over the given fields, or every field of the table when none are named.
     // Throws DatabaseError when the table or one of the fields is missing.
     TableCursor(Database& database, const QString& table, const QStringList& fields = {});
@@ -59,51 +75,81 @@ public:
     void setFieldText(const QString& field, const QString& text);
     void setFieldInteger(const QString& field, qint32 value);
 
-    // Called by the registry of open cursors when another cursor is about to change a row.
-    void keepRowBeforeChange(qint64 rowid, bool deleting);
+    // For views that show many records at once (a data grid) and for drawing at random.
+    const std::vector<FieldSpec>& openFields() const { return fields; }
+    int fieldIndex(const QString& field) const;
+    bool isEditing() const { return state == State::Edit; }
+    bool isInserting() const { return state == State::Insert; }
+    // The rowid of the current record; 0 on a cursor without records.
+    qint64 currentRowid();
+    // Makes the record with this rowid current (posting a started change first).
+    void moveToRowid(qint64 rowid);
+    // Up to limit rowids of the cursor's records that follow the given rowid (0: from the start).
+    std::vector<qint64> rowidsAfter(qint64 rowid, int limit);
+    // A field's display text in any record, without moving; the started change for the current one.
+    QString fieldTextAt(qint64 rowid, int index);
+    // The number of the cursor's records. Reads through the table: for small tables and tests.
+    int recordCount();
+    // The rowid of one of the cursor's records, every one equally likely, with uniform(lo, hi)
+    // giving a number from lo to hi; 0 on a cursor without records. Costs a few lookups, not a read
+    // of the table, unless most rowids in the cursor's range were deleted.
+    qint64 randomRowid(const std::function<qint64(qint64, qint64)>& uniform);
+
+    // Listeners hear of every move and change, in the order they were added.
+    int addListener(Listener listener);
+    void removeListener(int id);
+
+    // From the other cursors over the same table (see OpenCursors).
+    void otherWillChange(qint64 rowid, bool deleting);
+    void otherAdded(qint64 rowid);
 
 private:
-    using Record = std::vector<QVariant>;
     enum class State { Browse, Edit, Insert };
 
-    int fieldIndex(const QString& field) const;
     const FieldSpec& fieldSpec(int index) const { return fields[size_t(index)]; }
-    void ensureOrder();
-    bool inOrder(qint64 rowid) const;
-    qint64 currentRowid() const { return position < 0 ? 0 : order[size_t(position)]; }
-    Record fetch(qint64 rowid) const;
-    void readAround(int around);
-    const Record& currentRecord();
+    void ensureStarted();
+    bool inFile(qint64 rowid);
+    qint64 neighbour(qint64 rowid, bool after);
+    Record fetch(qint64 rowid);
+    const Record& record(qint64 rowid);
     QVariant currentValue(int index);
     void leaveEditing();
-    void moveTo(int newPosition);
-    bool locateWhere(const QString& condition, const QVariant& parameter,
-                     const std::function<bool(const QVariant&)>& matches, int index);
-    QString displayText(int index, const QVariant& value) const;
+    void setCurrent(qint64 rowid, bool tell = true);
+    void tell(Event::Kind kind, qint64 rowid);
+    std::optional<qint64> locateWhere(const QString& condition, const QVariant& parameter,
+                                      const std::function<bool(const QVariant&)>& matches, int index);
+    bool moveToFound(std::optional<qint64> found);
     void checkLengths() const;
+    void postChange();
+    void postNewRecord();
+    Statement& statement(std::optional<Statement>& slot, const QString& sql);
 
     Database& database;
     const TableSpec& definition;
     std::vector<FieldSpec> fields;
+    QString table;
     QString selectList;
     QString registryKey;
-    qint64 maxRowidAtOpen = 0;
-    mutable std::optional<Statement> fetchStatement;
+    Snapshot snapshot;
 
-    bool orderLoaded = false;
-    std::vector<qint64> order; // always ascending
-    int position = -1;
+    bool started = false;
+    qint64 current = 0;
     bool endReached = false;
 
-    // Rows changed or deleted by other cursors since this one opened, with the values it still shows.
-    std::map<qint64, Record> keptRows;
-    std::set<qint64> keptBeforeOrder;
-
-    Record emptyRecord;
-    // Rows read around the current one in one statement, since windows mostly walk a table in order.
+    std::optional<Statement> nextStatement;
+    std::optional<Statement> priorStatement;
+    std::optional<Statement> existsStatement;
+    std::optional<Statement> blockStatement;
+    std::optional<Statement> beforeStatement;
+    std::optional<Statement> fetchStatement;
+    // Records read in blocks around the one asked for; cleared when it grows large.
     std::map<qint64, Record> readAhead;
-    mutable std::optional<Statement> blockStatement;
+    Record emptyRecord;
+
     State state = State::Browse;
     Record buffer;
     std::vector<bool> changed;
+
+    std::vector<std::pair<int, Listener>> listeners;
+    int lastListener = 0;
 };

@@ -3,7 +3,6 @@
 #include "FormRegistry.h"
 #include "Unit1.h"
 #include "Unit8.h"
-#include "data/RowCount.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
 
@@ -75,17 +74,17 @@ void TForm10::sBitBtn2Click() {
 void TForm10::drawQuestions() {
     TableCursor& questions = program.Form8->ADOTable1;
     ListBox& drawn = *program.Form8->ListBox1;
-    // Drawing among the ids the count walks over reaches every question and names only real ones,
-    // even after deletions have left gaps in the numbering.
-    std::vector<qint32> ids;
+    // The count of the questions is not needed: the draw picks uniformly among the ids of the
+    // questions that exist, which reaches every question and names only real ones even when
+    // deletions left gaps in the numbering, and it looks up a few ids instead of reading the bank.
+    questions.last();
     random.reseed(services.clockTicks());
-    countRecords(questions,
-                 [&ids](TableCursor& cursor) { ids.push_back(cursor.fieldInteger(QStringLiteral("id"))); });
-    const bool emptyBank = questions.isEmpty();
+    const auto uniform = [this](qint64 lowest, qint64 highest) { return random.between(lowest, highest); };
     drawn.clear();
     for (int entry = 0; entry < 40; ++entry) {
-        const qint32 id = emptyBank ? 1 : ids[size_t(random.uniform(int(ids.size())))];
-        drawn.addItem(QString::number(id));
+        const qint64 id = questions.randomRowid(uniform);
+        // An empty bank draws forty "1", as the count of an empty table is 1.
+        drawn.addItem(QString::number(id == 0 ? 1 : id));
     }
 }
 

@@ -4,7 +4,10 @@
 #include "support/TestDirectory.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -100,6 +103,94 @@ TEST_F(SnapshotTest, ChangingARowAnotherCursorDeletedFailsAndChangesNothing) {
     EXPECT_THROW(viewer->post(), DatabaseError);
     TableCursor nextStart(*viewerConnection, QStringLiteral("lection"));
     EXPECT_FALSE(nextStart.locate(QStringLiteral("lection"), QStringLiteral("Поздно")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapshotTest, ARowAddedElsewhereUnderAReusedRowidDoesNotReplaceTheKeptOne) {
+    // vremen has no auto-number, so the rowid of a deleted last row is given out again.
+    TableCursor editorResults(*editorConnection, QStringLiteral("vremen"));
+    for (int id = 1; id <= 3; ++id) {
+        editorResults.insert();
+        editorResults.setFieldInteger(QStringLiteral("id"), id);
+        editorResults.post();
+    }
+    TableCursor viewerResults(*viewerConnection, QStringLiteral("vremen"));
+    editorResults.deleteRecord();
+    editorResults.insert();
+    editorResults.setFieldInteger(QStringLiteral("id"), 30);
+    editorResults.post();
+    ASSERT_EQ(editorResults.currentRowid(), 3) << "the rowid was reused";
+    viewerResults.last();
+    EXPECT_EQ(viewerResults.fieldInteger(QStringLiteral("id")), 3);
+    EXPECT_EQ(viewerResults.recordCount(), 3);
+    EXPECT_FALSE(viewerResults.locate(QStringLiteral("id"), QStringLiteral("30")));
+    EXPECT_TRUE(viewerResults.locate(QStringLiteral("id"), QStringLiteral("3")));
+    TableCursor nextStart(*viewerConnection, QStringLiteral("vremen"));
+    nextStart.last();
+    EXPECT_EQ(nextStart.fieldInteger(QStringLiteral("id")), 30);
+}
+
+TEST_F(SnapshotTest, TheRowidsOfACursorAreItsOwnRecordsInOrder) {
+    editor->insert();
+    editor->setFieldText(QStringLiteral("lection"), QStringLiteral("Четвёртая"));
+    editor->post();
+    editor->first();
+    editor->deleteRecord();
+    EXPECT_EQ(viewer->rowidsAfter(0, 10), (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(viewer->rowidsAfter(1, 1), (std::vector<qint64>{2}));
+    EXPECT_EQ(editor->rowidsAfter(0, 10), (std::vector<qint64>{2, 3, 4}));
+    EXPECT_EQ(viewer->recordCount(), 3);
+    EXPECT_EQ(editor->recordCount(), 3);
+}
+
+TEST_F(SnapshotTest, RandomRowidsAreUniformAmongTheCursorsOwnRecords) {
+    editor->next();
+    editor->deleteRecord(); // rowid 2 goes from the editor's records, stays in the viewer's
+    editor->insert();
+    editor->setFieldText(QStringLiteral("lection"), QStringLiteral("Четвёртая"));
+    editor->post();
+    std::mt19937_64 engine(7);
+    const auto uniform = [&engine](qint64 low, qint64 high) {
+        return std::uniform_int_distribution<qint64>(low, high)(engine);
+    };
+    struct Case {
+        TableCursor* cursor;
+        std::set<qint64> records;
+    } cases[] = {{viewer, {1, 2, 3}}, {editor, {1, 3, 4}}};
+    for (const Case& c : cases) {
+        std::map<qint64, int> drawn;
+        for (int i = 0; i < 3000; ++i) {
+            ++drawn[c.cursor->randomRowid(uniform)];
+        }
+        ASSERT_EQ(drawn.size(), c.records.size());
+        for (const auto& [rowid, times] : drawn) {
+            EXPECT_TRUE(c.records.count(rowid)) << rowid;
+            EXPECT_NEAR(times, 1000, 120) << rowid;
+        }
+    }
+}
+
+TEST(RandomRowidTest, ARangeMostlyOfGapsStillDrawsEveryRecordAndAnEmptyTableNone) {
+    TestDirectory folder;
+    folder.addQuestions(2000);
+    folder.execute(QStringLiteral("DELETE FROM test WHERE id NOT IN (5, 1999)"));
+    TableCursor questions(folder.database(), QStringLiteral("test"));
+    std::mt19937_64 engine(11);
+    const auto uniform = [&engine](qint64 low, qint64 high) {
+        return std::uniform_int_distribution<qint64>(low, high)(engine);
+    };
+    std::map<qint64, int> drawn;
+    for (int i = 0; i < 400; ++i) {
+        ++drawn[questions.randomRowid(uniform)];
+    }
+    EXPECT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[5], 200, 50);
+    EXPECT_NEAR(drawn[1999], 200, 50);
+    TableCursor lectures(folder.database(), QStringLiteral("lection"));
+    EXPECT_EQ(lectures.randomRowid(uniform), 0);
 }
 
 } // namespace
