@@ -301,7 +301,7 @@ std::vector<qint64> TableCursor::rowidsAfter(qint64 rowid, int limit) {
 }
 
 QString TableCursor::fieldTextAt(qint64 rowid, int index) {
-    if (state == State::Edit && rowid == current) {
+    if ((state == State::Edit && rowid == current) || (state == State::Insert && rowid == noRowid)) {
         return FieldValue::displayText(fieldSpec(index).kind, buffer[size_t(index)]);
     }
     if (rowid == noRowid) {

@@ -86,7 +86,8 @@ public:
     void moveToRowid(qint64 rowid);
     // Up to limit rowids of the cursor's records that follow the given rowid (0: from the start).
     std::vector<qint64> rowidsAfter(qint64 rowid, int limit);
-    // A field's display text in any record, without moving; the started change for the current one.
+    // A field's display text in any record, without moving; the started change for the current one,
+    // and rowid 0 for the started new record.
     QString fieldTextAt(qint64 rowid, int index);
     // The number of the cursor's records. Reads through the table: for small tables and tests.
     int recordCount();

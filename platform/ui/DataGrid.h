@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTableView>
+
+class Services;
+
+// A data grid: a table view with in-place editing whose current row follows its model's current
+// record. Typing into a cell starts a change of that row; the change is kept while the current row
+// stays; Down on the last row or Insert appends a new row; Delete removes the current row after the
+// toolkit's question; Esc drops the row's change. The model does the work (removeRows, insertRows,
+// revert); the grid only asks.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    DataGrid(Services& services, QWidget* parent);
+
+public Q_SLOTS:
+    // Shows the row as current without telling it back; -1 shows none.
+    void setCurrentRow(int row);
+
+Q_SIGNALS:
+    // The user made another row current.
+    void currentRowChanged(int row);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void deleteCurrentRow();
+    void appendRow();
+
+    Services& services;
+    bool following = false;
+};
