@@ -31,8 +31,7 @@ TForm1::TForm1(FormRegistry& owner)
 }
 
 void TForm1::createControls() {
-    ListBox1 = new ListBox(client());
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1 = makeListBox("ListBox1");
     ListBox1->move(0, 0);
     WebBrowser1 = new BrowserPane(services, client());
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));

@@ -25,31 +25,31 @@ public:
     TableCursor ADOTable2; // present: opened, never read
     SkinManager sSkinManager1;
 
-    ListBox* ListBox1;
-    BrowserPane* WebBrowser1;
-    StatusBar* StatusBar1;
-    QPushButton* sBitBtn1;
-    QPushButton* sBitBtn2;
-    QPushButton* sBitBtn3;
-    QPushButton* sBitBtn5;
-    QPushButton* sBitBtn4;
+    ListBox* ListBox1 = nullptr;
+    BrowserPane* WebBrowser1 = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+    QPushButton* sBitBtn1 = nullptr;
+    QPushButton* sBitBtn2 = nullptr;
+    QPushButton* sBitBtn3 = nullptr;
+    QPushButton* sBitBtn5 = nullptr;
+    QPushButton* sBitBtn4 = nullptr;
 
-    QMenu* N1;
-    QAction* N7;
-    QMenu* N2;
-    QAction* N3;
-    QAction* N4;
-    QAction* N5;
-    QAction* N8;
-    QAction* N6;
-    QAction* N12;
-    QAction* N13;
-    QMenu* N9;
-    QAction* N10;
-    QAction* N11;
-    QMenu* N14;
-    QAction* N15;
-    QAction* N16;
+    QMenu* N1 = nullptr;
+    QAction* N7 = nullptr;
+    QMenu* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N8 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* N13 = nullptr;
+    QMenu* N9 = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N11 = nullptr;
+    QMenu* N14 = nullptr;
+    QAction* N15 = nullptr;
+    QAction* N16 = nullptr;
 
     // The number of entries in the lecture list, set by every activation.
     qint32 LectureCount = 0;

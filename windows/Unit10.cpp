@@ -23,18 +23,15 @@ TForm10::TForm10(FormRegistry& owner)
 
 void TForm10::createControls() {
     sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Группа"));
-    sEdit1 = makeEdit("sEdit1");
+    sEdit1 = makeEdit("sEdit1", sLabelFX1);
     sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Фамилия *"));
-    sEdit2 = makeEdit("sEdit2");
+    sEdit2 = makeEdit("sEdit2", sLabelFX2);
     sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Имя *"));
-    sEdit3 = makeEdit("sEdit3");
+    sEdit3 = makeEdit("sEdit3", sLabelFX3);
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Отмена"));
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Начать"));
     setCancelButton(sBitBtn1);
     setDefaultButton(sBitBtn2);
-    sLabelFX1->setBuddy(sEdit1);
-    sLabelFX2->setBuddy(sEdit2);
-    sLabelFX3->setBuddy(sEdit3);
 }
 
 void TForm10::placeControls() {

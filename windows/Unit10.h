@@ -15,14 +15,14 @@ class TForm10 : public Form {
 public:
     explicit TForm10(FormRegistry& program);
 
-    QLabel* sLabelFX1;
-    QLineEdit* sEdit1;
-    QLabel* sLabelFX2;
-    QLineEdit* sEdit2;
-    QLabel* sLabelFX3;
-    QLineEdit* sEdit3;
-    QPushButton* sBitBtn1;
-    QPushButton* sBitBtn2;
+    QLabel* sLabelFX1 = nullptr;
+    QLineEdit* sEdit1 = nullptr;
+    QLabel* sLabelFX2 = nullptr;
+    QLineEdit* sEdit2 = nullptr;
+    QLabel* sLabelFX3 = nullptr;
+    QLineEdit* sEdit3 = nullptr;
+    QPushButton* sBitBtn1 = nullptr;
+    QPushButton* sBitBtn2 = nullptr;
 
     void sBitBtn2Click();
     void sBitBtn1Click();

@@ -11,8 +11,7 @@ TForm11::TForm11(FormRegistry& owner)
     , ADOTable1(ADOConnection1, QStringLiteral("vremen"))
     , ADOTable2(ADOConnection1, QStringLiteral("test"))
     , program(owner) {
-    sListBox1 = new ListBox(client());
-    sListBox1->setObjectName(QStringLiteral("sListBox1"));
+    sListBox1 = makeListBox("sListBox1");
     auto* layout = new QVBoxLayout(client());
     layout->addWidget(sListBox1);
     connectHandler(sListBox1, &ListBox::userClicked, &TForm11::sListBox1Click);

@@ -17,7 +17,7 @@ public:
     TableCursor ADOTable1;
     TableCursor ADOTable2;
 
-    ListBox* sListBox1;
+    ListBox* sListBox1 = nullptr;
 
     void sListBox1Click();
 

@@ -47,26 +47,26 @@ void TForm8::createControls() {
         questionButtons[size_t(k - 1)] = button;
     }
     sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Группа"));
-    sEdit1 = makeEdit("sEdit1", true);
+    sEdit1 = makeEdit("sEdit1", sLabelFX1, true);
     sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Фам"));
-    sEdit2 = makeEdit("sEdit2", true);
+    sEdit2 = makeEdit("sEdit2", sLabelFX2, true);
     sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Имя"));
-    sEdit3 = makeEdit("sEdit3", true);
-    sMemo1 = new QPlainTextEdit(client());
-    sMemo1->setObjectName(QStringLiteral("sMemo1"));
-    sMemo1->setReadOnly(true);
+    sEdit3 = makeEdit("sEdit3", sLabelFX3, true);
+    sMemo1 = makeMemo("sMemo1", nullptr, true);
     sMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (int m = 1; m <= 5; ++m) {
-        auto* button = new QPushButton(letters.mid(m - 1, 1), client());
-        button->setObjectName(QStringLiteral("sSpeedButton%1").arg(m));
+        const QByteArray name = "sSpeedButton" + QByteArray::number(m);
+        QPushButton* button = makeButton(name.constData(), letters.mid(m - 1, 1));
+        // Answers are chosen by mouse or by their letter keys; keeping the focus off them leaves Enter
+        // for "Сдать", the default button, instead of choosing the same answer again.
+        button->setFocusPolicy(Qt::NoFocus);
         answerButtons[size_t(m - 1)] = button;
     }
     Label1 = makeLabel("Label1", QStringLiteral("Отвечено"));
     Label2 = makeLabel("Label2", QStringLiteral("0"), true);
     sBitBtn46 = makeButton("sBitBtn46", QStringLiteral("Сдать"));
     setDefaultButton(sBitBtn46);
-    ListBox1 = new ListBox(client());
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1 = makeListBox("ListBox1");
     ListBox1->hide();
     Button1 = makeButton("Button1", QStringLiteral("Button1"));
     Button1->hide();
@@ -102,12 +102,10 @@ void TForm8::placeControls() {
 
 void TForm8::connectHandlers() {
     for (int k = 1; k <= 40; ++k) {
-        connect(questionButtons[size_t(k - 1)], &QPushButton::clicked, this,
-                [this, k] { guarded([this, k] { sBitBtnClick(k); }); });
+        connectHandler(questionButtons[size_t(k - 1)], &QPushButton::clicked, &TForm8::sBitBtnClick, k);
     }
     for (int m = 1; m <= 5; ++m) {
-        connect(answerButtons[size_t(m - 1)], &QPushButton::clicked, this,
-                [this, m] { guarded([this, m] { sSpeedButtonClick(m); }); });
+        connectHandler(answerButtons[size_t(m - 1)], &QPushButton::clicked, &TForm8::sSpeedButtonClick, m);
         // The letter keys answer as the buttons do, and Page Up / Page Down move between questions.
         auto* shortcut = new QShortcut(QKeySequence(QChar(letters[m - 1])), this);
         connect(shortcut, &QShortcut::activated, answerButtons[size_t(m - 1)], &QPushButton::click);

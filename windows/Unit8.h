@@ -25,20 +25,20 @@ public:
 
     // sBitBtn6 ("1") to sBitBtn45 ("40"): question button k is questionButtons[k - 1].
     std::array<PressButton*, 40> questionButtons{};
-    QLabel* sLabelFX1;
-    QLineEdit* sEdit1;
-    QLabel* sLabelFX2;
-    QLineEdit* sEdit2;
-    QLabel* sLabelFX3;
-    QLineEdit* sEdit3;
-    QPlainTextEdit* sMemo1;
+    QLabel* sLabelFX1 = nullptr;
+    QLineEdit* sEdit1 = nullptr;
+    QLabel* sLabelFX2 = nullptr;
+    QLineEdit* sEdit2 = nullptr;
+    QLabel* sLabelFX3 = nullptr;
+    QLineEdit* sEdit3 = nullptr;
+    QPlainTextEdit* sMemo1 = nullptr;
     // sSpeedButton1 ("A") to sSpeedButton5 ("E"): answer button m is answerButtons[m - 1].
     std::array<QPushButton*, 5> answerButtons{};
-    QLabel* Label1;
-    QLabel* Label2;
-    QPushButton* sBitBtn46;
-    ListBox* ListBox1;
-    QPushButton* Button1;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* sBitBtn46 = nullptr;
+    ListBox* ListBox1 = nullptr;
+    QPushButton* Button1 = nullptr;
     Database ADOConnection1;
     TableCursor ADOTable1;
 

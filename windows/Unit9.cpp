@@ -19,11 +19,11 @@ TForm9::TForm9(FormRegistry& owner)
 
 void TForm9::createControls() {
     sLabelFX8 = makeLabel("sLabelFX8", QStringLiteral("Группа"));
-    sEdit1 = makeEdit("sEdit1", true);
+    sEdit1 = makeEdit("sEdit1", sLabelFX8, true);
     sLabelFX10 = makeLabel("sLabelFX10", QStringLiteral("Фамилия"));
-    sEdit2 = makeEdit("sEdit2", true);
+    sEdit2 = makeEdit("sEdit2", sLabelFX10, true);
     sLabelFX11 = makeLabel("sLabelFX11", QStringLiteral("Имя"));
-    sEdit3 = makeEdit("sEdit3", true);
+    sEdit3 = makeEdit("sEdit3", sLabelFX11, true);
     sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Вы набрали:"), true);
     sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("0"), true);
     sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("балллов"), true);

@@ -13,21 +13,21 @@ class TForm9 : public Form {
 public:
     explicit TForm9(FormRegistry& program);
 
-    QLabel* sLabelFX8;
-    QLineEdit* sEdit1;
-    QLabel* sLabelFX10;
-    QLineEdit* sEdit2;
-    QLabel* sLabelFX11;
-    QLineEdit* sEdit3;
-    QLabel* sLabelFX1;
-    QLabel* sLabelFX2;
-    QLabel* sLabelFX3;
-    QLabel* sLabelFX5;
-    QLabel* sLabelFX6;
-    QLabel* sLabelFX4;
-    QLabel* sLabelFX7;
-    QLabel* sLabelFX9;
-    QPushButton* sBitBtn2;
+    QLabel* sLabelFX8 = nullptr;
+    QLineEdit* sEdit1 = nullptr;
+    QLabel* sLabelFX10 = nullptr;
+    QLineEdit* sEdit2 = nullptr;
+    QLabel* sLabelFX11 = nullptr;
+    QLineEdit* sEdit3 = nullptr;
+    QLabel* sLabelFX1 = nullptr;
+    QLabel* sLabelFX2 = nullptr;
+    QLabel* sLabelFX3 = nullptr;
+    QLabel* sLabelFX5 = nullptr;
+    QLabel* sLabelFX6 = nullptr;
+    QLabel* sLabelFX4 = nullptr;
+    QLabel* sLabelFX7 = nullptr;
+    QLabel* sLabelFX9 = nullptr;
+    QPushButton* sBitBtn2 = nullptr;
 
     void sBitBtn2Click();
 

@@ -28,7 +28,12 @@ bool isBold(const QWidget* widget) {
 ListBox::ListBox(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemClicked, this, &ListBox::userClicked);
+    // A Ctrl+click on the selected entry clears the selection: that is no entry to open.
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* entry) {
+        if (entry->isSelected()) {
+            Q_EMIT userClicked();
+        }
+    });
 }
 
 int ListBox::itemIndex() const {

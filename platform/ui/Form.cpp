@@ -7,7 +7,9 @@
 #include "platform/Services.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,26 +162,63 @@ void Form::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+namespace {
+template<typename Control> Control* named(Control* control, const char* name) {
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+template<typename Control> Control* besideLabel(Control* control, QLabel* label) {
+    if (label) {
+        label->setBuddy(control);
+    }
+    return control;
+}
+} // namespace
+
 QLabel* Form::makeLabel(const char* name, const QString& caption, bool bold) {
-    auto* label = new QLabel(caption, clientArea);
-    label->setObjectName(QLatin1String(name));
+    auto* label = named(new QLabel(caption, clientArea), name);
     if (bold) {
         setBold(label, true);
     }
     return label;
 }
 
-QLineEdit* Form::makeEdit(const char* name, bool readOnly) {
-    auto* edit = new QLineEdit(clientArea);
-    edit->setObjectName(QLatin1String(name));
+QLineEdit* Form::makeEdit(const char* name, QLabel* label, bool readOnly) {
+    auto* edit = named(new QLineEdit(clientArea), name);
     edit->setReadOnly(readOnly);
-    return edit;
+    return besideLabel(edit, label);
+}
+
+QPlainTextEdit* Form::makeMemo(const char* name, QLabel* label, bool readOnly) {
+    auto* memo = named(new QPlainTextEdit(clientArea), name);
+    memo->setReadOnly(readOnly);
+    return besideLabel(memo, label);
+}
+
+QComboBox* Form::makeComboBox(const char* name, const QStringList& items, QLabel* label) {
+    auto* combo = named(new QComboBox(clientArea), name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    return besideLabel(combo, label);
 }
 
 QPushButton* Form::makeButton(const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, clientArea);
-    button->setObjectName(QLatin1String(name));
+    auto* button = named(new QPushButton(caption, clientArea), name);
+    button->setAccessibleName(caption);
     return button;
+}
+
+QCheckBox* Form::makeCheckBox(const char* name, const QString& caption) {
+    auto* box = named(new QCheckBox(caption, clientArea), name);
+    box->setAccessibleName(caption);
+    return box;
+}
+
+ListBox* Form::makeListBox(const char* name) {
+    return named(new ListBox(clientArea), name);
 }
 
 void Form::makeCloseButton(QAbstractButton* button) {

@@ -7,8 +7,12 @@
 
 class FormContext;
 class FormStack;
+class ListBox;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class Services;
 
@@ -48,16 +52,30 @@ protected:
     virtual void titleBarClosed() {}
 
     QWidget* client() const { return clientArea; }
-    // Controls on the window's client area, under their names.
+    // Controls on the window's client area, under their names. An edit, memo or combo box given the
+    // label beside it takes it as its buddy, so that a screen reader names it by the label and the
+    // label's shortcut reaches it; buttons and check boxes keep their caption as accessible name.
     QLabel* makeLabel(const char* name, const QString& caption, bool bold = false);
-    QLineEdit* makeEdit(const char* name, bool readOnly = false);
+    QLineEdit* makeEdit(const char* name, QLabel* label = nullptr, bool readOnly = false);
+    QPlainTextEdit* makeMemo(const char* name, QLabel* label = nullptr, bool readOnly = false);
+    // An editable combo box with fixed items; its text can also be typed.
+    QComboBox* makeComboBox(const char* name, const QStringList& items, QLabel* label = nullptr);
     QPushButton* makeButton(const char* name, const QString& caption);
+    QCheckBox* makeCheckBox(const char* name, const QString& caption);
+    ListBox* makeListBox(const char* name);
 
     // Connects a control's event to a handler of the window, inside the guard.
     template<typename Sender, typename Signal, typename Window>
     void connectHandler(Sender* sender, Signal signal, void (Window::*handler)()) {
         connect(sender, signal, this,
                 [this, handler] { guarded([this, handler] { (static_cast<Window*>(this)->*handler)(); }); });
+    }
+    // The same for one of several controls that share a handler and differ by a number.
+    template<typename Sender, typename Signal, typename Window>
+    void connectHandler(Sender* sender, Signal signal, void (Window::*handler)(int), int argument) {
+        connect(sender, signal, this, [this, handler, argument] {
+            guarded([this, handler, argument] { (static_cast<Window*>(this)->*handler)(argument); });
+        });
     }
     void setDefaultButton(QAbstractButton* button) { defaultButton = button; }
     void setCancelButton(QAbstractButton* button) { cancelButton = button; }
@@ -77,7 +95,7 @@ private:
     void requestActivation();
     void hideAfterClose();
 
-    QWidget* clientArea;
+    QWidget* clientArea = nullptr;
     QPointer<QAbstractButton> defaultButton;
     QPointer<QAbstractButton> cancelButton;
     bool placed = false;

@@ -35,11 +35,19 @@ void FormStack::windowSystemActivated(Form* form) {
     if (tearingDown) {
         return;
     }
-    // Activations the program asked for itself have already been handled when it asked.
     const auto requested = std::find(expected.begin(), expected.end(), form);
     if (requested != expected.end()) {
+        const bool latestRequest = requested + 1 == expected.end();
         expected.erase(expected.begin(), requested + 1);
-        return;
+        // The program ran the activation it asked for when it asked. The window system's answer is that
+        // one while the window is still the active form, or while later requests are on their way;
+        // otherwise the request was never granted, and this activation is the user's.
+        if (active == form || !latestRequest) {
+            return;
+        }
+    } else {
+        // The user activated a window: what the program asked for before was answered or refused.
+        expected.clear();
     }
     if (active == form) {
         return;

@@ -29,6 +29,11 @@ TEST(ListBoxTest, OnlyTheUsersSelectionFiresTheClickEvent) {
     EXPECT_EQ(list.itemIndex(), 0);
     EXPECT_EQ(clicks.count(), 2);
 
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list.visualItemRect(list.item(0)).center());
+    EXPECT_EQ(list.itemIndex(), -1);
+    EXPECT_EQ(clicks.count(), 2) << "a Ctrl+click that clears the selection opens nothing";
+
     list.setItemIndex(-1);
     EXPECT_EQ(list.itemIndex(), -1);
     EXPECT_EQ(list.itemText(5), QString());

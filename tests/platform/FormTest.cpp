@@ -130,6 +130,19 @@ TEST_F(FormTest, TheUserActivatingAnotherWindowRunsItsActivation) {
     EXPECT_EQ(stack.activeForm(), &main);
 }
 
+TEST_F(FormTest, AnActivationTheWindowSystemNeverGrantedDoesNotSwallowTheUsersLaterOne) {
+    main.show();
+    second.show();
+    settle();
+    // The program asked for the main window, but the window system kept the focus where it was.
+    stack.expectActivation(&main);
+    log.clear();
+    main.activateWindow(); // later the user clicks the main window
+    settle();
+    EXPECT_EQ(log, QStringList{QStringLiteral("main.activate")});
+    EXPECT_EQ(stack.activeForm(), &main);
+}
+
 TEST_F(FormTest, ClosingRunsTheCloseHandlerAndOnlyTheMainWindowEndsTheProgram) {
     main.show();
     second.show();

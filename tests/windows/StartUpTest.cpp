@@ -2,6 +2,21 @@
 #include "platform/RecordingServices.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"
+#include "windows/Unit10.h"
+#include "windows/Unit11.h"
+#include "windows/Unit12.h"
+#include "windows/Unit13.h"
+#include "windows/Unit14.h"
+#include "windows/Unit15.h"
+#include "windows/Unit16.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/Unit6.h"
+#include "windows/Unit7.h"
+#include "windows/Unit8.h"
+#include "windows/Unit9.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +96,25 @@ TEST(StartUpTest, TheWindowsAreCreatedOnceInOrderAndOnlyTheMainWindowShows) {
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }))
         << "no window is visible after its creation";
+    QStringList created;
+    for (const auto& window : program.windows()) {
+        created << window->objectName();
+    }
+    QStringList expected;
+    for (int n = 1; n <= 16; ++n) {
+        expected << QStringLiteral("Form%1").arg(n);
+    }
+    EXPECT_EQ(created, expected);
+    const std::vector<QWidget*> registered = {program.Form1,  program.Form2,  program.Form3,  program.Form4,
+                                              program.Form5,  program.Form6,  program.Form7,  program.Form8,
+                                              program.Form9,  program.Form10, program.Form11, program.Form12,
+                                              program.Form13, program.Form14, program.Form15, program.Form16};
+    for (size_t i = 0; i < registered.size(); ++i) {
+        EXPECT_EQ(registered[i], program.windows()[i].get()) << "Form" << i + 1;
+    }
+    const auto forms = std::count_if(windows.begin(), windows.end(),
+                                     [](QWidget* w) { return qobject_cast<Form*>(w) != nullptr; });
+    EXPECT_EQ(forms, 16) << "each window exists once";
     program.start();
     EXPECT_TRUE(program.Form1->isVisible());
     EXPECT_TRUE(program.Form1->isActive());
