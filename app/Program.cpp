@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "platform/Services.h"
+#include "platform/ui/Look.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QStyleFactory>
 
 template<typename Window> Window* Program::create() {
     auto window = std::make_unique<Window>(*this);
@@ -73,7 +73,7 @@ void Program::start() {
 }
 
 void prepareApplication() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    useProgramLook();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 

@@ -29,7 +29,7 @@ private:
     std::vector<std::unique_ptr<Form>> forms;
 };
 
-// What the program sets on the application once it exists: the Fusion style under the skins, and the
+// What the program sets on the application once it exists: its look under the skins, and the
 // Russian locale whose short date format the result files carry whatever the machine's own is.
 void prepareApplication();
 

@@ -1,7 +1,9 @@
 #include "Controls.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <stdexcept>
 
@@ -69,6 +71,19 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     if (itemIndex() != before && itemIndex() >= 0) {
         Q_EMIT userClicked();
     }
+}
+
+bool ListBox::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const QListWidgetItem* entry = itemAt(help->pos()); entry && !entry->text().isEmpty()) {
+            QToolTip::showText(help->globalPos(), entry->text(), viewport(), visualItemRect(entry));
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QListWidget::viewportEvent(event);
 }
 
 PressButton::PressButton(const QString& caption, QWidget* parent)

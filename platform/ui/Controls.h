@@ -35,6 +35,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Every entry shows its whole text as a tooltip, for titles longer than the list is wide.
+    bool viewportEvent(QEvent* event) override;
 };
 
 // A button that can be shown pressed, like the current question's button. Only code presses it:

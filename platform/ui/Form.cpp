@@ -26,6 +26,7 @@ Form::Form(FormContext& context, const QString& name, const QString& caption, QS
     setAttribute(Qt::WA_QuitOnClose, false);
     clientArea->setObjectName(QStringLiteral("client"));
     setCentralWidget(clientArea);
+    outerSize = size;
     resize(size);
 }
 
@@ -63,6 +64,7 @@ void Form::show() {
     }
     if (!isVisible()) {
         QMainWindow::show();
+        fitToFrame();
     }
     raise();
     stack.broughtToFront(this);
@@ -135,8 +137,26 @@ void Form::changeEvent(QEvent* event) {
     }
 }
 
+void Form::fitToFrame() {
+    if (frameFitted || !isVisible()) {
+        return;
+    }
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0) {
+        return;
+    }
+    frameFitted = true;
+    resize(outerSize - frame);
+}
+
+void Form::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    fitToFrame();
+}
+
 void Form::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    fitToFrame();
     guarded([this] { FormResize(); });
 }
 

@@ -89,6 +89,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -99,4 +100,9 @@ private:
     QPointer<QAbstractButton> defaultButton;
     QPointer<QAbstractButton> cancelButton;
     bool placed = false;
+    // The window's size is its outer size, frame and title bar included. The frame is known only once
+    // the window manager has framed the shown window; the inside is then fitted to it, once.
+    QSize outerSize;
+    bool frameFitted = false;
+    void fitToFrame();
 };

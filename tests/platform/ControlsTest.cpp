@@ -1,7 +1,10 @@
 #include "platform/ui/Controls.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +40,20 @@ TEST(ListBoxTest, OnlyTheUsersSelectionFiresTheClickEvent) {
     list.setItemIndex(-1);
     EXPECT_EQ(list.itemIndex(), -1);
     EXPECT_EQ(list.itemText(5), QString());
+}
+
+TEST(ListBoxTest, EveryEntryShowsItsWholeTextAsATooltip) {
+    ListBox list(nullptr);
+    const QString title =
+        QStringLiteral("Лекция 12. Очень длинное название, которое в список не помещается целиком");
+    list.addItems({QStringLiteral("Коротко"), title});
+    list.resize(120, 100);
+    list.show();
+    const QPoint at = list.visualItemRect(list.item(1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), title);
+    QToolTip::hideText();
 }
 
 TEST(PressButtonTest, OnlyCodePressesTheButton) {

@@ -1,6 +1,7 @@
 // One main for every test program: a QApplication on the offscreen platform, the Russian locale the
 // program's dates are written in, and the browser scheme registered before the application exists.
 #include "platform/browser/BrowserEnvironment.h"
+#include "platform/ui/Look.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     prepareBrowserEnvironment();
     QApplication app(argc, argv);
+    useProgramLook();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(MainWindowTest, ShowsItsCaptionMenuAndStatusBarAsAtStart) {
     RunningProgram program;
     TForm1& main = *program->Form1;
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Главное окно  Электронный учебник: Ларвента"));
-    EXPECT_EQ(main.size(), QSize(785, 581));
+    EXPECT_EQ(main.frameGeometry().size(), QSize(785, 581)) << "the size is the outer size";
 
     QStringList menuBar;
     for (QAction* action : main.menuBar()->actions()) {
@@ -107,6 +108,28 @@ TEST(MainWindowTest, TheLayoutRuleFollowsTheOuterSizeWithHalvesToEven) {
     EXPECT_EQ(main.sBitBtn3->x(), 252);
     EXPECT_EQ(main.sBitBtn5->x(), 370);
     EXPECT_EQ(main.sBitBtn4->x(), 647);
+}
+
+TEST(MainWindowUnderAWindowManagerTest, TheFrameIs785By581AndTheLayoutRuleReadsIt) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "needs an X server with a window manager (tests/support/with-window-manager.sh)";
+    }
+    TestDirectory folder;
+    RunningProgram program;
+    TForm1& main = *program->Form1;
+    // The window manager frames the window a moment after it shows, and the window is fitted then.
+    const auto framedAndFitted = [&main] {
+        return main.frameGeometry().size() != main.size() && main.frameGeometry().size() == QSize(785, 581);
+    };
+    for (int waited = 0; waited < 50 && !framedAndFitted(); ++waited) {
+        QTest::qWait(100);
+    }
+    ASSERT_NE(main.frameGeometry().size(), main.size()) << "the window has no frame";
+    EXPECT_EQ(main.frameGeometry().size(), QSize(785, 581));
+    EXPECT_EQ(main.ListBox1->geometry(), QRect(0, 0, 196, 481));
+    EXPECT_EQ(main.WebBrowser1->geometry(), QRect(197, 0, 579, 481));
+    EXPECT_EQ(main.StatusBar1->geometry(), QRect(0, 512, 775, 23));
+    EXPECT_EQ(main.sBitBtn4->geometry(), QRect(647, 485, 98, 25));
 }
 
 TEST(MainWindowTest, ActivationListsTheLecturesInCursorOrder) {
