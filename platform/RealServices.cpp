@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <chrono>
 
 namespace {
@@ -52,7 +54,32 @@ std::unique_ptr<WordApplication> RealServices::createWordApplication() {
 }
 
 void RealServices::startProgram(const QString& command) {
-    QProcess::startDetached(command, {}, QDir::currentPath());
+    // Found as a program named without a path: in the current directory, then beside the program.
+    QString found;
+    for (const QString& directory : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
+        if (const QFileInfo candidate(QDir(directory).filePath(command)); candidate.isFile()) {
+            found = candidate.absoluteFilePath();
+            break;
+        }
+    }
+    if (found.isEmpty()) {
+        return;
+    }
+    // A batch file is a shell script here, under its old name.
+    QString program = found;
+    QStringList arguments;
+    if (found.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive)) {
+        program = QStringLiteral("/bin/sh");
+        arguments << found;
+    }
+    // In a window of its own where the desktop has a terminal, so that the user sees it work.
+    if (const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+        !terminal.isEmpty()) {
+        arguments.prepend(program);
+        arguments.prepend(QStringLiteral("-e"));
+        program = terminal;
+    }
+    QProcess::startDetached(program, arguments, QDir::currentPath());
 }
 
 QDate RealServices::today() {

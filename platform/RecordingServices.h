@@ -21,7 +21,12 @@ public:
     void errorBox(const QString& text) override { errors << text; }
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
-    void startProgram(const QString& command) override { startedPrograms << command; }
+    void startProgram(const QString& command) override {
+        startedPrograms << command;
+        if (onStartProgram) {
+            onStartProgram();
+        }
+    }
     QDate today() override { return date; }
     quint64 clockTicks() override { return ticks++; }
 
@@ -34,6 +39,8 @@ public:
     QStringList questions;
     QStringList errors;
     QStringList startedPrograms;
+    // Called as a program is started, for tests of what happened before.
+    std::function<void()> onStartProgram;
     std::vector<Navigation> navigations;
     // One line per word processor operation; see RecordingWord.
     QStringList wordCalls;

@@ -5,10 +5,12 @@
 #include "Unit11.h"
 #include "Unit13.h"
 #include "Unit15.h"
+#include "Unit16.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit5.h"
 #include "Unit6.h"
+#include "Unit7.h"
 #include "data/RowCount.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
@@ -99,7 +101,9 @@ void TForm1::connectHandlers() {
     connectHandler(N10, &QAction::triggered, &TForm1::N10Click);
     connectHandler(N11, &QAction::triggered, &TForm1::N11Click);
     connectHandler(N12, &QAction::triggered, &TForm1::N12Click);
+    connectHandler(N8, &QAction::triggered, &TForm1::N8Click);
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
+    connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
 }
 
 void TForm1::FormCreate() {
@@ -204,6 +208,10 @@ void TForm1::N7Click() {
     close();
 }
 
+void TForm1::N8Click() {
+    startBackupCommand(services);
+}
+
 void TForm1::N10Click() {
     program.Form10->show();
     hide();
@@ -221,4 +229,10 @@ void TForm1::N12Click() {
 
 void TForm1::N15Click() {
     program.Form15->show();
+}
+
+void TForm1::N16Click() {
+    program.Form16->WebBrowser1->navigate(
+        os::workPath(QStringLiteral("\\"), QStringLiteral("rukovodstvo.mht")));
+    program.Form16->show();
 }

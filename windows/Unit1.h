@@ -68,10 +68,12 @@ public:
     void N5Click();
     void N6Click();
     void N7Click();
+    void N8Click();
     void N10Click();
     void N11Click();
     void N12Click();
     void N15Click();
+    void N16Click();
 
 private:
     void createControls();

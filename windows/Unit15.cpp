@@ -2,6 +2,47 @@
 
 #include "FormRegistry.h"
 
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+
+namespace {
+QString aboutText() {
+    QFile text(QStringLiteral(":/about/about.txt"));
+    text.open(QIODevice::ReadOnly);
+    QString lines = QString::fromUtf8(text.readAll());
+    if (lines.endsWith(QLatin1Char('\n'))) {
+        lines.chop(1);
+    }
+    return lines;
+}
+} // namespace
+
 TForm15::TForm15(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form15"), QStringLiteral("Об авторе"), QSize(441, 228))
-    , program(owner) {}
+    , program(owner) {
+    createControls();
+    placeControls();
+}
+
+void TForm15::createControls() {
+    Image1 = makeLabel("Image1", QString());
+    Image1->setFixedSize(201, 201);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.jpg"))
+                          .scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Image1->setAccessibleName(QStringLiteral("Рисунок учебника «Ларвента»"));
+    sMemo1 = makeMemo("sMemo1", nullptr, true);
+    sMemo1->setFixedSize(233, 201);
+    sMemo1->setAccessibleName(QStringLiteral("Об авторе"));
+    sMemo1->setPlainText(aboutText());
+}
+
+void TForm15::placeControls() {
+    auto* layout = new QHBoxLayout(client());
+    layout->addWidget(Image1, 0, Qt::AlignTop);
+    layout->addWidget(sMemo1, 0, Qt::AlignTop);
+    layout->addStretch(1);
+}

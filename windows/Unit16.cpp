@@ -1,7 +1,16 @@
 #include "Unit16.h"
 
 #include "FormRegistry.h"
+#include "platform/browser/BrowserPane.h"
+
+#include <QVBoxLayout>
 
 TForm16::TForm16(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form16"), QStringLiteral("Руководство пользователя"), QSize(564, 429))
-    , program(owner) {}
+    , program(owner) {
+    WebBrowser1 = new BrowserPane(services, client());
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    auto* layout = new QVBoxLayout(client());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(WebBrowser1);
+}

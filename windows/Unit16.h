@@ -2,13 +2,16 @@
 
 #include "platform/ui/Form.h"
 
+class BrowserPane;
 class FormRegistry;
 
-// The manual window.
+// The manual window: the user's manual, a web archive, in a browser pane that fills the window.
 class TForm16 : public Form {
     Q_OBJECT
 public:
     explicit TForm16(FormRegistry& program);
+
+    BrowserPane* WebBrowser1 = nullptr;
 
 private:
     FormRegistry& program;

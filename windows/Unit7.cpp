@@ -1,7 +1,41 @@
 #include "Unit7.h"
 
 #include "FormRegistry.h"
+#include "platform/Services.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
 
 TForm7::TForm7(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form7"), QStringLiteral("Сохранение"), QSize(196, 92))
-    , program(owner) {}
+    , program(owner) {
+    createControls();
+    placeControls();
+    makeCloseButton(sBitBtn1);
+    connectHandler(sBitBtn2, &QPushButton::clicked, &TForm7::sBitBtn2Click);
+}
+
+void TForm7::createControls() {
+    sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Данные были изменены \nхотите создать копию"), true);
+    sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Нет"));
+    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Да"));
+    setDefaultButton(sBitBtn2);
+    setTabOrder(sBitBtn1, sBitBtn2);
+}
+
+void TForm7::placeControls() {
+    auto* layout = new QGridLayout(client());
+    layout->addWidget(sLabelFX1, 0, 0, 1, 2, Qt::AlignCenter);
+    layout->addWidget(sBitBtn1, 1, 0);
+    layout->addWidget(sBitBtn2, 1, 1);
+}
+
+void TForm7::sBitBtn2Click() {
+    close();
+    startBackupCommand(services);
+}
+
+void startBackupCommand(Services& services) {
+    services.startProgram(QStringLiteral("backup_creator.bat"));
+}

@@ -3,13 +3,28 @@
 #include "platform/ui/Form.h"
 
 class FormRegistry;
+class QLabel;
+class QPushButton;
 
-// The backup prompt.
+// The backup prompt: shown when the users or lectures window closes after a change, it offers to
+// start the data copy.
 class TForm7 : public Form {
     Q_OBJECT
 public:
     explicit TForm7(FormRegistry& program);
 
+    QLabel* sLabelFX1 = nullptr;
+    QPushButton* sBitBtn1 = nullptr;
+    QPushButton* sBitBtn2 = nullptr;
+
+    void sBitBtn2Click();
+
 private:
+    void createControls();
+    void placeControls();
+
     FormRegistry& program;
 };
+
+// The data copy: the batch file beside the data, started in a window of its own and not waited for.
+void startBackupCommand(Services& services);
