@@ -15,10 +15,14 @@
 
 namespace {
 
-// The width a caption needs, the widest of its lines, in the control's own font.
+// The width a caption needs, the widest of its lines without their trailing blanks, in the control's
+// own font.
 int captionWidth(const QWidget* control, const QString& caption) {
     int widest = 0;
-    for (const QString& line : caption.split(QLatin1Char('\n'))) {
+    for (QString line : caption.split(QLatin1Char('\n'))) {
+        while (line.endsWith(QLatin1Char(' '))) {
+            line.chop(1);
+        }
         widest = std::max(widest, control->fontMetrics().horizontalAdvance(line));
     }
     return widest;
