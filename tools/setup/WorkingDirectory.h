@@ -12,5 +12,5 @@ struct SetupRequest {
     bool demo = false;
 };
 
-// Throws std::runtime_error (UTF-8 message) when the directory cannot be made; nothing is left behind.
+// Throws Error when the directory cannot be made; nothing is left behind.
 void createWorkingDirectory(const SetupRequest& request);

@@ -8,7 +8,7 @@
 #include "WorkingDirectory.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
@@ -60,12 +60,8 @@ int fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        // Pictures are drawn without any window.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("larventa-setup"));
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("larventa-setup"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Создаёт рабочий каталог программы «Ларвента»."));
