@@ -1,11 +1,12 @@
 #include "WorkingDirectory.h"
 
+#include "Accounts.h"
 #include "DemoCourse.h"
 #include "core/Error.h"
 #include "data/Database.h"
-#include "data/PasswordVerifier.h"
 #include "data/TableCursor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -53,13 +54,27 @@ void addSkinRows(Database& database, const QStringList& names) {
     }
 }
 
-void addAdministrator(Database& database, const SetupRequest& request) {
-    TableCursor users(database, QStringLiteral("users"));
-    users.insert();
-    users.setFieldText(QStringLiteral("user"), request.adminLogin);
-    users.setFieldText(QStringLiteral("pass"), PasswordVerifier::make(request.adminPassword));
-    users.setFieldText(QStringLiteral("uroven"), QStringLiteral("Администратор"));
-    users.post();
+// The command the program starts for "Создать копию": a shell script that runs this tool's backup
+// command on the directory it lies in. It names this tool by its absolute path, single-quoted for the
+// shell, so that blanks, quotes and Cyrillic in the path survive.
+void writeBackupScript(const QDir& directory) {
+    QFile source(QStringLiteral(":/script/backup_creator.bat.in"));
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw Error(QStringLiteral("Нет шаблона «backup_creator.bat» в программе установки."));
+    }
+    QString tool = QCoreApplication::applicationFilePath();
+    tool.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
+    QString script = QString::fromUtf8(source.readAll());
+    script.replace(QStringLiteral("@LARVENTA_SETUP@"), QStringLiteral("'%1'").arg(tool));
+    const QString path = directory.filePath(backupScriptName);
+    writeFile(path, script.toUtf8());
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther)) {
+        throw Error(
+            QStringLiteral("Не удаётся сделать «%1» исполняемым.").arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 void addDemoCourse(Database& database, const DemoCourse& course, const QDir& lectionDirectory) {
@@ -92,9 +107,10 @@ void fill(const QDir& directory, const SetupRequest& request) {
     }
     const QStringList skins = demo ? demo->skinNames : bundledSkins();
     copySkins(QDir(directory.filePath(QStringLiteral("Skins"))), skins);
+    writeBackupScript(directory);
 
     std::unique_ptr<Database> database = Database::create(directory.filePath(databaseFileName));
-    addAdministrator(*database, request);
+    Accounts::addAdministrator(*database, request.adminLogin, request.adminPassword);
     addSkinRows(*database, skins);
     if (demo) {
         addDemoCourse(*database, *demo, QDir(directory.filePath(QStringLiteral("lection"))));
@@ -146,12 +162,7 @@ void build(const QFileInfo& target, const SetupRequest& request) {
 } // namespace
 
 void createWorkingDirectory(const SetupRequest& request) {
-    if (request.adminLogin.isEmpty()) {
-        throw Error(QStringLiteral("Не задано имя администратора."));
-    }
-    if (request.adminPassword.isEmpty()) {
-        throw Error(QStringLiteral("Не задан пароль администратора."));
-    }
+    Accounts::requireCredentials(request.adminLogin, request.adminPassword);
     const QFileInfo target(QDir::cleanPath(QDir::current().absoluteFilePath(request.directory)));
     if (target.exists() &&
         !(target.isDir() &&
