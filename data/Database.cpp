@@ -140,3 +140,48 @@ void Database::requireFields(const QString& table, const QStringList& fields) co
         }
     }
 }
+
+void Database::backupTo(const QString& path) const {
+    const QString target = QDir::current().absoluteFilePath(path);
+    const QString shown = QDir::toNativeSeparators(target);
+    if (QFileInfo::exists(target)) {
+        throw DatabaseError(QStringLiteral("Файл «%1» уже существует.").arg(shown));
+    }
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(target.toUtf8().constData(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, Closer> copy(raw);
+    const auto fail = [&](const QString& reason) {
+        copy.reset();
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+        throw DatabaseError(QStringLiteral("Не удаётся скопировать базу данных «%1» в «%2»: %3.")
+                                .arg(QDir::toNativeSeparators(filePath), shown, reason));
+    };
+    if (opened != SQLITE_OK) {
+        fail(raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("нет памяти"));
+    }
+    sqlite3_busy_timeout(copy.get(), busyTimeoutMs);
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", connection.get(), "main");
+    if (!backup) {
+        fail(QString::fromUtf8(sqlite3_errmsg(copy.get())));
+    }
+    // One step over all pages holds the source's read lock throughout. A writer that holds the file
+    // past the busy timeout makes the step report busy; it is retried for as long again.
+    constexpr int retryMs = 50;
+    int step = SQLITE_OK;
+    for (int waited = 0;; waited += retryMs) {
+        step = sqlite3_backup_step(backup, -1);
+        if ((step != SQLITE_BUSY && step != SQLITE_LOCKED) || waited >= busyTimeoutMs) {
+            break;
+        }
+        sqlite3_sleep(retryMs);
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE) {
+        fail(QString::fromUtf8(sqlite3_errstr(step)));
+    }
+    if (finished != SQLITE_OK) {
+        fail(QString::fromUtf8(sqlite3_errstr(finished)));
+    }
+}

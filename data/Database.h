@@ -40,6 +40,11 @@ public:
     // Throws DatabaseError naming the missing table or field.
     void requireFields(const QString& table, const QStringList& fields) const;
 
+    // Copies the whole database into a new file with SQLite's online backup: every page is read under
+    // one read lock, so the copy is consistent even while other connections write. The path is taken
+    // relative to the current directory; an existing file is refused, and a failed copy leaves none.
+    void backupTo(const QString& path) const;
+
 private:
     struct Opened {};
     Database(const QString& path, Opened);

@@ -5,24 +5,24 @@
 #include <QString>
 #include <QStringList>
 
+// A small real course, "Основы информатики", for a demonstration working directory. It is read from
+// the files bundled under :/demo (see demo/README.md there): the lectures, their pictures and colours,
+// the question bank and the skins it offers.
 struct DemoLecture {
     QString title;
-    QString bodyHtml; // holds "{{PICTURE}}" once, where the picture's <img> goes
-    QString css;
-    QByteArray picturePng;
-    QString pictureTitle;
+    // The lecture page as a word processor saves it: a web archive in Windows-1251 with its picture
+    // and style sheet.
+    QByteArray archive;
 };
 
-struct DemoQuestion {
-    QString question;
-    QString a, b, c, d, e;
-    QString right; // "A".."E"
+struct DemoCourse {
+    QList<DemoLecture> lectures;
+    // The fields of table test, in the order of each row of questions.
+    QStringList questionFields;
+    QList<QStringList> questions;
+    // The first is the active skin.
+    QStringList skinNames;
 };
 
-// A small real course, "Основы информатики", for a demonstration working directory.
-// The pictures are drawn with QPainter, so a QGuiApplication must exist before lectures() is called.
-namespace DemoCourse {
-QList<DemoLecture> lectures();
-QList<DemoQuestion> questions();
-QStringList skinNames(); // the first is the default
-} // namespace DemoCourse
+// Throws Error when a bundled file is missing or malformed.
+DemoCourse loadDemoCourse();

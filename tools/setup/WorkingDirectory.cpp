@@ -1,30 +1,26 @@
 #include "WorkingDirectory.h"
 
+#include "Accounts.h"
 #include "DemoCourse.h"
+#include "core/Error.h"
 #include "data/Database.h"
-#include "data/PasswordVerifier.h"
 #include "data/TableCursor.h"
-#include "platform/browser/MhtArchive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
-#include <stdexcept>
+#include <optional>
 
 namespace {
-
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        fail(QStringLiteral("Не удаётся записать «%1»: %2")
-                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(QStringLiteral("Не удаётся записать «%1»: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
 }
 
@@ -42,7 +38,7 @@ void copySkins(const QDir& skinsDirectory, const QStringList& names) {
     for (const QString& name : names) {
         QFile source(QStringLiteral(":/skins/%1.qss").arg(name));
         if (!source.open(QIODevice::ReadOnly)) {
-            fail(QStringLiteral("Нет скина «%1» в программе установки.").arg(name));
+            throw Error(QStringLiteral("Нет скина «%1» в программе установки.").arg(name));
         }
         writeFile(skinsDirectory.filePath(name + QStringLiteral(".qss")), source.readAll());
     }
@@ -58,128 +54,132 @@ void addSkinRows(Database& database, const QStringList& names) {
     }
 }
 
-void addAdministrator(Database& database, const SetupRequest& request) {
-    TableCursor users(database, QStringLiteral("users"));
-    users.insert();
-    users.setFieldText(QStringLiteral("user"), request.adminLogin);
-    users.setFieldText(QStringLiteral("pass"), PasswordVerifier::make(request.adminPassword));
-    users.setFieldText(QStringLiteral("uroven"), QStringLiteral("Администратор"));
-    users.post();
+// The command the program starts for "Создать копию": a shell script that runs this tool's backup
+// command on the directory it lies in. It names this tool by its absolute path, single-quoted for the
+// shell, so that blanks, quotes and Cyrillic in the path survive.
+void writeBackupScript(const QDir& directory) {
+    QFile source(QStringLiteral(":/script/backup_creator.bat.in"));
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw Error(QStringLiteral("Нет шаблона «backup_creator.bat» в программе установки."));
+    }
+    QString tool = QCoreApplication::applicationFilePath();
+    tool.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
+    QString script = QString::fromUtf8(source.readAll());
+    script.replace(QStringLiteral("@LARVENTA_SETUP@"), QStringLiteral("'%1'").arg(tool));
+    const QString path = directory.filePath(backupScriptName);
+    writeFile(path, script.toUtf8());
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther)) {
+        throw Error(
+            QStringLiteral("Не удаётся сделать «%1» исполняемым.").arg(QDir::toNativeSeparators(path)));
+    }
 }
 
-// A lecture page as a word processor saves it: the page in Windows-1251 with its picture and style
-// sheet beside it in a "<name>.files" folder, all parts located under file:///C:/.
-QByteArray lecturePage(const DemoLecture& lecture, int number) {
-    const QString folder = QStringLiteral("file:///C:/Lectures/");
-    const QString name = QStringLiteral("lecture%1").arg(number + 1);
-    const QString files = name + QStringLiteral(".files/");
-    QString body = lecture.bodyHtml;
-    body.replace(QStringLiteral("{{PICTURE}}"),
-                 QStringLiteral(
-                     "<p class=MsoNormal align=center><img width=400 src=\"%1image001.png\" alt=\"%2\"></p>")
-                     .arg(files, lecture.pictureTitle.toHtmlEscaped()));
-    MhtDocument page;
-    page.location = folder + name + QStringLiteral(".htm");
-    page.html =
-        QStringLiteral(
-            "<html>\n<head>\n<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">\n"
-            "<title>%1</title>\n<link rel=Stylesheet href=\"%2style.css\">\n</head>\n"
-            "<body lang=RU>\n%3\n</body>\n</html>\n")
-            .arg(lecture.title.toHtmlEscaped(), files, body);
-    page.resources.append({folder + files + QStringLiteral("image001.png"), QStringLiteral("image/png"),
-                           lecture.picturePng, QString()});
-    QStringEncoder windows1251("windows-1251");
-    page.resources.append({folder + files + QStringLiteral("style.css"),
-                           QStringLiteral("text/css; charset=\"windows-1251\""),
-                           windows1251.encode(lecture.css), QString()});
-    return composeMht(page);
-}
-
-void addDemoCourse(Database& database, const QDir& lectionDirectory) {
+void addDemoCourse(Database& database, const DemoCourse& course, const QDir& lectionDirectory) {
     TableCursor lectures(database, QStringLiteral("lection"));
-    const QList<DemoLecture> course = DemoCourse::lectures();
-    for (int i = 0; i < course.size(); ++i) {
-        writeFile(lectionDirectory.filePath(QStringLiteral("%1.mht").arg(i)), lecturePage(course[i], i));
+    for (qsizetype i = 0; i < course.lectures.size(); ++i) {
+        writeFile(lectionDirectory.filePath(QStringLiteral("%1.mht").arg(i)), course.lectures[i].archive);
         lectures.insert();
-        lectures.setFieldText(QStringLiteral("lection"), course[i].title);
+        lectures.setFieldText(QStringLiteral("lection"), course.lectures[i].title);
         lectures.post();
     }
     TableCursor questions(database, QStringLiteral("test"));
-    for (const DemoQuestion& question : DemoCourse::questions()) {
+    for (const QStringList& question : course.questions) {
         questions.insert();
-        questions.setFieldText(QStringLiteral("vopros"), question.question);
-        questions.setFieldText(QStringLiteral("A"), question.a);
-        questions.setFieldText(QStringLiteral("B"), question.b);
-        questions.setFieldText(QStringLiteral("C"), question.c);
-        questions.setFieldText(QStringLiteral("D"), question.d);
-        questions.setFieldText(QStringLiteral("E"), question.e);
-        questions.setFieldText(QStringLiteral("otvet"), question.right);
+        for (qsizetype field = 0; field < question.size(); ++field) {
+            questions.setFieldText(course.questionFields[field], question[field]);
+        }
         questions.post();
     }
 }
 
-void fill(const QString& root, const SetupRequest& request) {
-    QDir directory(root);
+void fill(const QDir& directory, const SetupRequest& request) {
     for (const char* sub : {"lection", "usersfile", "Skins"}) {
         if (!directory.mkpath(QLatin1String(sub))) {
-            fail(QStringLiteral("Не удаётся создать каталог «%1».").arg(QLatin1String(sub)));
+            throw Error(QStringLiteral("Не удаётся создать каталог «%1».").arg(QLatin1String(sub)));
         }
     }
-    QStringList skins = request.demo ? DemoCourse::skinNames() : bundledSkins();
+    std::optional<DemoCourse> demo;
+    if (request.demo) {
+        demo = loadDemoCourse();
+    }
+    const QStringList skins = demo ? demo->skinNames : bundledSkins();
     copySkins(QDir(directory.filePath(QStringLiteral("Skins"))), skins);
+    writeBackupScript(directory);
 
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(root);
-    try {
-        std::unique_ptr<Database> database = Database::create(databaseFileName);
-        addAdministrator(*database, request);
-        addSkinRows(*database, skins);
-        if (request.demo) {
-            addDemoCourse(*database, QDir(directory.filePath(QStringLiteral("lection"))));
-        }
-    } catch (...) {
-        QDir::setCurrent(previous);
-        throw;
+    std::unique_ptr<Database> database = Database::create(directory.filePath(databaseFileName));
+    Accounts::addAdministrator(*database, request.adminLogin, request.adminPassword);
+    addSkinRows(*database, skins);
+    if (demo) {
+        addDemoCourse(*database, *demo, QDir(directory.filePath(QStringLiteral("lection"))));
     }
-    QDir::setCurrent(previous);
 }
 
-} // namespace
+// The folders that making the path would create, outermost first, so that a failure can take them
+// away again.
+QStringList missingFolders(const QString& path) {
+    QStringList missing;
+    for (QFileInfo folder(path); !folder.exists() && !folder.isRoot();
+         folder.setFile(folder.absolutePath())) {
+        missing.prepend(folder.absoluteFilePath());
+    }
+    return missing;
+}
 
-void createWorkingDirectory(const SetupRequest& request) {
-    if (request.adminLogin.isEmpty()) {
-        fail(QStringLiteral("Не задано имя администратора."));
+void removeEmptyFolders(const QStringList& folders) {
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
+        QDir().rmdir(*folder);
     }
-    if (request.adminPassword.isEmpty()) {
-        fail(QStringLiteral("Не задан пароль администратора."));
-    }
-    const QFileInfo target(QDir::cleanPath(QDir::current().absoluteFilePath(request.directory)));
-    if (target.exists() &&
-        !(target.isDir() &&
-          QDir(target.filePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))) {
-        fail(QStringLiteral("Каталог «%1» уже существует и не пуст.")
-                 .arg(QDir::toNativeSeparators(target.filePath())));
-    }
-    if (!QDir().mkpath(target.absolutePath())) {
-        fail(QStringLiteral("Не удаётся создать каталог «%1».")
-                 .arg(QDir::toNativeSeparators(target.absolutePath())));
-    }
+}
+
+void build(const QFileInfo& target, const SetupRequest& request) {
     // Built beside the target and renamed into place, so that a failure leaves nothing half made.
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.larventa-setup-XXXXXX"));
     if (!staging.isValid()) {
-        fail(QStringLiteral("Не удаётся создать временный каталог: %1").arg(staging.errorString()));
+        throw Error(QStringLiteral("Не удаётся создать временный каталог: %1").arg(staging.errorString()));
     }
-    fill(staging.path(), request);
-    if (target.exists()) {
+    fill(QDir(staging.path()), request);
+    const bool emptyTargetExists = target.exists();
+    if (emptyTargetExists) {
         QDir().rmdir(target.filePath());
     }
     if (!QDir().rename(staging.path(), target.filePath())) {
-        fail(QStringLiteral("Не удаётся переименовать временный каталог в «%1».")
-                 .arg(QDir::toNativeSeparators(target.filePath())));
+        if (emptyTargetExists) {
+            QDir().mkdir(target.filePath());
+        }
+        throw Error(QStringLiteral("Не удаётся переименовать временный каталог в «%1».")
+                        .arg(QDir::toNativeSeparators(target.filePath())));
     }
     staging.setAutoRemove(false);
     QFile::setPermissions(target.filePath(), QFile::permissions(target.filePath()) | QFileDevice::ReadOwner |
                                                  QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                                  QFileDevice::ReadOther | QFileDevice::ExeOther);
+}
+
+} // namespace
+
+void createWorkingDirectory(const SetupRequest& request) {
+    Accounts::requireCredentials(request.adminLogin, request.adminPassword);
+    const QFileInfo target(QDir::cleanPath(QDir::current().absoluteFilePath(request.directory)));
+    if (target.exists() &&
+        !(target.isDir() &&
+          QDir(target.filePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))) {
+        throw Error(QStringLiteral("Каталог «%1» уже существует и не пуст.")
+                        .arg(QDir::toNativeSeparators(target.filePath())));
+    }
+    const QStringList createdFolders = missingFolders(target.absolutePath());
+    if (!QDir().mkpath(target.absolutePath())) {
+        removeEmptyFolders(createdFolders);
+        throw Error(QStringLiteral("Не удаётся создать каталог «%1».")
+                        .arg(QDir::toNativeSeparators(target.absolutePath())));
+    }
+    try {
+        build(target, request);
+    } catch (...) {
+        removeEmptyFolders(createdFolders);
+        throw;
+    }
 }

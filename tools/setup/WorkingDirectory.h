@@ -2,9 +2,13 @@
 
 #include <QString>
 
+// The command the program starts to copy the data; in a working directory made here it is a shell
+// script that runs "larventa-setup backup" on that directory.
+inline const QString backupScriptName = QStringLiteral("backup_creator.bat");
+
 // Makes a new working directory for the program: base.mdb with the schema and an administrator
-// account, the lection, usersfile and Skins directories with the skins, and with the demo a small
-// course of lectures and questions. The directory appears whole or not at all.
+// account, the lection, usersfile and Skins directories with the skins, the backup command, and with
+// the demo a small course of lectures and questions. The directory appears whole or not at all.
 struct SetupRequest {
     QString directory;
     QString adminLogin;
@@ -12,5 +16,5 @@ struct SetupRequest {
     bool demo = false;
 };
 
-// Throws std::runtime_error (UTF-8 message) when the directory cannot be made; nothing is left behind.
+// Throws Error when the directory cannot be made; nothing is left behind.
 void createWorkingDirectory(const SetupRequest& request);

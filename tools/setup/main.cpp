@@ -1,16 +1,15 @@
-// larventa-setup: makes a working directory for Ларвента.
-//
-//   larventa-setup create <directory> --admin <login> [--demo]
-//       The administrator's password is read from standard input (one line); on a terminal it is
-//       asked for twice without echo. It never appears on the command line.
-//   larventa-setup import <file.mdb> <directory>
-//       Converts an Access/Jet base.mdb into a working directory.
+// larventa-setup: makes and keeps working directories for Ларвента. The commands are listed in
+// usage.txt, which --help shows.
+#include "Accounts.h"
+#include "Backup.h"
 #include "WorkingDirectory.h"
+#include "core/Error.h"
+#include "data/Database.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
-#include <QTextStream>
-#include <cstdio>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -38,18 +37,23 @@ QString readLine(bool echo) {
     return QString::fromStdString(line);
 }
 
-QString readPassword() {
+// One line from standard input; on a terminal asked twice without echo.
+QString readPassword(const QString& prompt) {
     if (!isatty(STDIN_FILENO)) {
         return readLine(true);
     }
-    std::cerr << "Пароль администратора: " << std::flush;
+    std::cerr << prompt.toStdString() << ": " << std::flush;
     const QString first = readLine(false);
     std::cerr << "Повторите пароль: " << std::flush;
     const QString second = readLine(false);
     if (first != second) {
-        throw std::runtime_error("Пароли не совпадают.");
+        throw Error(QStringLiteral("Пароли не совпадают."));
     }
     return first;
+}
+
+void say(const QString& text) {
+    std::cout << text.toStdString() << std::endl;
 }
 
 int fail(const QString& message) {
@@ -57,44 +61,82 @@ int fail(const QString& message) {
     return 1;
 }
 
+QString usage() {
+    QFile text(QStringLiteral(":/setup/usage.txt"));
+    return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()).trimmed() : QString();
+}
+
+int create(const QString& directory, const QString& adminLogin, bool demo) {
+    if (adminLogin.isEmpty()) {
+        return fail(QStringLiteral("укажите --admin <имя администратора>."));
+    }
+    SetupRequest request;
+    request.directory = directory;
+    request.adminLogin = adminLogin;
+    request.adminPassword = readPassword(QStringLiteral("Пароль администратора"));
+    request.demo = demo;
+    createWorkingDirectory(request);
+    say(QStringLiteral("Рабочий каталог создан: %1").arg(directory));
+    return 0;
+}
+
+int backup(const QString& directory) {
+    const QString copy = backupWorkingDirectory(directory);
+    say(QStringLiteral("Копия данных создана: %1").arg(QDir::toNativeSeparators(copy)));
+    return 0;
+}
+
+int passwd(const QString& directory, const QString& login) {
+    Database database(QDir(directory).absoluteFilePath(databaseFileName));
+    const QString password = readPassword(QStringLiteral("Новый пароль для «%1»").arg(login));
+    switch (Accounts::setPassword(database, login, password)) {
+    case Accounts::Change::PasswordSet:
+        say(QStringLiteral("Пароль пользователя «%1» изменён.").arg(login));
+        break;
+    case Accounts::Change::AdministratorAdded:
+        say(QStringLiteral("Создан пользователь «%1» с уровнем «%2».")
+                .arg(login, Accounts::administratorLevel));
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        // Pictures are drawn without any window.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("larventa-setup"));
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("larventa-setup"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Создаёт рабочий каталог программы «Ларвента»."));
+    parser.setApplicationDescription(usage());
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create или import"));
-    const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора."),
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("create, backup, passwd или import"));
+    const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("login"));
     const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Добавить учебный курс для примера."));
+                                  QStringLiteral("Добавить учебный курс для примера (create)."));
     parser.addOption(admin);
     parser.addOption(demo);
     parser.process(application);
 
     const QStringList arguments = parser.positionalArguments();
+    const QString command = arguments.value(0);
+    if (arguments.contains(QString())) {
+        // An empty directory would silently mean the current one.
+        return fail(QStringLiteral("пустой аргумент в командной строке."));
+    }
     try {
-        if (arguments.size() == 2 && arguments[0] == QStringLiteral("create")) {
-            if (!parser.isSet(admin)) {
-                return fail(QStringLiteral("укажите --admin <имя администратора>."));
-            }
-            SetupRequest request;
-            request.directory = arguments[1];
-            request.adminLogin = parser.value(admin);
-            request.adminPassword = readPassword();
-            request.demo = parser.isSet(demo);
-            createWorkingDirectory(request);
-            std::cout << "Рабочий каталог создан: " << arguments[1].toStdString() << std::endl;
-            return 0;
+        if (command == QStringLiteral("create") && arguments.size() == 2) {
+            return create(arguments[1], parser.value(admin), parser.isSet(demo));
         }
-        if (arguments.size() == 3 && arguments[0] == QStringLiteral("import")) {
+        if (command == QStringLiteral("backup") && arguments.size() == 2) {
+            return backup(arguments[1]);
+        }
+        if (command == QStringLiteral("passwd") && arguments.size() == 3) {
+            return passwd(arguments[1], arguments[2]);
+        }
+        if (command == QStringLiteral("import") && arguments.size() == 3) {
             return fail(QStringLiteral("импорт базы Access пока не поддерживается."));
         }
     } catch (const std::exception& error) {

@@ -1,0 +1,48 @@
+#include "SetupTool.h"
+
+#include <QDir>
+#include <QProcess>
+#include <stdexcept>
+
+ToolRun runTool(const ToolCall& call) {
+    QProcess tool;
+    tool.setProgram(call.program);
+    tool.setArguments(call.arguments);
+    tool.setProcessEnvironment(call.environment);
+    if (!call.workingDirectory.isEmpty()) {
+        tool.setWorkingDirectory(call.workingDirectory);
+    }
+    tool.start();
+    if (!tool.waitForStarted(10000)) {
+        throw std::runtime_error("the setup tool did not start");
+    }
+    tool.write(call.input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(120000)) {
+        tool.kill();
+        throw std::runtime_error("the setup tool did not finish");
+    }
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+}
+
+ToolRun runTool(const QStringList& arguments, const QByteArray& input) {
+    ToolCall call;
+    call.arguments = arguments;
+    call.input = input;
+    return runTool(call);
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+QStringList rowsOf(Database& database, const QString& sql) {
+    Statement statement = database.prepare(sql);
+    QStringList rows;
+    while (statement.step()) {
+        rows << statement.text(0);
+    }
+    return rows;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The real larventa-setup, run as a process the way a teacher or a script runs it.
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+struct ToolCall {
+    QStringList arguments;
+    // Sent to standard input, which is then closed.
+    QByteArray input;
+    QString workingDirectory;
+    QString program = QStringLiteral(LARVENTA_SETUP);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+};
+
+ToolRun runTool(const ToolCall& call);
+ToolRun runTool(const QStringList& arguments, const QByteArray& input = {});
+
+// The entries of a folder, hidden ones too, sorted.
+QStringList entriesOf(const QString& folder);
+
+// The first column of every row the query yields.
+QStringList rowsOf(Database& database, const QString& sql);
