@@ -6,4 +6,6 @@ TForm5::TForm5(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form5"), QStringLiteral("Лекции"), QSize(337, 316))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("lection"))
-    , program(owner) {}
+    , program(owner) {
+    sMemo1 = makeMemo("sMemo1");
+}
