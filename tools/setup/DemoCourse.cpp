@@ -1195,5 +1195,6 @@ QList<DemoQuestion> DemoCourse::questions() {
 }
 
 QStringList DemoCourse::skinNames() {
-    return {u"Birch"_s, u"Night"_s, u"Sea"_s, u"Graphite"_s, u"Sand"_s};
+    return {u"Birch"_s, u"Night"_s,    u"Sea"_s,  u"Graphite"_s, u"Sand"_s,
+            u"Paper"_s, u"Contrast"_s, u"Dusk"_s, u"Lilac"_s};
 }
