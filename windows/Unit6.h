@@ -3,13 +3,28 @@
 #include "platform/ui/Form.h"
 
 class FormRegistry;
+class QComboBox;
+class QLabel;
+class QPushButton;
 
-// The skins window.
+// The skins window: the skins on offer, the one in use, and "Применить", which draws every window of
+// the program in the chosen skin and keeps the choice for the next start.
 class TForm6 : public Form {
     Q_OBJECT
 public:
     explicit TForm6(FormRegistry& program);
 
+    QLabel* sLabelFX1;
+    QComboBox* sComboBox1;
+    QPushButton* sBitBtn1;
+    QPushButton* sBitBtn2;
+
+    void FormActivate() override;
+    void sBitBtn2Click();
+
 private:
+    void createControls();
+    void placeControls();
+
     FormRegistry& program;
 };

@@ -1,27 +1,35 @@
 #include "SkinManager.h"
 
+#include "SkinSheet.h"
+#include "platform/os/RegularFile.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 
 namespace {
 // A skin name names a file in the skin directory and nothing else.
 bool isPlainName(const QString& name) {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           name != QStringLiteral(".") && name != QStringLiteral("..");
+           !name.contains(QChar(0)) && name != QStringLiteral(".") && name != QStringLiteral("..");
+}
+
+std::optional<QString> loadSkin(const QString& directory, const QString& name) {
+    if (!isPlainName(name)) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes =
+        os::readRegularFile(QDir(directory).filePath(name + QStringLiteral(".qss")), maxSkinFileBytes);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return skinStyleSheet(*bytes);
 }
 } // namespace
 
 void SkinManager::switchOn() {
     on = true;
-    QString styleSheet;
-    loaded = false;
-    if (isPlainName(skinName)) {
-        QFile file(QDir(skinDirectory).filePath(skinName + QStringLiteral(".qss")));
-        if (file.open(QIODevice::ReadOnly)) {
-            styleSheet = QString::fromUtf8(file.readAll());
-            loaded = true;
-        }
-    }
-    qApp->setStyleSheet(styleSheet);
+    const std::optional<QString> styleSheet = loadSkin(skinDirectory, skinName);
+    loaded = styleSheet.has_value();
+    // A skin that cannot be loaded leaves the plain look, never part of the previous skin.
+    qApp->setStyleSheet(styleSheet.value_or(QString()));
 }
