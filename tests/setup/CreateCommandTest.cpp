@@ -117,7 +117,8 @@ TEST(CreateCommandTest, TheDemoCourseHasSixArchivesTheViewerReadsEightyQuestions
         QStringList{QStringLiteral("0")});
     EXPECT_EQ(rowsOf(database, QStringLiteral("SELECT skinname || '|' || metka FROM skins")),
               (QStringList{QStringLiteral("Birch|1"), QStringLiteral("Night|"), QStringLiteral("Sea|"),
-                           QStringLiteral("Graphite|"), QStringLiteral("Sand|")}));
+                           QStringLiteral("Graphite|"), QStringLiteral("Sand|"), QStringLiteral("Paper|"),
+                           QStringLiteral("Contrast|"), QStringLiteral("Dusk|"), QStringLiteral("Lilac|")}));
     for (const QString& skin : rowsOf(database, QStringLiteral("SELECT skinname FROM skins"))) {
         EXPECT_TRUE(QFileInfo(course + QStringLiteral("/Skins/") + skin + QStringLiteral(".qss")).isFile())
             << skin.toStdString();
