@@ -18,13 +18,9 @@ TForm6::TForm6(FormRegistry& owner)
 
 void TForm6::createControls() {
     sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Выберите скин"), true);
-    sComboBox1 = new QComboBox(client());
-    sComboBox1->setObjectName(QStringLiteral("sComboBox1"));
-    sComboBox1->setEditable(true);
-    // A typed name is applied as typed; Enter must not add it to the entries.
-    sComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // A typed name is applied as typed; Enter adds no entry.
+    sComboBox1 = makeComboBox("sComboBox1", {}, sLabelFX1);
     sComboBox1->setEditText(QStringLiteral("Выберите скин"));
-    sLabelFX1->setBuddy(sComboBox1);
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Выйти"));
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Применить"));
     makeCloseButton(sBitBtn1);
