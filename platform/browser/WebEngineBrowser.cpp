@@ -3,7 +3,6 @@
 #include "platform/browser/MhtSchemeHandler.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -14,11 +13,6 @@
 #include <QWebEngineView>
 
 namespace {
-
-bool isArchive(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml");
-}
 
 // One handler for the whole program, on the profile every pane's page uses. The profile owns it, so
 // it goes away with the engine, whatever outlives it.
@@ -48,7 +42,10 @@ void registerScheme() {
     QWebEngineUrlScheme scheme(MhtSchemeHandler::scheme());
     // A host, so that a page's relative and host-relative references resolve inside its archive.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    // Not LocalAccessAllowed: a page is a file from outside the program, and must not show the user's
+    // files as its pictures or frames. Its own parts, a Word archive's file:///C:/ ones among them,
+    // are served under this scheme.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 } // namespace
@@ -66,12 +63,7 @@ void WebEngineBrowser::navigate(const QString& path) {
     if (!webView)
         createView();
     releasePage();
-    const QFileInfo file(path);
-    if (!isArchive(path) && file.isFile() && file.isReadable()) {
-        webView->setUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
-        return;
-    }
-    // Anything else goes through the handler, which also shows the page that says it cannot be opened.
+    // Every path goes through the handler, which also shows the page that says it cannot be opened.
     MhtSchemeHandler* handler = schemeHandler();
     servedHost = handler->serve(path);
     webView->setUrl(handler->address(servedHost));

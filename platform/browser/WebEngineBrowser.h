@@ -9,10 +9,10 @@
 class QWebEngineView;
 class QWidget;
 
-// The browser pane's engine: Qt WebEngine, with page scripts and plugins off. A web archive (.mht) is
-// read by the program itself and its parts served to the engine through the program's own URL
-// scheme; any other path is opened as a local file. A page that cannot be opened shows a page of the
-// pane's own that says so.
+// The browser pane's engine: Qt WebEngine, with page scripts and plugins off. Every page, a web
+// archive (.mht) or a plain HTML page, is read by the program itself and served to the engine through
+// the program's own URL scheme, which reaches no local file. A page that cannot be opened shows a
+// page of the pane's own that says so.
 class WebEngineBrowser : public BrowserEngine {
 public:
     // The engine costs start-up time and memory, so it is created at the first navigate(), not here.
@@ -31,7 +31,7 @@ private:
 
     QWidget* pane;
     QPointer<QWebEngineView> webView;
-    // The program's URL host that serves the page shown now; empty for a local file.
+    // The program's URL host that serves the page shown now.
     QString servedHost;
 };
 
