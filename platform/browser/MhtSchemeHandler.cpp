@@ -235,6 +235,10 @@ void MhtSchemeHandler::release(const QString& host) {
         entry->archive.reset();
 }
 
+void MhtSchemeHandler::drop(const QString& host) {
+    entries.remove(host);
+}
+
 void MhtSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
     const auto entry = entries.find(url.host());

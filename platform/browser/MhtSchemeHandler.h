@@ -29,6 +29,8 @@ public:
     // Frees what a host holds once its page is no longer shown. The host still answers, reading its
     // file again, so that going back in the pane's history finds the page.
     void release(const QString& host);
+    // Forgets a host that nothing can navigate to any more; it answers no request after this.
+    void drop(const QString& host);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -56,17 +57,20 @@ WebEngineBrowser::WebEngineBrowser(QWidget* owner)
 }
 
 WebEngineBrowser::~WebEngineBrowser() {
-    releasePage();
+    if (MhtSchemeHandler* handler = installedHandler()) {
+        for (const QString& host : std::as_const(hosts))
+            handler->drop(host);
+    }
 }
 
 void WebEngineBrowser::navigate(const QString& path) {
     if (!webView)
         createView();
-    releasePage();
     // Every path goes through the handler, which also shows the page that says it cannot be opened.
     MhtSchemeHandler* handler = schemeHandler();
-    servedHost = handler->serve(path);
-    webView->setUrl(handler->address(servedHost));
+    askedHost = handler->serve(path);
+    hosts.insert(askedHost);
+    webView->setUrl(handler->address(askedHost));
 }
 
 QWebEngineView* WebEngineBrowser::view() const {
@@ -84,14 +88,31 @@ void WebEngineBrowser::createView() {
         layout->setContentsMargins(0, 0, 0, 0);
     }
     pane->layout()->addWidget(webView);
+    QObject::connect(webView, &QWebEngineView::loadFinished, &viewWatch, [this] { pageLoaded(); });
 }
 
-void WebEngineBrowser::releasePage() {
-    if (servedHost.isEmpty())
+void WebEngineBrowser::pageLoaded() {
+    MhtSchemeHandler* handler = installedHandler();
+    if (!handler)
         return;
-    if (MhtSchemeHandler* handler = installedHandler())
-        handler->release(servedHost);
-    servedHost.clear();
+    const QString scheme = QString::fromLatin1(MhtSchemeHandler::scheme());
+    const QString shown = webView->url().scheme() == scheme ? webView->url().host() : QString();
+    // Going back and forth reaches what the history holds; the page asked for last may not be in it yet.
+    QSet<QString> reachable{askedHost};
+    for (const QWebEngineHistoryItem& item : webView->history()->items()) {
+        if (item.url().scheme() == scheme)
+            reachable.insert(item.url().host());
+    }
+    for (auto host = hosts.begin(); host != hosts.end();) {
+        if (!reachable.contains(*host)) {
+            handler->drop(*host);
+            host = hosts.erase(host);
+            continue;
+        }
+        if (*host != shown)
+            handler->release(*host);
+        ++host;
+    }
 }
 
 BrowserEngine* larventaCreateWebEngineBrowser(QWidget* pane) {

@@ -2,7 +2,9 @@
 
 #include "platform/browser/BrowserEngine.h"
 
+#include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,12 +29,19 @@ public:
 
 private:
     void createView();
-    void releasePage();
+    // Once a page has loaded: drops the hosts this view was sent to that neither its history nor the
+    // page asked for last holds, for nothing can navigate to them again, and frees what the others
+    // hold but the page shown.
+    void pageLoaded();
 
     QWidget* pane;
     QPointer<QWebEngineView> webView;
-    // The program's URL host that serves the page shown now.
-    QString servedHost;
+    // The program's URL host that serves the page asked for last.
+    QString askedHost;
+    // Every host this view was sent to and has not dropped.
+    QSet<QString> hosts;
+    // The view's signals reach this engine only while it lives; the view, the pane's child, may outlive it.
+    QObject viewWatch;
 };
 
 // The entry point of the engine's library, which the program loads at the first navigation so that

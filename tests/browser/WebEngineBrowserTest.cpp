@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -256,6 +257,45 @@ TEST_F(WebEngineBrowserTest, PlainPageShowsAloneThroughTheProgramsScheme) {
     const QJsonObject page = inspect();
     EXPECT_EQ(page.value(QLatin1String("text")).toString(), QStringLiteral("Справка о программе"));
     EXPECT_EQ(page.value(QLatin1String("widths")).toArray(), (QJsonArray{0}));
+}
+
+QList<QUrl> historyUrls(const QWebEngineView* view) {
+    QList<QUrl> urls;
+    for (const QWebEngineHistoryItem& item : view->history()->items())
+        urls << item.url();
+    return urls;
+}
+
+// Each page shown gets a host of its own; once neither the history nor the page asked for last holds
+// a host, the handler forgets it.
+TEST_F(WebEngineBrowserTest, HostsThatTheHistoryNoLongerHoldsAreDropped) {
+    const QString pages[] = {QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")};
+    for (const QString& text : pages)
+        ASSERT_TRUE(show(write(text + QStringLiteral(".mht"), pageSaying(text))));
+    const QList<QUrl> shown = historyUrls(engine.view());
+    ASSERT_EQ(shown.size(), 3);
+
+    QSignalSpy loaded(engine.view(), &QWebEngineView::loadFinished);
+    for (int step = 0; step < 2; ++step) {
+        engine.view()->back();
+        ASSERT_TRUE(loaded.wait(loadTimeout));
+    }
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), pages[0]);
+    // A new page cuts off the two pages that going forward reached.
+    ASSERT_TRUE(show(write(QStringLiteral("fourth.mht"), pageSaying(QStringLiteral("Четвёртая")))));
+    ASSERT_EQ(historyUrls(engine.view()).size(), 2);
+
+    loaded.clear();
+    engine.view()->back();
+    ASSERT_TRUE(loaded.wait(loadTimeout));
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), pages[0])
+        << "the first page is still served";
+    for (const QUrl& dropped : {shown[1], shown[2]}) {
+        loaded.clear();
+        engine.view()->setUrl(dropped);
+        ASSERT_TRUE(loaded.wait(loadTimeout));
+        EXPECT_FALSE(loaded.first().first().toBool()) << dropped.toString().toStdString();
+    }
 }
 
 } // namespace
