@@ -1,6 +1,6 @@
 // The yardstick: a bare Qt Widgets program that shows one list. With an argument it lists that many
 // titles written the way the large working directory's lectures are, else three short ones.
-#include "ProbeClock.h"
+#include "StartupWatch.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    StartupWatch watch;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QStringList titles;
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
@@ -22,7 +23,6 @@ int main(int argc, char** argv) {
     list.resize(785, 581);
     list.show();
     list.activateWindow();
-    QApplication::processEvents();
-    reportReady();
+    watch.reportWhenActive();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "LargeWorkingDirectory.h"
 
 #include "data/Database.h"
+#include "platform/browser/MhtArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,26 @@ constexpr int lectures = 1000;
 constexpr int questions = 100000;
 constexpr int skins = 55;
 
+void writeFirstLecturePage(const QDir& root) {
+    MhtDocument page;
+    page.location = QStringLiteral("file:///C:/Lectures/0.htm");
+    page.html =
+        QStringLiteral("<html><head><title>Лекция 1</title></head><body style=\"margin:0\">"
+                       "<div style=\"width:160px;height:120px;background:#%1\"></div>"
+                       "<p>Лекция 1. Тема лекции об устройстве вычислительных систем</p></body></html>")
+            .arg(firstLectureColour, 6, 16, QLatin1Char('0'));
+    QFile first(root.filePath(QStringLiteral("lection/0.mht")));
+    first.open(QIODevice::WriteOnly);
+    first.write(composeMht(page));
+}
+
 void fill(const QString& path) {
     QDir root(path);
     root.mkpath(QStringLiteral("lection"));
     root.mkpath(QStringLiteral("usersfile"));
     root.mkpath(QStringLiteral("Skins"));
+    // Before the database, whose presence marks the directory complete.
+    writeFirstLecturePage(root);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(path);
     {
@@ -61,7 +77,7 @@ void fill(const QString& path) {
 } // namespace
 
 QString largeWorkingDirectory() {
-    const QString path = QDir::temp().filePath(QStringLiteral("larventa-bench-large-v1"));
+    const QString path = QDir::temp().filePath(QStringLiteral("larventa-bench-large-v2"));
     if (!QFile::exists(QDir(path).filePath(QStringLiteral("base.mdb")))) {
         QDir(path).removeRecursively();
         fill(path);

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 // A working directory as a large course has it: 1,000 lectures, 100,000 questions and 55 skins.
 // Made once under the system's temporary directory and reused by later runs.
 QString largeWorkingDirectory();
+
+// The first lecture's page, lection/0.mht, shows a block of this colour at its top left, around the
+// point, above its text.
+inline constexpr unsigned firstLectureColour = 0x008080; // RGB
+inline constexpr QPoint insideFirstLectureBlock(80, 60);

@@ -1,24 +1,28 @@
-// Start-up on a large working directory, as a whole process from spawn to the main window's first
-// completed activation, side by side with a bare Qt Widgets program that shows one list.
+// Start-up on a large working directory, as a whole process from spawn until the main window is
+// mapped and until its first activation is done, side by side with a bare Qt Widgets program that
+// shows one list; and the first lecture's page, side by side with a bare Qt WebEngine program. The two
+// alternate, and each figure is the median of its runs. Runs on the offscreen platform and, when
+// DISPLAY names an X server, under X as well: only there does the window system (OpenGL, the X
+// connection, a window manager's activation) take part.
 #include "LargeWorkingDirectory.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
-
-struct Ready {
-    double milliseconds;
-    double residentMb;
-};
 
 long long monotonicNs() {
     timespec now{};
@@ -26,11 +30,37 @@ long long monotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Spawns the probe in the directory and reads the moment its window was ready.
-Ready runProbe(const char* program, const QString& directory, const char* argument = nullptr) {
+// One line a probe printed: two moments, as milliseconds since the probe was spawned, and its resident
+// memory at the second.
+struct Line {
+    double firstMs;
+    double secondMs;
+    double residentMb;
+};
+
+// The environment of this process for a probe on the platform: offscreen probes see no X server, so
+// that Qt's offscreen platform does not reach for one's OpenGL.
+std::vector<QByteArray> probeEnvironment(const char* platform) {
+    std::vector<QByteArray> variables;
+    const bool offscreen = qstrcmp(platform, "offscreen") == 0;
+    for (char** variable = environ; *variable; ++variable) {
+        const QByteArray entry(*variable);
+        if (entry.startsWith("QT_QPA_PLATFORM=") || (offscreen && entry.startsWith("DISPLAY="))) {
+            continue;
+        }
+        variables.push_back(entry);
+    }
+    variables.push_back(QByteArray("QT_QPA_PLATFORM=") + platform);
+    return variables;
+}
+
+// Spawns the probe in the directory and reads the lines it printed; nothing when it failed or a moment
+// never came.
+std::optional<std::vector<Line>> runProbe(const char* program, const QString& directory, const char* argument,
+                                          const std::vector<QByteArray>& environment) {
     int channel[2];
     if (pipe(channel) != 0) {
-        return {-1, -1};
+        return std::nullopt;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -39,9 +69,14 @@ Ready runProbe(const char* program, const QString& directory, const char* argume
     const QByteArray where = directory.toLocal8Bit();
     posix_spawn_file_actions_addchdir_np(&actions, where.constData());
     char* arguments[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    std::vector<char*> variables;
+    for (const QByteArray& variable : environment) {
+        variables.push_back(const_cast<char*>(variable.constData()));
+    }
+    variables.push_back(nullptr);
     const long long started = monotonicNs();
     pid_t child = 0;
-    const int failed = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
+    const int failed = posix_spawn(&child, program, &actions, nullptr, arguments, variables.data());
     posix_spawn_file_actions_destroy(&actions);
     close(channel[1]);
     QByteArray output;
@@ -51,55 +86,125 @@ Ready runProbe(const char* program, const QString& directory, const char* argume
     }
     close(channel[0]);
     int status = 0;
-    if (failed == 0) {
-        waitpid(child, &status, 0);
+    if (failed != 0) {
+        return std::nullopt;
     }
-    const QList<QByteArray> fields = output.trimmed().split(' ');
-    if (failed != 0 || fields.size() != 2) {
-        return {-1, -1};
+    waitpid(child, &status, 0);
+    std::vector<Line> lines;
+    for (const QByteArray& text : output.trimmed().split('\n')) {
+        const QList<QByteArray> fields = text.trimmed().split(' ');
+        if (fields.size() != 3 || fields[0].toLongLong() < 0 || fields[1].toLongLong() < 0) {
+            return std::nullopt;
+        }
+        lines.push_back({double(fields[0].toLongLong() - started) / 1e6,
+                         double(fields[1].toLongLong() - started) / 1e6, fields[2].toDouble() / 1024.0});
     }
-    return {double(fields[0].toLongLong() - started) / 1e6, fields[1].toDouble() / 1024.0};
+    return lines;
 }
 
-void StartUpAgainstBareQt(benchmark::State& state, const char* bareArgument) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs the program's probe and the yardstick alternately, once per iteration, and sets each figure's
+// medians and their ratio as counters.
+struct Figure {
+    const char* name;
+    // From the lines one run printed.
+    double (*value)(const std::vector<Line>&);
+};
+
+void alternate(benchmark::State& state, const char* platform, const char* programArgument, const char* bare,
+               const char* bareArgument, const char* bareName, const std::vector<Figure>& figures) {
     const QString directory = largeWorkingDirectory();
-    double program = 0;
-    double bare = 0;
-    double programMemory = 0;
-    double bareMemory = 0;
-    int runs = 0;
+    const std::vector<QByteArray> environment = probeEnvironment(platform);
+    std::vector<std::vector<double>> ours(figures.size());
+    std::vector<std::vector<double>> theirs(figures.size());
+    const size_t lines = programArgument ? 2 : 1;
     for (auto _ : state) {
-        const Ready larventa = runProbe(STARTUP_PROBE, directory);
-        const Ready yardstick = runProbe(BARE_LIST_PROBE, directory, bareArgument);
-        if (larventa.milliseconds < 0 || yardstick.milliseconds < 0) {
-            state.SkipWithError("a probe did not report");
+        const auto larventa = runProbe(STARTUP_PROBE, directory, programArgument, environment);
+        const auto yardstick = runProbe(bare, directory, bareArgument, environment);
+        if (!larventa || !yardstick || larventa->size() != lines || yardstick->size() != lines) {
+            state.SkipWithError("a probe did not report every moment");
             return;
         }
-        state.SetIterationTime(larventa.milliseconds / 1000.0);
-        program += larventa.milliseconds;
-        bare += yardstick.milliseconds;
-        programMemory += larventa.residentMb;
-        bareMemory += yardstick.residentMb;
-        ++runs;
+        state.SetIterationTime(figures.front().value(*larventa) / 1000.0);
+        for (size_t i = 0; i < figures.size(); ++i) {
+            ours[i].push_back(figures[i].value(*larventa));
+            theirs[i].push_back(figures[i].value(*yardstick));
+        }
     }
-    state.counters["program_ms"] = program / runs;
-    state.counters["bare_qt_ms"] = bare / runs;
-    state.counters["time_ratio"] = program / bare;
-    state.counters["program_rss_MB"] = programMemory / runs;
-    state.counters["bare_qt_rss_MB"] = bareMemory / runs;
-    state.counters["rss_ratio"] = programMemory / bareMemory;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const std::string name = figures[i].name;
+        const double program = median(ours[i]);
+        const double yardstick = median(theirs[i]);
+        state.counters["program_" + name] = program;
+        state.counters[std::string(bareName) + "_" + name] = yardstick;
+        state.counters[name.substr(0, name.find('_')) + "_ratio"] = program / yardstick;
+    }
+}
+
+// Start-up to the main window mapped and to its first activation done.
+void StartUpAgainstBareQt(benchmark::State& state, const char* platform, const char* bareArgument) {
+    alternate(state, platform, nullptr, BARE_LIST_PROBE, bareArgument, "bare_qt",
+              {
+                  {"active_ms", [](const std::vector<Line>& run) { return run[0].secondMs; }},
+                  {"mapped_ms", [](const std::vector<Line>& run) { return run[0].firstMs; }},
+                  {"rss_MB", [](const std::vector<Line>& run) { return run[0].residentMb; }},
+              });
+}
+
+// From pressing "Главная" in the shown main window until the first lecture's page is drawn. The bare
+// program links the engine and made its OpenGL share context at start-up, and makes its view when
+// asked; the program loads the engine's library and makes the share context here as well.
+void FirstPageAgainstBareWebEngine(benchmark::State& state, const char* platform) {
+    alternate(state, platform, "first-page", BARE_WEB_PROBE, nullptr, "bare_webengine",
+              {
+                  {"page_ms", [](const std::vector<Line>& run) { return run[1].secondMs - run[1].firstMs; }},
+                  {"rss_MB", [](const std::vector<Line>& run) { return run[1].residentMb; }},
+              });
+}
+
+void registerOn(const char* platform, int runs) {
+    // The yardstick lists three short entries, or the same thousand titles the program lists.
+    const std::pair<const char*, const char*> yardsticks[] = {
+        {"bare_list_of_three", nullptr},
+        {"bare_list_of_the_same_1000_titles", "1000"},
+    };
+    for (const auto& [name, argument] : yardsticks) {
+        const std::string title = std::string("StartUpAgainstBareQt/") + platform + "/" + name;
+        benchmark::RegisterBenchmark(title.c_str(), StartUpAgainstBareQt, platform, argument)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runs);
+    }
+    if (qstrcmp(platform, "offscreen") != 0) {
+        // The offscreen platform draws no page without an X server's OpenGL.
+        benchmark::RegisterBenchmark((std::string("FirstPageAgainstBareWebEngine/") + platform).c_str(),
+                                     FirstPageAgainstBareWebEngine, platform)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runs);
+    }
 }
 
 } // namespace
 
-// The yardstick lists three short entries, or the same thousand titles the program lists.
-BENCHMARK_CAPTURE(StartUpAgainstBareQt, bare_list_of_three, nullptr)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-BENCHMARK_CAPTURE(StartUpAgainstBareQt, bare_list_of_the_same_1000_titles, "1000")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    registerOn("offscreen", 30);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "DISPLAY is not set: start-up under X is not measured (scripts/bench.sh starts "
+                             "an X server of its own).\n");
+    } else {
+        registerOn("xcb", 30);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

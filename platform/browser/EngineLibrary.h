@@ -7,4 +7,10 @@
 // editor). It lies beside the program and is loaded the first time one of its parts is needed, so
 // that start-up never maps Qt WebEngine. Returns the named entry point, or nullptr with the reason
 // in *error.
+//
+// Before the library is first loaded, the OpenGL context that the engine's contexts share is made,
+// as QGuiApplication makes it at start-up when Qt::AA_ShareOpenGLContexts is set. Made there, it
+// would cost every start-up an OpenGL context (Mesa and LLVM loaded) before any page is asked for.
+// The program must therefore create no OpenGL context of its own before the first page: the engine
+// would not share with it.
 QFunctionPointer engineLibraryEntry(const char* symbol, QString* error);

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QWebEngineUrlRequestJob>
@@ -54,6 +55,11 @@ QByteArray servedContentType(const QString& archived, const QByteArray& body) {
     return charset.isEmpty() ? type : type + "; charset=" + charset;
 }
 
+bool isPlainPage(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("htm") || suffix == QLatin1String("html");
+}
+
 QByteArray errorPage(const QString& path, const QString& reason) {
     const QString page =
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
@@ -80,6 +86,8 @@ public:
 
 private:
     void addDocument(const MhtDocument& document);
+    // The page alone: the files beside it are not the page's to reach.
+    void addPlainPage(const QString& fileName, const QByteArray& bytes);
     QString rewritten(const QString& text) const;
     QByteArray rewrittenBytes(const QByteArray& bytes) const;
 
@@ -98,12 +106,27 @@ std::shared_ptr<const ServedArchive> ServedArchive::fromFile(const QString& path
         return fail(QStringLiteral("Файл не найден."));
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Файл не удалось прочитать."));
+    const QByteArray bytes = file.readAll();
+    if (isPlainPage(path)) {
+        archive->addPlainPage(QFileInfo(path).fileName(), bytes);
+        return archive;
+    }
     QString error;
-    const std::optional<MhtDocument> document = parseMht(file.readAll(), &error);
+    const std::optional<MhtDocument> document = parseMht(bytes, &error);
     if (!document)
         return fail(error);
     archive->addDocument(*document);
     return archive;
+}
+
+void ServedArchive::addPlainPage(const QString& fileName, const QByteArray& bytes) {
+    pagePath = QLatin1Char('/') + fileName;
+    // A page that names its charset is read by it, as a browser reads a page from a server that names
+    // none; any other is labelled as an archive's page would be.
+    const QByteArray type = bytes.left(1024).toLower().contains("charset")
+                                ? QByteArrayLiteral("text/html")
+                                : servedContentType(QStringLiteral("text/html"), bytes);
+    parts.insert(pathKey(pagePath), {type, bytes});
 }
 
 void ServedArchive::addDocument(const MhtDocument& document) {
@@ -210,6 +233,10 @@ QUrl MhtSchemeHandler::address(const QString& host) const {
 void MhtSchemeHandler::release(const QString& host) {
     if (const auto entry = entries.find(host); entry != entries.end())
         entry->archive.reset();
+}
+
+void MhtSchemeHandler::drop(const QString& host) {
+    entries.remove(host);
 }
 
 void MhtSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {

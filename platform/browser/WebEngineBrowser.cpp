@@ -3,10 +3,10 @@
 #include "platform/browser/MhtSchemeHandler.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -14,11 +14,6 @@
 #include <QWebEngineView>
 
 namespace {
-
-bool isArchive(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml");
-}
 
 // One handler for the whole program, on the profile every pane's page uses. The profile owns it, so
 // it goes away with the engine, whatever outlives it.
@@ -48,7 +43,10 @@ void registerScheme() {
     QWebEngineUrlScheme scheme(MhtSchemeHandler::scheme());
     // A host, so that a page's relative and host-relative references resolve inside its archive.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    // Not LocalAccessAllowed: a page is a file from outside the program, and must not show the user's
+    // files as its pictures or frames. Its own parts, a Word archive's file:///C:/ ones among them,
+    // are served under this scheme.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 } // namespace
@@ -59,22 +57,20 @@ WebEngineBrowser::WebEngineBrowser(QWidget* owner)
 }
 
 WebEngineBrowser::~WebEngineBrowser() {
-    releasePage();
+    if (MhtSchemeHandler* handler = installedHandler()) {
+        for (const QString& host : std::as_const(hosts))
+            handler->drop(host);
+    }
 }
 
 void WebEngineBrowser::navigate(const QString& path) {
     if (!webView)
         createView();
-    releasePage();
-    const QFileInfo file(path);
-    if (!isArchive(path) && file.isFile() && file.isReadable()) {
-        webView->setUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
-        return;
-    }
-    // Anything else goes through the handler, which also shows the page that says it cannot be opened.
+    // Every path goes through the handler, which also shows the page that says it cannot be opened.
     MhtSchemeHandler* handler = schemeHandler();
-    servedHost = handler->serve(path);
-    webView->setUrl(handler->address(servedHost));
+    askedHost = handler->serve(path);
+    hosts.insert(askedHost);
+    webView->setUrl(handler->address(askedHost));
 }
 
 QWebEngineView* WebEngineBrowser::view() const {
@@ -92,14 +88,31 @@ void WebEngineBrowser::createView() {
         layout->setContentsMargins(0, 0, 0, 0);
     }
     pane->layout()->addWidget(webView);
+    QObject::connect(webView, &QWebEngineView::loadFinished, &viewWatch, [this] { pageLoaded(); });
 }
 
-void WebEngineBrowser::releasePage() {
-    if (servedHost.isEmpty())
+void WebEngineBrowser::pageLoaded() {
+    MhtSchemeHandler* handler = installedHandler();
+    if (!handler)
         return;
-    if (MhtSchemeHandler* handler = installedHandler())
-        handler->release(servedHost);
-    servedHost.clear();
+    const QString scheme = QString::fromLatin1(MhtSchemeHandler::scheme());
+    const QString shown = webView->url().scheme() == scheme ? webView->url().host() : QString();
+    // Going back and forth reaches what the history holds; the page asked for last may not be in it yet.
+    QSet<QString> reachable{askedHost};
+    for (const QWebEngineHistoryItem& item : webView->history()->items()) {
+        if (item.url().scheme() == scheme)
+            reachable.insert(item.url().host());
+    }
+    for (auto host = hosts.begin(); host != hosts.end();) {
+        if (!reachable.contains(*host)) {
+            handler->drop(*host);
+            host = hosts.erase(host);
+            continue;
+        }
+        if (*host != shown)
+            handler->release(*host);
+        ++host;
+    }
 }
 
 BrowserEngine* larventaCreateWebEngineBrowser(QWidget* pane) {

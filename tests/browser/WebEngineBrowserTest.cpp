@@ -2,6 +2,7 @@
 #include "ArchiveSamples.h"
 #include "Printers.h"
 #include "platform/browser/MhtArchive.h"
+#include "platform/browser/MhtSchemeHandler.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -63,17 +65,21 @@ protected:
         return loaded.wait(loadTimeout) && loaded.first().first().toBool();
     }
 
-    QJsonObject inspect() const {
+    QVariant evaluate(const QString& script) const {
         QVariant result;
         QEventLoop loop;
-        engine.view()->page()->runJavaScript(inspection, QWebEngineScript::ApplicationWorld,
+        engine.view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                              [&](const QVariant& value) {
                                                  result = value;
                                                  loop.quit();
                                              });
         QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
         loop.exec();
-        return QJsonDocument::fromJson(result.toString().toUtf8()).object();
+        return result;
+    }
+
+    QJsonObject inspect() const {
+        return QJsonDocument::fromJson(evaluate(inspection).toString().toUtf8()).object();
     }
 
     QTemporaryDir directory;
@@ -206,14 +212,90 @@ TEST_F(WebEngineBrowserTest, GoingBackInTheHistoryShowsThePreviousPageAgain) {
     EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Первая"));
 }
 
-TEST_F(WebEngineBrowserTest, PlainPageOpensAsALocalFile) {
-    const QString path =
-        write(QStringLiteral("about.htm"), QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
-                                                          "<body><p>Справка о программе</p></body></html>")
-                                               .toUtf8());
+// A page is a file from outside the program: whatever it names on the disk, it is shown only its own
+// archive's parts. Each local file exists and is readable, so only the engine's rule keeps it out.
+TEST_F(WebEngineBrowserTest, APageReachesNoLocalFile) {
+    const QUrl picture =
+        QUrl::fromLocalFile(write(QStringLiteral("photo.png"), samples::picture(QSize(9, 4))));
+    const QUrl styleSheet =
+        QUrl::fromLocalFile(write(QStringLiteral("local.css"), "p.MsoNormal { margin-left: 37px; }\n"));
+    const QUrl page = QUrl::fromLocalFile(
+        write(QStringLiteral("local.htm"), "<html><body><p>local page</p></body></html>\n"));
+    MhtDocument document;
+    document.location = QStringLiteral("file:///C:/Lectures/page.htm");
+    document.html = QStringLiteral("<html><head><title>Лекция</title>"
+                                   "<link rel=stylesheet href=\"%1\"></head><body>"
+                                   "<p class=MsoNormal><img src=\"%2\"><img src=\"page_files/own.png\"></p>"
+                                   "<iframe src=\"%3\"></iframe></body></html>")
+                        .arg(styleSheet.toString(QUrl::FullyEncoded), picture.toString(QUrl::FullyEncoded),
+                             page.toString(QUrl::FullyEncoded));
+    document.resources = {{QStringLiteral("page_files/own.png"), QStringLiteral("image/png"),
+                           samples::picture(QSize(7, 4)), QString()}};
+    ASSERT_TRUE(show(write(QStringLiteral("lecture.mht"), composeMht(document))));
+
+    const QJsonObject shown = inspect();
+    EXPECT_EQ(shown.value(QLatin1String("widths")).toArray(), (QJsonArray{0, 7}))
+        << "the local picture stays out, the archive's own shows";
+    EXPECT_EQ(shown.value(QLatin1String("margin")).toString(), QStringLiteral("0px"))
+        << "the local style sheet stays out";
+    EXPECT_EQ(evaluate(QStringLiteral("document.querySelector('iframe').contentDocument.body.innerText")),
+              QString())
+        << "the local page stays out of the frame";
+}
+
+// A plain page is served like an archive's page, alone: its text shows, the files beside it do not.
+TEST_F(WebEngineBrowserTest, PlainPageShowsAloneThroughTheProgramsScheme) {
+    QDir(directory.path()).mkpath(QStringLiteral("about_files"));
+    write(QStringLiteral("about_files/photo.png"), samples::picture(QSize(9, 4)));
+    const QString path = write(QStringLiteral("about.htm"),
+                               QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>"
+                                              "<p>Справка о программе</p><img src=\"about_files/photo.png\">"
+                                              "</body></html>")
+                                   .toUtf8());
     ASSERT_TRUE(show(path));
-    EXPECT_EQ(engine.view()->url(), QUrl::fromLocalFile(path));
-    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Справка о программе"));
+    EXPECT_EQ(engine.view()->url().scheme(), QString::fromLatin1(MhtSchemeHandler::scheme()));
+    const QJsonObject page = inspect();
+    EXPECT_EQ(page.value(QLatin1String("text")).toString(), QStringLiteral("Справка о программе"));
+    EXPECT_EQ(page.value(QLatin1String("widths")).toArray(), (QJsonArray{0}));
+}
+
+QList<QUrl> historyUrls(const QWebEngineView* view) {
+    QList<QUrl> urls;
+    for (const QWebEngineHistoryItem& item : view->history()->items())
+        urls << item.url();
+    return urls;
+}
+
+// Each page shown gets a host of its own; once neither the history nor the page asked for last holds
+// a host, the handler forgets it.
+TEST_F(WebEngineBrowserTest, HostsThatTheHistoryNoLongerHoldsAreDropped) {
+    const QString pages[] = {QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")};
+    for (const QString& text : pages)
+        ASSERT_TRUE(show(write(text + QStringLiteral(".mht"), pageSaying(text))));
+    const QList<QUrl> shown = historyUrls(engine.view());
+    ASSERT_EQ(shown.size(), 3);
+
+    QSignalSpy loaded(engine.view(), &QWebEngineView::loadFinished);
+    for (int step = 0; step < 2; ++step) {
+        engine.view()->back();
+        ASSERT_TRUE(loaded.wait(loadTimeout));
+    }
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), pages[0]);
+    // A new page cuts off the two pages that going forward reached.
+    ASSERT_TRUE(show(write(QStringLiteral("fourth.mht"), pageSaying(QStringLiteral("Четвёртая")))));
+    ASSERT_EQ(historyUrls(engine.view()).size(), 2);
+
+    loaded.clear();
+    engine.view()->back();
+    ASSERT_TRUE(loaded.wait(loadTimeout));
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), pages[0])
+        << "the first page is still served";
+    for (const QUrl& dropped : {shown[1], shown[2]}) {
+        loaded.clear();
+        engine.view()->setUrl(dropped);
+        ASSERT_TRUE(loaded.wait(loadTimeout));
+        EXPECT_FALSE(loaded.first().first().toBool()) << dropped.toString().toStdString();
+    }
 }
 
 } // namespace

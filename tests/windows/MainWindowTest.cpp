@@ -112,7 +112,7 @@ TEST(MainWindowTest, TheLayoutRuleFollowsTheOuterSizeWithHalvesToEven) {
 
 TEST(MainWindowUnderAWindowManagerTest, TheFrameIs785By581AndTheLayoutRuleReadsIt) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        GTEST_SKIP() << "needs an X server with a window manager (tests/support/with-window-manager.sh)";
+        GTEST_SKIP() << "needs an X server with a window manager (scripts/under-x.sh --window-manager)";
     }
     TestDirectory folder;
     RunningProgram program;

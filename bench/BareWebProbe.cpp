@@ -1,0 +1,30 @@
+// The yardstick of the first page: a bare Qt WebEngine program, the engine linked and its OpenGL share
+// context made at start-up as Qt's documentation has it. Once its window is up it makes a view in it
+// and shows the first lecture's page from its file, as the program makes its engine at its first page.
+#include "LargeWorkingDirectory.h"
+#include "StartupWatch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    StartupWatch watch;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.resize(785, 581);
+    window.show();
+    window.activateWindow();
+    watch.reportWhenActive();
+    const long long asked = monotonicNs();
+    auto* view = new QWebEngineView(&window);
+    layout->addWidget(view);
+    view->setUrl(QUrl::fromLocalFile(QDir::current().filePath(QStringLiteral("lection/0.mht"))));
+    reportWhenDrawn(asked, view, insideFirstLectureBlock, QColor(firstLectureColour));
+    return 0;
+}

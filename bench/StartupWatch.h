@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+// The monotonic clock, which the timing process shares with its probes, and the probe's resident memory.
+inline long long monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+inline long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:")) {
+                return line.mid(6).trimmed().split(' ').first().toLong();
+            }
+        }
+    }
+    return 0;
+}
+
+// What a probe reports of its start-up: when its first window was mapped (the window system exposed
+// it), when the window system had made one of its windows the active one, and the resident memory at
+// that moment. The probe's own work (the program's activation handler) is done by then, since it runs
+// before the event loop.
+class StartupWatch : public QObject {
+public:
+    StartupWatch() { QCoreApplication::instance()->installEventFilter(this); }
+
+    // Runs the event loop until a window is mapped and active, then prints "mapped active rss" (ns, ns,
+    // kB). An X server that never activates a window gives -1 for the activation after a while.
+    void reportWhenActive() {
+        QEventLoop loop;
+        const auto check = [&] {
+            if (mapped > 0 && QGuiApplication::focusWindow()) {
+                active = monotonicNs();
+                loop.quit();
+            }
+        };
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, &loop, check);
+        exposed = check;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        check();
+        if (active < 0) {
+            loop.exec();
+        }
+        exposed = nullptr;
+        std::printf("%lld %lld %ld\n", mapped, active, residentKb());
+        std::fflush(stdout);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && mapped < 0) {
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
+                mapped = monotonicNs();
+                if (exposed) {
+                    exposed();
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    long long mapped = -1;
+    long long active = -1;
+    std::function<void()> exposed;
+};
+
+// Runs the event loop until the widget shows the colour at the point, looking every few milliseconds,
+// then prints "asked drawn rss" (ns, ns, kB): asked is the moment given, when the page was asked for.
+// A page never drawn gives -1 after a while.
+inline void reportWhenDrawn(long long asked, QWidget* widget, QPoint point, QColor colour) {
+    long long drawn = -1;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        const QImage shown = widget->grab().toImage();
+        if (shown.valid(point) && QColor(shown.pixel(point)) == colour) {
+            drawn = monotonicNs();
+            loop.quit();
+        }
+    });
+    look.start(5);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    std::printf("%lld %lld %ld\n", asked, drawn, residentKb());
+    std::fflush(stdout);
+}

@@ -1,0 +1,158 @@
+// The browser engine as the program starts it for a user, under X: start-up makes no OpenGL context,
+// and the first page makes the one the engine's contexts share and is drawn. The program runs this
+// twice, in software and with the GPU path taken (--ignore-gpu-blocklist makes Chromium take Mesa's
+// llvmpipe for a GPU). Like the program, this test program does not link the engine.
+#include "PageInspector.h"
+#include "app/Program.h"
+#include "platform/RealServices.h"
+#include "platform/browser/BrowserPane.h"
+#include "platform/browser/MhtArchive.h"
+#include "platform/ui/Controls.h"
+#include "support/TestDirectory.h"
+#include "windows/Unit1.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int loadTimeout = 60000;
+const QColor pictureColour(0, 128, 128);
+
+bool onGpuPath() {
+    return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+        .contains(QLatin1String("--ignore-gpu-blocklist"));
+}
+
+// What an OpenGL context brings into the process: Mesa's GLX, its driver, the LLVM it compiles with.
+QStringList openGlDriversLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QStringList found;
+    if (maps.open(QIODevice::ReadOnly)) {
+        const QByteArray text = maps.readAll();
+        for (const char* library : {"libGLX_mesa", "_dri.so", "libLLVM"}) {
+            if (text.contains(library)) {
+                found << QLatin1String(library);
+            }
+        }
+    }
+    return found;
+}
+
+QByteArray picture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(pictureColour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+// A lecture as Word saves it: its picture under an absolute file:///C:/ location, at the top left.
+QByteArray lecturePage() {
+    MhtDocument document;
+    document.location = QStringLiteral("file:///C:/Лекции/Лекция.htm");
+    document.html = QStringLiteral("<html><head><title>Лекция</title></head><body style=\"margin:0\">"
+                                   "<img style=\"display:block\" "
+                                   "src=\"file:///C:/Лекции/Лекция_files/image001.png\">"
+                                   "<p>Первая лекция</p></body></html>");
+    document.resources = {{QStringLiteral("file:///C:/Лекции/Лекция_files/image001.png"),
+                           QStringLiteral("image/png"), picture(QSize(160, 120)), QString()}};
+    return composeMht(document);
+}
+
+template<typename Function> Function inspectorFunction(const char* name) {
+    static QLibrary library(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_page_inspector")));
+    auto function = reinterpret_cast<Function>(library.resolve(name));
+    EXPECT_NE(function, nullptr) << library.errorString().toStdString();
+    return function;
+}
+
+QString evaluate(QWidget* pane, const QString& script) {
+    QString result;
+    const auto run = inspectorFunction<inspector::Evaluate>(inspector::evaluate);
+    EXPECT_TRUE(run && run(pane, &script, &result, loadTimeout)) << script.toStdString();
+    return result;
+}
+
+QWidget* engineView(QWidget* pane) {
+    for (QWidget* child : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->inherits("QWebEngineView")) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The view draws some time after the page has loaded.
+bool drawsPicture(QWidget* view) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < loadTimeout) {
+        const QImage shown = view->grab().toImage();
+        if (shown.width() > 80 && shown.height() > 60 && QColor(shown.pixel(80, 60)) == pictureColour) {
+            return true;
+        }
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+const QString webGlRenderer = QStringLiteral(R"((function () {
+    var gl = document.createElement('canvas').getContext('webgl');
+    if (!gl) return 'no WebGL';
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+})())");
+
+TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheOneItMakes) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "this test runs under X";
+    TestDirectory folder;
+    folder.addLectures({QStringLiteral("Первая лекция"), QStringLiteral("Вторая лекция")});
+    folder.writeFile(QStringLiteral("lection/0.mht"), lecturePage());
+    RealServices services;
+    Program program(services);
+    program.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.Form1));
+
+    const QStringList drivers = openGlDriversLoaded();
+    EXPECT_TRUE(drivers.isEmpty()) << "start-up made an OpenGL context: "
+                                   << drivers.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+
+    ListBox* list = program.Form1->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QWidget* pane = program.Form1->WebBrowser1;
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    ASSERT_NE(shared, nullptr) << "the engine's library was loaded without the context it shares";
+    EXPECT_TRUE(shared->isValid());
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+
+    const auto waitForPage = inspectorFunction<inspector::WaitForPage>(inspector::waitForPage);
+    ASSERT_TRUE(waitForPage && waitForPage(pane, loadTimeout));
+    EXPECT_EQ(evaluate(pane, QStringLiteral("document.body.innerText.trim()")),
+              QStringLiteral("Первая лекция"));
+    QWidget* view = engineView(pane);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(drawsPicture(view)) << "the page's picture was never drawn";
+
+    const QString renderer = evaluate(pane, webGlRenderer);
+    if (onGpuPath()) {
+        EXPECT_TRUE(renderer.contains(QLatin1String("llvmpipe"))) << renderer.toStdString();
+    } else {
+        EXPECT_FALSE(renderer.contains(QLatin1String("llvmpipe"))) << renderer.toStdString();
+    }
+}
+
+} // namespace
