@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "platform/Services.h"
+#include "platform/os/PlainFile.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
@@ -73,6 +74,7 @@ void Program::start() {
 }
 
 void prepareApplication() {
+    os::reportFileSizeLimitAsError();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
