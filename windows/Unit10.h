@@ -2,10 +2,10 @@
 
 #include "platform/os/RandomSource.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/NameEdit.h"
 
 class FormRegistry;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The registration window: group, surname and first name of the test taker, and the draw of the
@@ -16,11 +16,11 @@ public:
     explicit TForm10(FormRegistry& program);
 
     QLabel* sLabelFX1;
-    QLineEdit* sEdit1;
+    NameEdit* sEdit1;
     QLabel* sLabelFX2;
-    QLineEdit* sEdit2;
+    NameEdit* sEdit2;
     QLabel* sLabelFX3;
-    QLineEdit* sEdit3;
+    NameEdit* sEdit3;
     QPushButton* sBitBtn1;
     QPushButton* sBitBtn2;
 

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "FormContext.h"
 #include "FormStack.h"
+#include "NameEdit.h"
 #include "core/Error.h"
 #include "platform/Services.h"
 
@@ -173,6 +174,14 @@ QLineEdit* Form::makeEdit(const char* name, bool readOnly) {
     auto* edit = new QLineEdit(clientArea);
     edit->setObjectName(QLatin1String(name));
     edit->setReadOnly(readOnly);
+    return edit;
+}
+
+NameEdit* Form::makeNameEdit(const char* name) {
+    auto* edit = new NameEdit(clientArea);
+    edit->setObjectName(QLatin1String(name));
+    connect(edit, &NameEdit::pasteRefused, this,
+            [this] { services.messageBox(NameEdit::pasteRefusedMessage()); });
     return edit;
 }
 

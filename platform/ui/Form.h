@@ -7,6 +7,7 @@
 
 class FormContext;
 class FormStack;
+class NameEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +52,8 @@ protected:
     // Controls on the window's client area, under their names.
     QLabel* makeLabel(const char* name, const QString& caption, bool bold = false);
     QLineEdit* makeEdit(const char* name, bool readOnly = false);
+    // An edit for a person's or a group's name (NameEdit); a refused paste is said in the message box.
+    NameEdit* makeNameEdit(const char* name);
     QPushButton* makeButton(const char* name, const QString& caption);
 
     // Connects a control's event to a handler of the window, inside the guard.
