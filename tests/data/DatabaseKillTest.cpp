@@ -11,8 +11,8 @@
 
 namespace {
 
-// What the poster printed: the value it wrote, by question id. For a changed question the last
-// reported value is a floor, since a change it did not live to report may have landed after it.
+// What the poster printed: the value it wrote, by question id. A change it did not live to report may
+// have landed after any report, so a reported value is a floor for what is stored.
 struct Reported {
     std::map<qint64, qint64> inserted;
     std::map<qint64, qint64> updated;
@@ -63,26 +63,25 @@ TEST(DatabaseKillTest, APosterKilledAtRandomMomentsLosesNoReportedPostAndLeavesT
         Statement check = database.prepare(QStringLiteral("PRAGMA integrity_check"));
         ASSERT_TRUE(check.step());
         ASSERT_EQ(check.text(0), QStringLiteral("ok")) << "after kill " << round + 1;
-        std::map<qint64, qint64> stored;
+        // Each row as the poster wrote it: "Вопрос N" with N in A, or a larger number once changed.
+        std::map<qint64, std::pair<QString, qint64>> stored;
         Statement rows = database.prepare(QStringLiteral("SELECT id, vopros, A, otvet FROM test"));
         while (rows.step()) {
+            const QString question = rows.text(1);
             const qint64 value = rows.text(2).toLongLong();
-            stored[rows.integer(0)] = value;
-            if (!reported.updated.count(rows.integer(0))) {
-                ASSERT_EQ(rows.text(1), QStringLiteral("Вопрос %1").arg(value)) << "a row written whole";
-            }
+            ASSERT_TRUE(question.startsWith(QStringLiteral("Вопрос "))) << question.toStdString();
+            ASSERT_GE(value, question.mid(7).toLongLong()) << "a row written whole";
             ASSERT_EQ(rows.text(3), QStringLiteral("A"));
+            stored[rows.integer(0)] = {question, value};
         }
         for (const auto& [id, value] : reported.inserted) {
             ASSERT_TRUE(stored.count(id))
                 << "reported question " << id << " is lost after kill " << round + 1;
-            if (!reported.updated.count(id)) {
-                ASSERT_EQ(stored[id], value) << id;
-            }
+            ASSERT_EQ(stored[id].first, QStringLiteral("Вопрос %1").arg(value)) << id;
         }
         for (const auto& [id, value] : reported.updated) {
             ASSERT_TRUE(stored.count(id)) << id;
-            ASSERT_GE(stored[id], value) << "the reported change of question " << id << " is lost";
+            ASSERT_GE(stored[id].second, value) << "the reported change of question " << id << " is lost";
         }
     }
     EXPECT_GT(reported.posts, 0);
