@@ -18,8 +18,7 @@ enum class FileKind { SQLite, Jet, Other };
 FileKind fileKind(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw DatabaseError(QStringLiteral("Не удаётся открыть файл базы данных «%1»: %2.")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw DatabaseError(Sql::failureMessage(nullptr, SQLITE_CANTOPEN, path));
     }
     const QByteArray head = file.read(32);
     if (head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
