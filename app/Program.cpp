@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "platform/Services.h"
+#include "platform/os/PlainFile.h"
 #include "platform/ui/Look.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
@@ -73,6 +74,7 @@ void Program::start() {
 }
 
 void prepareApplication() {
+    os::reportFileSizeLimitAsError();
     useProgramLook();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }

@@ -29,8 +29,9 @@ private:
     std::vector<std::unique_ptr<Form>> forms;
 };
 
-// What the program sets on the application once it exists: its look under the skins, and the
-// Russian locale whose short date format the result files carry whatever the machine's own is.
+// What the program sets on the application once it exists: its look under the skins, the Russian
+// locale whose short date format the result files carry whatever the machine's own is, and file size
+// limits reported as write errors instead of ending the process.
 void prepareApplication();
 
 // The whole run of the program in the current directory: title, windows, event loop. A failure at

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace {
@@ -17,8 +18,7 @@ enum class FileKind { SQLite, Jet, Other };
 FileKind fileKind(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw DatabaseError(QStringLiteral("Не удаётся открыть файл базы данных «%1»: %2.")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw DatabaseError(Sql::failureMessage(nullptr, SQLITE_CANTOPEN, path));
     }
     const QByteArray head = file.read(32);
     if (head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
@@ -32,6 +32,18 @@ FileKind fileKind(const QString& path) {
     return FileKind::Other;
 }
 
+// The directory as one word of a shell command line, quoted only when it needs to be.
+QString shellWord(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^[\\w./:=+@%-]+$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    if (plain.match(text).hasMatch()) {
+        return text;
+    }
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 } // namespace
 
 void Database::Closer::operator()(sqlite3* db) const {
@@ -41,24 +53,42 @@ void Database::Closer::operator()(sqlite3* db) const {
 Database::Database(const QString& path)
     : filePath(QDir::current().absoluteFilePath(path)) {
     const QString shown = QDir::toNativeSeparators(filePath);
-    if (!QFileInfo(filePath).isFile()) {
+    const QFileInfo file(filePath);
+    if (file.isDir()) {
+        throw DatabaseError(QStringLiteral("«%1» — каталог, а не файл базы данных. Уберите или переименуйте "
+                                           "этот каталог и положите на его место файл базы данных, "
+                                           "например копию, сделанную командой «Создать копию».")
+                                .arg(shown));
+    }
+    if (!file.isFile()) {
         throw DatabaseError(QStringLiteral("Не найден файл базы данных «%1».").arg(shown));
     }
     switch (fileKind(filePath)) {
     case FileKind::SQLite:
         break;
     case FileKind::Jet:
-        throw DatabaseError(QStringLiteral("Файл «%1» — база данных Microsoft Access (Jet). "
-                                           "Преобразуйте её один раз командой "
-                                           "«larventa-setup import <файл.mdb> <рабочий каталог>».")
-                                .arg(shown));
+        throw DatabaseError(QStringLiteral("Файл «%1» — база данных Microsoft Access (Jet), а программа "
+                                           "работает со своей. Преобразуйте её один раз командой\n"
+                                           "larventa-setup import %2 <новый каталог>\n"
+                                           "и запускайте программу в новом каталоге.")
+                                .arg(shown, shellWord(QDir::toNativeSeparators(file.absolutePath()))));
     case FileKind::Other:
         throw DatabaseError(QStringLiteral("Файл «%1» не является базой данных программы.").arg(shown));
     }
     openConnection(SQLITE_OPEN_READWRITE);
+    // Reading the schema here makes a damaged, locked or unreadable file fail at opening, with its own
+    // message, rather than at the first table a window opens.
+    execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
     // A rollback journal keeps the database in one file, so a plain copy between writes is consistent.
-    Statement mode = prepare(QStringLiteral("PRAGMA journal_mode"));
-    if (mode.step() && mode.text(0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0) {
+    // The mode can only change once the statement that read it is done.
+    QString journalMode;
+    {
+        Statement mode = prepare(QStringLiteral("PRAGMA journal_mode"));
+        if (mode.step()) {
+            journalMode = mode.text(0);
+        }
+    }
+    if (journalMode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0) {
         execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
 }
@@ -84,9 +114,8 @@ void Database::openConnection(int flags) {
     const int result = sqlite3_open_v2(utf8.constData(), &raw, flags, nullptr);
     connection.reset(raw);
     if (result != SQLITE_OK) {
-        const QString reason = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("нет памяти");
-        throw DatabaseError(QStringLiteral("Не удаётся открыть базу данных «%1»: %2.")
-                                .arg(QDir::toNativeSeparators(filePath), reason));
+        throw DatabaseError(
+            Sql::failureMessage(raw, raw ? sqlite3_extended_errcode(raw) : SQLITE_NOMEM, filePath));
     }
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     sqlite3_extended_result_codes(raw, 1);

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <QDir>
 #include <sqlite3.h>
 
 namespace Sql {
@@ -10,6 +11,49 @@ QString quoted(const QString& identifier) {
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
+
+QString failureMessage(sqlite3* connection, int resultCode, const QString& path) {
+    const char* name = connection && path.isEmpty() ? sqlite3_db_filename(connection, "main") : nullptr;
+    const QString file = QDir::toNativeSeparators(name ? QString::fromUtf8(name) : path);
+    switch (resultCode & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Файл базы данных «%1» повреждён. Закройте программу и положите на его место "
+                              "копию, сделанную командой «Создать копию» (меню «Администрирование»).")
+            .arg(file);
+    case SQLITE_BUSY:
+        return QStringLiteral("Файл базы данных «%1» занят другой программой (например, ещё одной запущенной "
+                              "Ларвентой или программой копирования). Закройте её и попробуйте снова.")
+            .arg(file);
+    case SQLITE_IOERR:
+        return QStringLiteral("Ошибка ввода-вывода при работе с файлом базы данных «%1». Проверьте диск, на "
+                              "котором он лежит (подключён ли он, есть ли на нём место), и попробуйте снова; "
+                              "если ошибка повторяется, положите на место файла копию, сделанную командой "
+                              "«Создать копию».")
+            .arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral("На диске нет места для файла базы данных «%1», изменение не сохранено. "
+                              "Освободите место на диске и попробуйте снова.")
+            .arg(file);
+    case SQLITE_READONLY:
+        return QStringLiteral("Файл базы данных «%1» доступен только для чтения, изменение не сохранено. "
+                              "Разрешите запись в файл и в его каталог.")
+            .arg(file);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("Не удаётся открыть файл базы данных «%1». Проверьте, что файл и его каталог "
+                              "доступны на чтение и запись.")
+            .arg(file);
+    case SQLITE_NOMEM:
+        return QStringLiteral("Не хватает памяти для работы с базой данных «%1». Закройте другие программы и "
+                              "попробуйте снова.")
+            .arg(file);
+    default:
+        return QStringLiteral("Ошибка базы данных «%1»: %2")
+            .arg(file,
+                 QString::fromUtf8(connection ? sqlite3_errmsg(connection) : sqlite3_errstr(resultCode)));
+    }
+}
 } // namespace Sql
 
 void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
@@ -17,8 +61,7 @@ void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
 }
 
 static DatabaseError sqliteError(sqlite3* connection) {
-    return DatabaseError(
-        QStringLiteral("Ошибка базы данных: %1").arg(QString::fromUtf8(sqlite3_errmsg(connection))));
+    return DatabaseError(Sql::failureMessage(connection, sqlite3_extended_errcode(connection)));
 }
 
 Statement::Statement(sqlite3* db, const QString& sql)

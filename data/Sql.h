@@ -10,6 +10,10 @@ struct sqlite3_stmt;
 namespace Sql {
 // An identifier in double quotes, so that keywords such as user and group can be field names.
 QString quoted(const QString& identifier);
+// What SQLite's failure with this result code on the connection means for the user, in Russian: what
+// happened to the database file, named, and what can be done about it. The file is the connection's
+// own unless given.
+QString failureMessage(sqlite3* connection, int resultCode, const QString& file = {});
 } // namespace Sql
 
 // One prepared statement, finalized when it goes. Values are bound by position, never spliced into text.

@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds Ларвента with its tests and runs every test headless.
+# Builds Ларвента with its tests, runs every fuzz target over its corpus, then every test headless.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
+"$root/scripts/fuzz.sh"
 export QT_QPA_PLATFORM=offscreen
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1

@@ -1,8 +1,22 @@
 #include "ResultFile.h"
 
 #include "platform/os/Paths.h"
+#include "platform/os/TextFile.h"
 
 namespace ResultFile {
+
+namespace {
+QStringList withoutControls(QStringList lines) {
+    for (QString& line : lines) {
+        for (QChar& character : line) {
+            if (character.category() == QChar::Other_Control) {
+                character = QLatin1Char(' ');
+            }
+        }
+    }
+    return lines;
+}
+} // namespace
 
 QString stem(const QString& takerName) {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
@@ -17,6 +31,14 @@ QString stem(const QString& takerName) {
 
 QString path(const QString& takerName) {
     return os::workPath(QStringLiteral("\\usersfile\\"), stem(takerName) + QStringLiteral(".dat"));
+}
+
+void write(const QString& path, const QStringList& lines) {
+    os::writeLines(path, withoutControls(lines));
+}
+
+void append(const QString& path, const QStringList& lines) {
+    os::appendLines(path, withoutControls(lines));
 }
 
 } // namespace ResultFile

@@ -23,11 +23,11 @@ TForm10::TForm10(FormRegistry& owner)
 
 void TForm10::createControls() {
     sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Группа"));
-    sEdit1 = makeEdit("sEdit1", sLabelFX1);
+    sEdit1 = makeNameEdit("sEdit1", sLabelFX1);
     sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Фамилия *"));
-    sEdit2 = makeEdit("sEdit2", sLabelFX2);
+    sEdit2 = makeNameEdit("sEdit2", sLabelFX2);
     sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Имя *"));
-    sEdit3 = makeEdit("sEdit3", sLabelFX3);
+    sEdit3 = makeNameEdit("sEdit3", sLabelFX3);
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Отмена"));
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Начать"));
     setCancelButton(sBitBtn1);

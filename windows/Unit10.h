@@ -2,10 +2,10 @@
 
 #include "platform/os/RandomSource.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/NameEdit.h"
 
 class FormRegistry;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The registration window: group, surname and first name of the test taker, and the draw of the
@@ -16,11 +16,11 @@ public:
     explicit TForm10(FormRegistry& program);
 
     QLabel* sLabelFX1 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
+    NameEdit* sEdit1 = nullptr;
     QLabel* sLabelFX2 = nullptr;
-    QLineEdit* sEdit2 = nullptr;
+    NameEdit* sEdit2 = nullptr;
     QLabel* sLabelFX3 = nullptr;
-    QLineEdit* sEdit3 = nullptr;
+    NameEdit* sEdit3 = nullptr;
     QPushButton* sBitBtn1 = nullptr;
     QPushButton* sBitBtn2 = nullptr;
 

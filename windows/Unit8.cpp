@@ -8,7 +8,6 @@
 #include "platform/os/Paths.h"
 #include "platform/os/Rounding.h"
 #include "platform/os/ShortDate.h"
-#include "platform/os/TextFile.h"
 #include "platform/ui/Controls.h"
 
 #include <QDir>
@@ -186,7 +185,7 @@ void TForm8::sSpeedButtonClick(int m) {
     // choosing again must not count the question twice, and the next write that succeeds carries it.
     std::exception_ptr failure;
     try {
-        os::writeLines(path, ResultLines);
+        ResultFile::write(path, ResultLines);
     } catch (const FileError&) {
         failure = std::current_exception();
     }
@@ -253,13 +252,13 @@ void TForm8::writeSummary(const QString& path) {
     const QStringList summary = {score.sLabelFX2->text(), score.sLabelFX7->text(), score.sLabelFX6->text(),
                                  os::shortDateText(services.today())};
     try {
-        os::appendLines(path, summary);
+        ResultFile::append(path, summary);
     } catch (const FileError&) {
         // The file or usersfile went away while the attempt was open: write the whole attempt anew,
         // and if even that fails, say so and still end the attempt.
         guarded([&] {
             QDir().mkpath(os::workPath(QStringLiteral("\\usersfile")));
-            os::writeLines(path, ResultLines + summary);
+            ResultFile::write(path, ResultLines + summary);
         });
     }
 }

@@ -1,11 +1,9 @@
 #include "TextFile.h"
 
 #include "FileError.h"
+#include "PlainFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -13,28 +11,6 @@ namespace os {
 
 namespace {
 const char* const codePage = "windows-1251";
-
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-void replaceFile(const QString& path, const QByteArray& bytes) {
-    const QFileInfo target(path);
-    if (!target.dir().exists()) {
-        throw FileError(QStringLiteral("Не удаётся создать файл «%1»: нет каталога «%2».")
-                            .arg(shown(path), shown(target.dir().path())));
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw FileError(
-            QStringLiteral("Не удаётся создать файл «%1»: %2.").arg(shown(path), file.errorString()));
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileError(QStringLiteral("Не удаётся записать файл «%1»: %2.").arg(shown(path), reason));
-    }
-}
 } // namespace
 
 QByteArray encodeLines(const QStringList& lines) {
@@ -60,27 +36,19 @@ QStringList decodeLines(const QByteArray& bytes) {
 }
 
 QStringList readLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(
-            QStringLiteral("Не удаётся прочитать файл «%1»: %2.").arg(shown(path), file.errorString()));
-    }
-    return decodeLines(file.readAll());
+    return decodeLines(readPlainFile(path));
 }
 
 void writeLines(const QString& path, const QStringList& lines) {
-    replaceFile(path, encodeLines(lines));
+    writePlainFile(path, encodeLines(lines));
 }
 
 void appendLines(const QString& path, const QStringList& lines) {
-    QFile existing(path);
-    if (!QFileInfo(path).isFile() || !existing.open(QIODevice::ReadOnly)) {
+    if (entryKind(path) == EntryKind::Missing) {
         throw FileError(
-            QStringLiteral("Не удаётся дописать файл «%1»: файла нет или он недоступен.").arg(shown(path)));
+            QStringLiteral("Не удаётся дописать файл «%1»: файла нет.").arg(QDir::toNativeSeparators(path)));
     }
-    const QByteArray before = existing.readAll();
-    existing.close();
-    replaceFile(path, before + encodeLines(lines));
+    writePlainFile(path, readPlainFile(path) + encodeLines(lines));
 }
 
 } // namespace os

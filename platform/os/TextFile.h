@@ -6,12 +6,13 @@
 
 // Text files as the program keeps them: Windows-1251, every line ended by CR LF, no byte order mark.
 // Every write replaces the file as a whole and atomically, so a crash or a full disk leaves either the
-// old file or the new one, never a torn one.
+// old file or the new one, never a torn one. Only regular files are read or written: a symbolic link
+// or anything else at the name is refused (os::writePlainFile, os::readPlainFile).
 namespace os {
 QByteArray encodeLines(const QStringList& lines);
 QStringList decodeLines(const QByteArray& bytes);
 
-// Throws FileError when the file cannot be read.
+// Throws FileError when the file cannot be read or is no regular file.
 QStringList readLines(const QString& path);
 // Creates or replaces the file. Throws FileError, leaving any earlier file untouched.
 void writeLines(const QString& path, const QStringList& lines);

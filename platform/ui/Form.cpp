@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "FormContext.h"
 #include "FormStack.h"
+#include "NameEdit.h"
 #include "core/Error.h"
 #include "platform/Services.h"
 
@@ -223,6 +224,13 @@ QComboBox* Form::makeComboBox(const char* name, const QStringList& items, QLabel
     combo->addItems(items);
     combo->setCurrentIndex(-1);
     return besideLabel(combo, label);
+}
+
+NameEdit* Form::makeNameEdit(const char* name, QLabel* label) {
+    auto* edit = named(new NameEdit(clientArea), name);
+    connect(edit, &NameEdit::pasteRefused, this,
+            [this] { services.messageBox(NameEdit::pasteRefusedMessage()); });
+    return besideLabel(edit, label);
 }
 
 QPushButton* Form::makeButton(const char* name, const QString& caption) {

@@ -10,6 +10,7 @@ class FormStack;
 class ListBox;
 class QCheckBox;
 class QComboBox;
+class NameEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -60,6 +61,8 @@ protected:
     QPlainTextEdit* makeMemo(const char* name, QLabel* label = nullptr, bool readOnly = false);
     // An editable combo box with fixed items; its text can also be typed.
     QComboBox* makeComboBox(const char* name, const QStringList& items, QLabel* label = nullptr);
+    // An edit for a person's or a group's name (NameEdit); a refused paste is said in the message box.
+    NameEdit* makeNameEdit(const char* name, QLabel* label = nullptr);
     QPushButton* makeButton(const char* name, const QString& caption);
     QCheckBox* makeCheckBox(const char* name, const QString& caption);
     ListBox* makeListBox(const char* name);

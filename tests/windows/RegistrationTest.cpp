@@ -1,5 +1,6 @@
 #include "TestRoad.h"
 
+#include <QClipboard>
 #include <QTest>
 #include <QWindow>
 #include <set>
@@ -52,6 +53,27 @@ TEST_F(RegistrationTest, SurnameAndFirstNameAreRequiredAndTheGroupIsNot) {
         }
         EXPECT_TRUE(windows().Form1->isVisible());
     }
+}
+
+TEST_F(RegistrationTest, TheNameEditsTakeOnlyWhatTheResultFileCanHoldAndSaySoOnAPaste) {
+    folder.addQuestions(3);
+    start();
+    program->click(windows().Form1->sBitBtn5);
+    for (NameEdit* edit : {registration().sEdit1, registration().sEdit2, registration().sEdit3}) {
+        program->type(edit, QStringLiteral("Ива😀нов李"));
+        EXPECT_EQ(edit->text(), QStringLiteral("Иванов")) << edit->objectName().toStdString();
+        QApplication::clipboard()->setText(QStringLiteral("Петров\n"));
+        edit->setFocus();
+        QTest::keySequence(edit, QKeySequence::Paste);
+        EXPECT_EQ(edit->text(), QStringLiteral("Иванов"));
+        EXPECT_EQ(services().messages, QStringList{NameEdit::pasteRefusedMessage()});
+        services().messages.clear();
+        EXPECT_EQ(edit->maxLength(), 60);
+    }
+    program->click(registration().sBitBtn2);
+    answer('A');
+    EXPECT_EQ(resultLines(QStringLiteral("Иванов Иванов")).mid(40),
+              (QStringList{QStringLiteral("Иванов"), QStringLiteral("Иванов"), QStringLiteral("Иванов")}));
 }
 
 TEST_F(RegistrationTest, TheDrawNamesFortyExistingQuestionsAndCanReachEachOfThem) {

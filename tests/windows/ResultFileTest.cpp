@@ -96,4 +96,46 @@ TEST_F(ResultFileTest, ALaterAttemptUnderTheSameNameReplacesTheFileAtItsFirstAns
     EXPECT_EQ(lines[40], QStringLiteral("ИВТ-22"));
 }
 
+TEST_F(ResultFileTest, AControlCharacterInANameBecomesABlankAndTheLinesKeepTheirPlaces) {
+    signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    // What the registration refuses could still reach the writer some other way.
+    testing().sEdit1->setText(QStringLiteral("ИВТ\t21"));
+    testing().sEdit2->setText(QStringLiteral("Пет\r\nров"));
+    testing().sEdit3->setText(QString(QStringLiteral("О\u0000лег\u0085")));
+    drawn({2});
+    answer('B');
+    const QString stem = QStringLiteral("Пет__ров О_лег_");
+    const QStringList lines = resultLines(stem);
+    ASSERT_EQ(lines.size(), 43);
+    EXPECT_EQ(lines[0], QStringLiteral("2 B"));
+    EXPECT_EQ(lines[40], QStringLiteral("ИВТ 21"));
+    EXPECT_EQ(lines[41], QStringLiteral("Пет  ров"));
+    EXPECT_EQ(lines[42], QStringLiteral("О лег "));
+    EXPECT_FALSE(resultFile(stem).contains('\0'));
+    program->click(testing().sBitBtn46);
+    EXPECT_EQ(resultLines(stem).size(), 47);
+}
+
+TEST_F(ResultFileTest, ALinkAtTheResultFilesNameIsRefusedAndNothingIsWrittenThroughIt) {
+    const QString outside = folder.file(QStringLiteral("lection/0.mht"));
+    folder.writeFile(QStringLiteral("lection/0.mht"), "a page the attempt must not overwrite");
+    const QString link = folder.file(QStringLiteral("usersfile/Петров Олег.dat"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    answer('A');
+    ASSERT_EQ(services().errors.size(), 1);
+    EXPECT_TRUE(services().errors[0].contains(QStringLiteral("ссылка")))
+        << services().errors[0].toStdString();
+    EXPECT_EQ(counter(), QStringLiteral("1")) << "the answer still counts once";
+    program->click(testing().sBitBtn46);
+    EXPECT_EQ(services().errors.size(), 2) << "the summary is refused too";
+    EXPECT_TRUE(score().isVisible()) << "and the attempt still ends";
+    EXPECT_FALSE(testing().isVisible());
+    EXPECT_EQ(folder.readFile(QStringLiteral("lection/0.mht")), "a page the attempt must not overwrite");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("usersfile")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("Петров Олег.dat")});
+}
+
 } // namespace

@@ -61,7 +61,9 @@ TEST(StartUpTest, AnAccessDatabaseIsRefusedWithTheImportNamed) {
     const FailedStart start = startIn(folder);
     EXPECT_EQ(start.status, 1);
     ASSERT_EQ(start.errors.size(), 1);
-    EXPECT_TRUE(start.errors[0].contains(QStringLiteral("larventa-setup import")))
+    EXPECT_TRUE(start.errors[0].contains(QStringLiteral("larventa-setup import ") +
+                                         QDir::toNativeSeparators(folder.path()) +
+                                         QStringLiteral(" <новый каталог>")))
         << start.errors[0].toStdString();
     EXPECT_EQ(folder.readFile(QStringLiteral("base.mdb")), before);
     EXPECT_EQ(entries(folder), QStringList{QStringLiteral("base.mdb")});
@@ -83,6 +85,28 @@ TEST(StartUpTest, AMissingTableOrFieldOfAnyWindowStopsStartUp) {
         ASSERT_EQ(start.errors.size(), 1) << sql;
         EXPECT_TRUE(start.errors[0].contains(QLatin1String(named))) << start.errors[0].toStdString();
     }
+}
+
+TEST(StartUpTest, ADatabaseInWalModeStartsAndAnIdThatIsNotTheRowidStops) {
+    {
+        TestDirectory folder;
+        folder.addQuestion(QStringLiteral("Вопрос"));
+        folder.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        folder.closeDatabase();
+        RecordingServices services;
+        Program program(services);
+        program.start();
+        EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join(QLatin1Char('\n')).toStdString();
+    }
+    TestDirectory folder;
+    folder.execute(QStringLiteral("DROP TABLE lection"));
+    folder.execute(QStringLiteral("CREATE TABLE lection (id INTEGER, lection TEXT)"));
+    folder.closeDatabase();
+    const FailedStart start = startIn(folder);
+    EXPECT_EQ(start.status, 1);
+    ASSERT_EQ(start.errors.size(), 1);
+    EXPECT_TRUE(start.errors[0].contains(QStringLiteral("«lection»"))) << start.errors[0].toStdString();
+    EXPECT_TRUE(start.errors[0].contains(QStringLiteral("INTEGER PRIMARY KEY")));
 }
 
 TEST(StartUpTest, TheWindowsAreCreatedOnceInOrderAndOnlyTheMainWindowShows) {
