@@ -1,7 +1,8 @@
 #include "SkinManager.h"
 
 #include "SkinSheet.h"
-#include "platform/os/RegularFile.h"
+#include "platform/os/FileError.h"
+#include "platform/os/PlainFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,12 +18,13 @@ std::optional<QString> loadSkin(const QString& directory, const QString& name) {
     if (!isPlainName(name)) {
         return std::nullopt;
     }
-    const std::optional<QByteArray> bytes =
-        os::readRegularFile(QDir(directory).filePath(name + QStringLiteral(".qss")), maxSkinFileBytes);
-    if (!bytes) {
+    try {
+        return skinStyleSheet(
+            os::readPlainFile(QDir(directory).filePath(name + QStringLiteral(".qss")), maxSkinFileBytes));
+    } catch (const FileError&) {
+        // A missing, unreadable or too large file, or a link at its name: a broken skin.
         return std::nullopt;
     }
-    return skinStyleSheet(*bytes);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/skins/SkinManager.h"
-#include "platform/os/RegularFile.h"
+#include "platform/os/FileError.h"
+#include "platform/os/PlainFile.h"
 #include "platform/skins/SkinSheet.h"
 
 #include <QApplication>
@@ -100,6 +101,14 @@ TEST(SkinSheetTest, BytesThatAreNoStyleSheetTextAreBroken) {
         << "a sheet of exactly the limit is read";
 }
 
+std::optional<QByteArray> readOrNothing(const QString& path, qint64 limit) {
+    try {
+        return os::readPlainFile(path, limit);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
 TEST(RegularFileTest, OnlyARegularFileUpToTheLimitIsReadAndNothingIsFollowedOrWaitedOn) {
     QTemporaryDir folder;
     const QDir dir(folder.path());
@@ -126,7 +135,7 @@ TEST(RegularFileTest, OnlyARegularFileUpToTheLimitIsReadAndNothingIsFollowedOrWa
         {dir.filePath(QStringLiteral("missing")), 5, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(os::readRegularFile(c.path, c.limit), c.read) << c.path.toStdString();
+        EXPECT_EQ(readOrNothing(c.path, c.limit), c.read) << c.path.toStdString();
     }
 }
 
