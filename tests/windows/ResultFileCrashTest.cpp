@@ -5,8 +5,16 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
+
+// The temporary files of writes that were under way when the writer died.
+int unfinishedWrites(const TestDirectory& folder) {
+    return int(QDir(folder.file(QStringLiteral("usersfile")))
+                   .entryList({QStringLiteral(".larventa-*.tmp")}, QDir::Files | QDir::Hidden)
+                   .size());
+}
 
 // A result file is replaced atomically: killing the writer at any moment leaves every file whole.
 TEST(ResultFileCrashTest, AWriterKilledAtRandomMomentsNeverLeavesATornFile) {
@@ -14,8 +22,10 @@ TEST(ResultFileCrashTest, AWriterKilledAtRandomMomentsNeverLeavesATornFile) {
     folder.addQuestions(60);
     folder.closeDatabase();
     QRandomGenerator random(20261220);
+    int killed = 0;
     int killedWhileWriting = 0;
     for (int run = 0; run < 40; ++run) {
+        const int unfinishedBefore = unfinishedWrites(folder);
         QProcess writer;
         writer.start(QStringLiteral(ATTEMPT_WRITER), {folder.path()});
         ASSERT_TRUE(writer.waitForStarted(10000));
@@ -24,9 +34,15 @@ TEST(ResultFileCrashTest, AWriterKilledAtRandomMomentsNeverLeavesATornFile) {
         ASSERT_EQ(writer.state(), QProcess::Running) << writer.readAllStandardError().toStdString();
         writer.kill();
         writer.waitForFinished(10000);
-        ++killedWhileWriting;
+        ++killed;
+        // A write under way at the kill leaves its temporary file beside the result file.
+        if (unfinishedWrites(folder) > unfinishedBefore) {
+            ++killedWhileWriting;
+        }
     }
-    EXPECT_EQ(killedWhileWriting, 40);
+    EXPECT_EQ(killed, 40);
+    EXPECT_GE(killedWhileWriting, 3) << "too few kills landed while a result file was being written";
+    std::cout << killedWhileWriting << " of " << killed << " kills landed during a write\n";
 
     const QFileInfoList files =
         QDir(folder.file(QStringLiteral("usersfile"))).entryInfoList({QStringLiteral("*.dat")}, QDir::Files);
