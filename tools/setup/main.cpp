@@ -3,8 +3,9 @@
 //   larventa-setup create <directory> --admin <login> [--demo]
 //       The administrator's password is read from standard input (one line); on a terminal it is
 //       asked for twice without echo. It never appears on the command line.
-//   larventa-setup import <file.mdb> <directory>
-//       Converts an Access/Jet base.mdb into a working directory.
+//   larventa-setup import <old-directory> <new-directory>
+//       Makes a new working directory from an old one whose base.mdb is an Access/Jet database.
+#include "JetImport.h"
 #include "WorkingDirectory.h"
 
 #include <QCommandLineParser>
@@ -95,7 +96,15 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arguments.size() == 3 && arguments[0] == QStringLiteral("import")) {
-            return fail(QStringLiteral("импорт базы Access пока не поддерживается."));
+            const QStringList notes =
+                importWorkingDirectory({arguments[1], arguments[2]}, [](const QString& line) {
+                    std::cout << line.toStdString() << std::endl;
+                });
+            for (const QString& note : notes) {
+                std::cout << "Замечание: " << note.toStdString() << std::endl;
+            }
+            std::cout << "Рабочий каталог создан: " << arguments[2].toStdString() << std::endl;
+            return 0;
         }
     } catch (const std::exception& error) {
         return fail(QString::fromUtf8(error.what()));
