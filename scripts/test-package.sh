@@ -132,7 +132,7 @@ done
 DISPLAY="$display" xdotool mousemove --window "$window" 64 517 click 1
 engine=""
 for _ in $(seq 1 40); do
-    engine=$(pgrep -P "$program" QtWebEngine || true)
+    engine=$(pgrep -P "$program" QtWebEngine | head -n 1 || true)
     [ -z "$engine" ] || break
     sleep 0.5
 done

@@ -409,7 +409,10 @@ TEST(JetImportTest, FailsWholeWhenACopyCannotBeMade) {
     write(directory.oldPath(QStringLiteral("lection/0.mht")), "page");
     write(directory.oldPath(QStringLiteral("lection/0.MHT")), "other page");
     const QStringList before = snapshot(directory.oldPath());
-    EXPECT_THROW(directory.import(), ImportError);
+    // The directories above the target are made for it, and go again with it.
+    const QString nested = QDir(directory.root.path()).filePath(QStringLiteral("курсы/2025/new"));
+    EXPECT_THROW(importWorkingDirectory({directory.oldPath(), nested, PasswordVerifier::Cost::Minimal}),
+                 ImportError);
     EXPECT_EQ(entriesOf(directory.root.path()), QStringList{QStringLiteral("old")});
     EXPECT_EQ(snapshot(directory.oldPath()), before);
 }

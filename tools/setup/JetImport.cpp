@@ -435,6 +435,35 @@ bool isWithin(const QString& path, const QString& directory) {
            path.startsWith(directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/'));
 }
 
+// The directories above the target that the import had to make; removed again unless the import
+// succeeds, so that a failure leaves nothing behind.
+class MadeParents {
+public:
+    explicit MadeParents(const QString& path) {
+        for (QString missing = path; !QFileInfo::exists(missing); missing = QFileInfo(missing).path()) {
+            made.prepend(missing);
+        }
+        if (!QDir().mkpath(path)) {
+            removeMade();
+            throw ImportError(QStringLiteral("Не удаётся создать каталог «%1».").arg(shown(path)));
+        }
+    }
+    ~MadeParents() { removeMade(); }
+    MadeParents(const MadeParents&) = delete;
+    MadeParents& operator=(const MadeParents&) = delete;
+
+    void keep() { made.clear(); }
+
+private:
+    void removeMade() {
+        while (!made.isEmpty()) {
+            QDir().rmdir(made.takeLast());
+        }
+    }
+
+    QStringList made;
+};
+
 } // namespace
 
 const OldTable& OldDatabase::table(const QString& name) const {
@@ -525,10 +554,7 @@ QStringList importWorkingDirectory(const ImportRequest& request,
         }
     }
 
-    if (!QDir().mkpath(target.absolutePath())) {
-        throw ImportError(
-            QStringLiteral("Не удаётся создать каталог «%1».").arg(shown(target.absolutePath())));
-    }
+    MadeParents parents(target.absolutePath());
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.larventa-import-XXXXXX"));
     if (!staging.isValid()) {
         throw ImportError(
@@ -570,6 +596,7 @@ QStringList importWorkingDirectory(const ImportRequest& request,
             QStringLiteral("Не удаётся переименовать временный каталог в «%1».").arg(shown(targetPath)));
     }
     staging.setAutoRemove(false);
+    parents.keep();
     QFile::setPermissions(targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
