@@ -306,6 +306,8 @@ TEST(JetImportTest, CopiesPagesAndResultFilesByteForByte) {
     write(directory.oldPath(QStringLiteral("lection/1.MHT")), page + "1");
     write(directory.oldPath(QStringLiteral("lection/readme.txt")), "x");
     write(directory.oldPath(QStringLiteral("usersfile/Иванов Пётр.dat")), result);
+    write(directory.oldPath(QStringLiteral("Skins/Classic.asz")), "skin");
+    write(directory.oldPath(QStringLiteral("backup_creator.bat")), "copy base.mdb backup");
 
     const QStringList notes = directory.import();
 
@@ -315,6 +317,9 @@ TEST(JetImportTest, CopiesPagesAndResultFilesByteForByte) {
     EXPECT_EQ(entriesOf(directory.newPath(QStringLiteral("lection"))),
               (QStringList{QStringLiteral("0.mht"), QStringLiteral("1.mht")}));
     EXPECT_TRUE(notes.join(QLatin1Char('\n')).contains(QStringLiteral("«readme.txt»")));
+    EXPECT_FALSE(QFileInfo::exists(directory.newPath(QStringLiteral("backup_creator.bat"))));
+    EXPECT_TRUE(notes.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("не перенесено: «backup_creator.bat», «Skins»")));
 }
 
 TEST(JetImportTest, LeavesTheOldDirectoryAsItWas) {

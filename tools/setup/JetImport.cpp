@@ -369,6 +369,26 @@ int copyFiles(const QDir& from, const QDir& to, const QString& extension, QStrin
     return int(targets.size());
 }
 
+// The old directory's other entries: the old program's skins, manual, backup command and the like,
+// which this program does not read.
+QStringList leftInOldDirectory(const QDir& old) {
+    QStringList left;
+    const QStringList carried = {databaseName, QStringLiteral("lection"), QStringLiteral("usersfile")};
+    for (const QString& entry :
+         old.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                       QDir::Name | QDir::IgnoreCase)) {
+        if (!carried.contains(entry)) {
+            left << entry;
+        }
+    }
+    if (left.isEmpty()) {
+        return {};
+    }
+    return {QStringLiteral("Из старого каталога не перенесено: %1. Скины, руководство и команда копирования "
+                           "у программы свои.")
+                .arg(quotedList(left))};
+}
+
 void hashPasswords(OldTable& users, PasswordVerifier::Cost cost, QStringList& notes) {
     const size_t login = fieldIndex(users, QStringLiteral("user"));
     const size_t pass = fieldIndex(users, QStringLiteral("pass"));
@@ -581,6 +601,7 @@ QStringList importWorkingDirectory(const ImportRequest& request,
             notes << carrySkins(table, built.filePath(QStringLiteral("Skins")));
         }
     }
+    notes << leftInOldDirectory(old);
 
     report(QStringLiteral("Запись новой базы данных"));
     {
