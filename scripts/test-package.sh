@@ -18,7 +18,8 @@ fi
 "$root/scripts/install-deps.sh" --root
 package=${1:-}
 if [ -z "$package" ]; then
-    package=$("$root/scripts/package.sh" | tail -n 1)
+    "$root/scripts/package.sh"
+    package=$(ls "$root"/build-package/larventa_*.deb)
 fi
 package=$(cd "$(dirname "$package")" && pwd)/$(basename "$package")
 mirror=${MIRROR:-http://deb.debian.org/debian}
