@@ -1,17 +1,27 @@
 #!/bin/sh
 # Installs every Debian package that building, running and testing Ларвента needs, and only those
 # that are missing. Runs apt-get as root, through sudo when needed.
+#   --package   also what building and checking the Debian package needs (scripts/package.sh)
+#   --root      also what trying the package in a fresh Debian root needs (scripts/test-package.sh)
 set -eu
 
 packages="
 cmake ninja-build g++ pkg-config
 qt6-base-dev qt6-base-private-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins libgl-dev
 libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev
+librsvg2-bin desktop-file-utils
 libgtest-dev libbenchmark-dev
 clang libclang-rt-14-dev
 fonts-dejavu-core fonts-liberation2
 xvfb xauth openbox x11-utils
 "
+for group in "$@"; do
+    case "$group" in
+    --package) packages="$packages dpkg-dev file lintian" ;;
+    --root) packages="$packages debootstrap xvfb xdotool procps" ;;
+    *) echo "Неизвестный ключ: $group" >&2; exit 2 ;;
+    esac
+done
 
 missing=""
 for package in $packages; do

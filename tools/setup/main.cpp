@@ -2,6 +2,7 @@
 // usage.txt, which --help shows.
 #include "Accounts.h"
 #include "Backup.h"
+#include "JetImport.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
 #include "data/Database.h"
@@ -86,6 +87,17 @@ int backup(const QString& directory) {
     return 0;
 }
 
+int import(const QString& oldDirectory, const QString& newDirectory) {
+    const QStringList notes = importWorkingDirectory({oldDirectory, newDirectory}, [](const QString& line) {
+        std::cout << line.toStdString() << std::endl;
+    });
+    for (const QString& note : notes) {
+        std::cout << "Замечание: " << note.toStdString() << std::endl;
+    }
+    std::cout << "Рабочий каталог создан: " << newDirectory.toStdString() << std::endl;
+    return 0;
+}
+
 int passwd(const QString& directory, const QString& login) {
     Database database(QDir(directory).absoluteFilePath(databaseFileName));
     const QString password = readPassword(QStringLiteral("Новый пароль для «%1»").arg(login));
@@ -137,7 +149,7 @@ int main(int argc, char** argv) {
             return passwd(arguments[1], arguments[2]);
         }
         if (command == QStringLiteral("import") && arguments.size() == 3) {
-            return fail(QStringLiteral("импорт базы Access пока не поддерживается."));
+            return import(arguments[1], arguments[2]);
         }
     } catch (const std::exception& error) {
         return fail(QString::fromUtf8(error.what()));
