@@ -347,10 +347,12 @@ TEST(JetImportTest, MapsSkinsToTheProgramsOwnByName) {
     OldTable unknown{&Schema::table(QStringLiteral("skins")), {{number(2), text("Classic"), text("1")}}};
     const QStringList notes = carrySkins(unknown, otherDirectory.path());
     EXPECT_TRUE(notes.join(QLatin1Char('\n')).contains(QStringLiteral("«Classic»")));
-    ASSERT_EQ(unknown.rows.size(), 6u);
+    // Every skin of ours is offered after the old rows.
+    const int ours = int(QDir(QStringLiteral(":/skins")).entryList({QStringLiteral("*.qss")}).size());
+    ASSERT_EQ(unknown.rows.size(), size_t(1 + ours));
     EXPECT_EQ(unknown.rows[0], (std::vector<QVariant>{number(2), text("Classic"), text("1")}));
     EXPECT_EQ(unknown.rows[1], (std::vector<QVariant>{number(3), text("Birch"), text("")}));
-    EXPECT_EQ(entriesOf(otherDirectory.path()).size(), 5);
+    EXPECT_EQ(entriesOf(otherDirectory.path()).size(), ours);
 }
 
 // The fixture with the UTF-16 spelling of one name changed, for a table or field that is missing.
