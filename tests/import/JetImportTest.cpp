@@ -385,6 +385,10 @@ TEST(JetImportTest, RefusesWhatItCannotReadAndLeavesNothing) {
          "нет таблицы «present»"},
         {"missing field", fixtureRenaming(QStringLiteral("otvet"), QStringLiteral("otveX")),
          "таблице «test» базы данных «"},
+        // Found by fuzzing: its catalog sends the Access reader round, taking memory as it goes.
+        {"catalog the reader never leaves",
+         readAll(QStringLiteral(LARVENTA_FIXTURES "/jet/damaged-catalog.mdb")),
+         "чтение её таблиц пришлось прервать"},
     };
     for (const auto& [what, bytes, message] : cases) {
         OldDirectory directory;

@@ -343,8 +343,17 @@ std::vector<JetRow> JetFile::rows(const QString& table, const std::vector<int>& 
     std::vector<MdbField> fields(opened->num_cols);
     std::vector<JetRow> result;
     const size_t standardBindSize = mdb.bind_size;
+    // A damaged file can make the reader go round its pages for ever, or hand out one long memo for
+    // every row. No sound file holds more rows than it has pairs of bytes, nor text many times its
+    // own size: past either bound the table is damaged, not large.
+    const qint64 mostRows = fileSize / 2;
+    const qint64 mostTextBytes = 16 * fileSize + 16 * 1024 * 1024;
+    qint64 textBytes = 0;
     mdb_rewind_table(opened.get());
     while (mdb_fetch_row(opened.get())) {
+        if (qint64(result.size()) >= mostRows) {
+            throw ImportError(damaged);
+        }
         int start = 0;
         size_t size = 0;
         if (mdb_find_row(&mdb, int(opened->cur_row) - 1, &start, &size) != 0 ||
@@ -384,6 +393,10 @@ std::vector<JetRow> JetFile::rows(const QString& table, const std::vector<int>& 
                 throw ImportError(damaged);
             }
             const size_t length = std::strlen(text.get());
+            textBytes += qint64(length);
+            if (textBytes > mostTextBytes) {
+                throw ImportError(damaged);
+            }
             if (length + 1 >= bindSize) {
                 throw ImportError(QStringLiteral("Поле «%3» таблицы «%2» базы данных «%1» прочитано не "
                                                  "полностью.")

@@ -314,8 +314,7 @@ QStringList importWorkingDirectory(const ImportRequest& request,
     }
 
     report(QStringLiteral("Чтение базы данных %1").arg(shown(oldDatabase)));
-    const std::unique_ptr<JetFile> file = JetFile::open(oldDatabase);
-    OldDatabase tables = readOldDatabase(*file);
+    OldDatabase tables = readOldDatabaseApart(oldDatabase);
     QStringList notes = tables.notes;
     for (const OldTable& table : tables.tables) {
         report(QStringLiteral("  %1: %2").arg(table.spec->name, records(qsizetype(table.rows.size()))));

@@ -1,9 +1,13 @@
 #include "OldDatabase.h"
 
+#include "ApartProcess.h"
 #include "ImportText.h"
 #include "data/Database.h"
 
+#include <QDataStream>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTime>
 #include <limits>
 #include <set>
@@ -241,4 +245,68 @@ OldDatabase readOldDatabase(const JetFile& file) {
 
 OldDatabase readOldDatabase(const QByteArray& bytes) {
     return readOldDatabase(*JetFile::fromBytes(bytes, databaseFileName));
+}
+
+namespace {
+
+enum class ApartAnswer : qint32 { Read, Refused };
+
+QByteArray readAndPack(const QString& path) {
+    QByteArray packed;
+    QDataStream out(&packed, QIODevice::WriteOnly);
+    try {
+        const OldDatabase old = readOldDatabase(*JetFile::open(path));
+        out << qint32(ApartAnswer::Read) << old.notes << qint32(old.tables.size());
+        for (const OldTable& table : old.tables) {
+            out << table.spec->name << qint64(table.rows.size());
+            for (const std::vector<QVariant>& row : table.rows) {
+                for (const QVariant& value : row) {
+                    out << value;
+                }
+            }
+        }
+    } catch (const Error& error) {
+        out << qint32(ApartAnswer::Refused) << error.message();
+    }
+    return packed;
+}
+
+} // namespace
+
+OldDatabase readOldDatabaseApart(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    // Room for the program's own libraries, and many times the file for what is read from it.
+    const qint64 memory = 512LL * 1024 * 1024 + 64 * size;
+    const ApartResult read = runApart([&path] { return readAndPack(path); }, memory, 300);
+    if (!read.finished) {
+        throw ImportError(QStringLiteral("База данных «%1» повреждена: чтение её таблиц пришлось прервать, "
+                                         "оно заняло слишком много памяти или времени.")
+                              .arg(QDir::toNativeSeparators(path)));
+    }
+    QDataStream in(read.bytes);
+    qint32 answer = 0;
+    in >> answer;
+    if (ApartAnswer(answer) == ApartAnswer::Refused) {
+        QString message;
+        in >> message;
+        throw ImportError(message);
+    }
+    OldDatabase old;
+    qint32 tables = 0;
+    in >> old.notes >> tables;
+    for (qint32 t = 0; t < tables; ++t) {
+        QString name;
+        qint64 rows = 0;
+        in >> name >> rows;
+        OldTable table{&Schema::table(name), {}};
+        for (qint64 r = 0; r < rows; ++r) {
+            std::vector<QVariant> row(table.spec->fields.size());
+            for (QVariant& value : row) {
+                in >> value;
+            }
+            table.rows.push_back(std::move(row));
+        }
+        old.tables.push_back(std::move(table));
+    }
+    return old;
 }

@@ -31,3 +31,7 @@ struct OldDatabase {
 OldDatabase readOldDatabase(const JetFile& file);
 // The same for the bytes of a base.mdb, the entry a fuzz target calls.
 OldDatabase readOldDatabase(const QByteArray& bytes);
+// Reads the base.mdb at the path in a child process whose memory and processor time are bounded: a
+// damaged catalog can send the Access reader into a loop that eats all memory. Throws ImportError as
+// readOldDatabase does, and when the child had to be stopped.
+OldDatabase readOldDatabaseApart(const QString& path);
