@@ -83,6 +83,10 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!index.isValid() || role != Qt::EditRole) {
         return false;
     }
+    // A cell's editor gives its text back whenever it closes: a text left as it was changes nothing.
+    if (value.toString() == data(index, Qt::EditRole).toString()) {
+        return true;
+    }
     const QString& field = cursor.openFields()[size_t(fieldIndexes[size_t(index.column())])].name;
     if (textCheck) {
         if (const QString refusal = textCheck(field, value.toString()); !refusal.isEmpty()) {

@@ -130,6 +130,15 @@ TEST_F(CursorModelTest, AFailedPostKeepsTheCursorWhereItWasAndIsTold) {
     EXPECT_EQ(shown(1), QStringLiteral("Лекция 2"));
 }
 
+TEST_F(CursorModelTest, ATextLeftAsItWasStartsNoChange) {
+    model.fetchMore({});
+    model.setCurrentRow(2);
+    EXPECT_TRUE(model.setData(model.index(2, 0), QStringLiteral("Лекция 3"), Qt::EditRole));
+    EXPECT_FALSE(cursor.isEditing());
+    EXPECT_TRUE(model.setData(model.index(2, 0), QStringLiteral("Лекция 3 "), Qt::EditRole));
+    EXPECT_TRUE(cursor.isEditing());
+}
+
 TEST_F(CursorModelTest, ATextTheCheckRefusesIsToldAndStartsNoChange) {
     QSignalSpy refusals(&model, &CursorModel::refused);
     model.setTextCheck([](const QString& field, const QString& text) {
