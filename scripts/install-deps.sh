@@ -7,7 +7,7 @@ packages="
 cmake ninja-build g++ pkg-config
 qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins libgl-dev
 libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev
-libgtest-dev libbenchmark-dev
+libgtest-dev libbenchmark-dev libqt6sql6-sqlite
 fonts-dejavu-core
 "
 

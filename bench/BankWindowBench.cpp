@@ -1,0 +1,269 @@
+// The question bank window on a large bank, side by side with a bare QTableView over a QSqlQueryModel
+// of the same table: the time from opening to the first painted grid, and from the first row to the
+// last. Runs on whatever platform QT_QPA_PLATFORM names (offscreen by default, xcb under Xvfb).
+#include "QuestionBankDirectory.h"
+#include "app/Program.h"
+#include "platform/RealServices.h"
+#include "platform/browser/BrowserEnvironment.h"
+#include "platform/ui/DataGrid.h"
+#include "windows/Unit1.h"
+#include "windows/Unit13.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const QString bareQuery = QStringLiteral("SELECT vopros, A, B, C, D, E, otvet FROM test");
+
+// Notes the paint events of a widget, so that a run can wait until the widget has been painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget)
+        : watched(widget) {
+        widget->installEventFilter(this);
+    }
+    ~PaintWatch() override {
+        if (watched) {
+            watched->removeEventFilter(this);
+        }
+    }
+    void expectPaint() { painted = false; }
+    // Delivers events until the paint has been delivered; the paint is done when this returns.
+    void waitForPaint() {
+        while (!painted) {
+            QApplication::processEvents();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched;
+    bool painted = false;
+};
+
+void settle() {
+    for (int round = 0; round < 5; ++round) {
+        QApplication::processEvents();
+    }
+}
+
+// The program started in the bank's directory with its main window shown, as a teacher has it before
+// choosing "Тестер".
+struct RunningLarventa {
+    explicit RunningLarventa(const QString& directory) {
+        QDir::setCurrent(directory);
+        program = std::make_unique<Program>(services);
+        program->start();
+        settle();
+    }
+    ~RunningLarventa() {
+        program.reset();
+        settle();
+    }
+    DataGrid& grid() { return *program->Form13->DBGrid1; }
+    double openBank() {
+        PaintWatch watch(grid().viewport());
+        QElapsedTimer clock;
+        clock.start();
+        program->Form1->N6Click();
+        watch.waitForPaint();
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+
+    RealServices services;
+    std::unique_ptr<Program> program;
+};
+
+// The yardstick: the same table in a QTableView over a QSqlQueryModel, on a connection opened
+// beforehand as the program's is at start-up.
+struct BareTable {
+    explicit BareTable(const QString& directory) {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        connection.setDatabaseName(QDir(directory).filePath(QStringLiteral("base.mdb")));
+        connection.open();
+    }
+    ~BareTable() {
+        view.reset();
+        model.reset();
+        QSqlDatabase::removeDatabase(connectionName);
+        settle();
+    }
+    double open() {
+        QElapsedTimer clock;
+        clock.start();
+        model = std::make_unique<QSqlQueryModel>();
+        model->setQuery(bareQuery, QSqlDatabase::database(connectionName));
+        view = std::make_unique<QTableView>();
+        view->setModel(model.get());
+        view->resize(553, 364);
+        PaintWatch watch(view->viewport());
+        view->show();
+        view->activateWindow();
+        watch.waitForPaint();
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+
+    const QString connectionName = QStringLiteral("bare");
+    std::unique_ptr<QSqlQueryModel> model;
+    std::unique_ptr<QTableView> view;
+};
+
+// Drags the scroll bar to its end until the model has given every row, then waits for the last
+// rows to be painted: what a user does who holds the scroll bar at the bottom.
+double scrollToLastRow(QTableView& view) {
+    PaintWatch watch(view.viewport());
+    QScrollBar* bar = view.verticalScrollBar();
+    QElapsedTimer clock;
+    clock.start();
+    while (view.model()->canFetchMore({})) {
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    watch.expectPaint();
+    bar->setValue(bar->maximum());
+    view.viewport()->update();
+    watch.waitForPaint();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void report(benchmark::State& state, double program, double bare, int runs) {
+    state.counters["program_ms"] = program / runs;
+    state.counters["bare_qt_ms"] = bare / runs;
+    state.counters["time_ratio"] = program / bare;
+}
+
+void BankWindowFirstPaint(benchmark::State& state) {
+    const QString directory = questionBankDirectory(int(state.range(0)));
+    double program = 0;
+    double bare = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        double larventa = 0;
+        {
+            RunningLarventa running(directory);
+            larventa = running.openBank();
+        }
+        BareTable yardstick(directory);
+        const double plain = yardstick.open();
+        state.SetIterationTime(larventa / 1000.0);
+        program += larventa;
+        bare += plain;
+        ++runs;
+    }
+    report(state, program, bare, runs);
+}
+
+void BankWindowScrollToLastRow(benchmark::State& state) {
+    const QString directory = questionBankDirectory(int(state.range(0)));
+    double program = 0;
+    double bare = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        double larventa = 0;
+        {
+            RunningLarventa running(directory);
+            running.openBank();
+            larventa = scrollToLastRow(running.grid());
+        }
+        BareTable yardstick(directory);
+        yardstick.open();
+        const double plain = scrollToLastRow(*yardstick.view);
+        state.SetIterationTime(larventa / 1000.0);
+        program += larventa;
+        bare += plain;
+        ++runs;
+    }
+    report(state, program, bare, runs);
+}
+
+// "Вконец": the program takes every rowid and none of the rows' fields but the last screen's; the
+// yardstick has to fetch every row to reach the last.
+void BankWindowLastButton(benchmark::State& state) {
+    const QString directory = questionBankDirectory(int(state.range(0)));
+    double program = 0;
+    double bare = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        double larventa = 0;
+        {
+            RunningLarventa running(directory);
+            running.openBank();
+            PaintWatch watch(running.grid().viewport());
+            QElapsedTimer clock;
+            clock.start();
+            running.program->Form13->sBitBtn5->click();
+            watch.expectPaint();
+            watch.waitForPaint();
+            larventa = double(clock.nsecsElapsed()) / 1e6;
+        }
+        BareTable yardstick(directory);
+        yardstick.open();
+        PaintWatch watch(yardstick.view->viewport());
+        QElapsedTimer clock;
+        clock.start();
+        while (yardstick.model->canFetchMore()) {
+            yardstick.model->fetchMore();
+        }
+        watch.expectPaint();
+        yardstick.view->setCurrentIndex(yardstick.model->index(yardstick.model->rowCount() - 1, 0));
+        watch.waitForPaint();
+        const double plain = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(larventa / 1000.0);
+        program += larventa;
+        bare += plain;
+        ++runs;
+    }
+    report(state, program, bare, runs);
+}
+
+} // namespace
+
+BENCHMARK(BankWindowFirstPaint)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BankWindowScrollToLastRow)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BankWindowLastButton)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    prepareBrowserEnvironment();
+    QApplication application(argc, argv);
+    prepareApplication();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
