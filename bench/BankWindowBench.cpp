@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -25,11 +26,13 @@ namespace {
 
 const QString bareQuery = QStringLiteral("SELECT vopros, A, B, C, D, E, otvet FROM test");
 
-// Notes the paint events of a widget, so that a run can wait until the widget has been painted.
+// Notes when a widget has been painted: the paint is delivered from here, so that the moment taken is
+// its end, before any other event the same round of the event loop goes on to deliver.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* widget)
-        : watched(widget) {
+    PaintWatch(QWidget* widget, const QElapsedTimer& runClock)
+        : watched(widget)
+        , clock(runClock) {
         widget->installEventFilter(this);
     }
     ~PaintWatch() override {
@@ -37,30 +40,54 @@ public:
             watched->removeEventFilter(this);
         }
     }
-    void expectPaint() { painted = false; }
-    // Delivers events until the paint has been delivered; the paint is done when this returns.
-    void waitForPaint() {
-        while (!painted) {
+    void expectPaint() { paintedAt = -1; }
+    // Delivers events until the widget has been painted; returns the milliseconds of the run's clock
+    // at the end of that paint.
+    double waitForPaint() {
+        while (paintedAt < 0) {
             QApplication::processEvents();
         }
+        return double(paintedAt) / 1e6;
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Paint || delivering || paintedAt >= 0) {
+            return false;
         }
-        return false;
+        delivering = true;
+        QCoreApplication::sendEvent(receiver, event);
+        delivering = false;
+        paintedAt = clock.nsecsElapsed();
+        return true;
     }
 
 private:
     QPointer<QWidget> watched;
-    bool painted = false;
+    const QElapsedTimer& clock;
+    bool delivering = false;
+    qint64 paintedAt = -1;
 };
 
 void settle() {
     for (int round = 0; round < 5; ++round) {
         QApplication::processEvents();
+    }
+}
+
+// Lets the window system map, expose and activate the window, and the program finish what that
+// starts, so that none of it falls into the time of what is measured next.
+void waitUntilShown(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while ((!window.windowHandle() || !window.windowHandle()->isExposed() || !window.isActiveWindow()) &&
+           waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 200) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 }
 
@@ -71,7 +98,7 @@ struct RunningLarventa {
         QDir::setCurrent(directory);
         program = std::make_unique<Program>(services);
         program->start();
-        settle();
+        waitUntilShown(*program->Form1);
     }
     ~RunningLarventa() {
         program.reset();
@@ -79,12 +106,13 @@ struct RunningLarventa {
     }
     DataGrid& grid() { return *program->Form13->DBGrid1; }
     double openBank() {
-        PaintWatch watch(grid().viewport());
         QElapsedTimer clock;
+        PaintWatch watch(grid().viewport(), clock);
         clock.start();
         program->Form1->N6Click();
-        watch.waitForPaint();
-        return double(clock.nsecsElapsed()) / 1e6;
+        const double painted = watch.waitForPaint();
+        waitUntilShown(*program->Form13);
+        return painted;
     }
 
     RealServices services;
@@ -113,11 +141,12 @@ struct BareTable {
         view = std::make_unique<QTableView>();
         view->setModel(model.get());
         view->resize(553, 364);
-        PaintWatch watch(view->viewport());
+        PaintWatch watch(view->viewport(), clock);
         view->show();
         view->activateWindow();
-        watch.waitForPaint();
-        return double(clock.nsecsElapsed()) / 1e6;
+        const double painted = watch.waitForPaint();
+        waitUntilShown(*view);
+        return painted;
     }
 
     const QString connectionName = QStringLiteral("bare");
@@ -128,9 +157,9 @@ struct BareTable {
 // Drags the scroll bar to its end until the model has given every row, then waits for the last
 // rows to be painted: what a user does who holds the scroll bar at the bottom.
 double scrollToLastRow(QTableView& view) {
-    PaintWatch watch(view.viewport());
-    QScrollBar* bar = view.verticalScrollBar();
     QElapsedTimer clock;
+    PaintWatch watch(view.viewport(), clock);
+    QScrollBar* bar = view.verticalScrollBar();
     clock.start();
     while (view.model()->canFetchMore({})) {
         bar->setValue(bar->maximum());
@@ -140,8 +169,7 @@ double scrollToLastRow(QTableView& view) {
     watch.expectPaint();
     bar->setValue(bar->maximum());
     view.viewport()->update();
-    watch.waitForPaint();
-    return double(clock.nsecsElapsed()) / 1e6;
+    return watch.waitForPaint();
 }
 
 void report(benchmark::State& state, double program, double bare, int runs) {
@@ -206,26 +234,24 @@ void BankWindowLastButton(benchmark::State& state) {
         {
             RunningLarventa running(directory);
             running.openBank();
-            PaintWatch watch(running.grid().viewport());
             QElapsedTimer clock;
+            PaintWatch watch(running.grid().viewport(), clock);
             clock.start();
             running.program->Form13->sBitBtn5->click();
             watch.expectPaint();
-            watch.waitForPaint();
-            larventa = double(clock.nsecsElapsed()) / 1e6;
+            larventa = watch.waitForPaint();
         }
         BareTable yardstick(directory);
         yardstick.open();
-        PaintWatch watch(yardstick.view->viewport());
         QElapsedTimer clock;
+        PaintWatch watch(yardstick.view->viewport(), clock);
         clock.start();
         while (yardstick.model->canFetchMore()) {
             yardstick.model->fetchMore();
         }
         watch.expectPaint();
         yardstick.view->setCurrentIndex(yardstick.model->index(yardstick.model->rowCount() - 1, 0));
-        watch.waitForPaint();
-        const double plain = double(clock.nsecsElapsed()) / 1e6;
+        const double plain = watch.waitForPaint();
         state.SetIterationTime(larventa / 1000.0);
         program += larventa;
         bare += plain;
