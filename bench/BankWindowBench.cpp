@@ -133,14 +133,15 @@ struct BareTable {
         QSqlDatabase::removeDatabase(connectionName);
         settle();
     }
-    double open() {
+    // The view gets the size the program's grid had, so that both paint the same area.
+    double open(QSize size) {
         QElapsedTimer clock;
         clock.start();
         model = std::make_unique<QSqlQueryModel>();
         model->setQuery(bareQuery, QSqlDatabase::database(connectionName));
         view = std::make_unique<QTableView>();
         view->setModel(model.get());
-        view->resize(553, 364);
+        view->resize(size);
         PaintWatch watch(view->viewport(), clock);
         view->show();
         view->activateWindow();
@@ -183,14 +184,16 @@ void BankWindowFirstPaint(benchmark::State& state) {
     double program = 0;
     double bare = 0;
     int runs = 0;
+    QSize gridSize;
     for (auto _ : state) {
         double larventa = 0;
         {
             RunningLarventa running(directory);
             larventa = running.openBank();
+            gridSize = running.grid().size();
         }
         BareTable yardstick(directory);
-        const double plain = yardstick.open();
+        const double plain = yardstick.open(gridSize);
         state.SetIterationTime(larventa / 1000.0);
         program += larventa;
         bare += plain;
@@ -204,15 +207,17 @@ void BankWindowScrollToLastRow(benchmark::State& state) {
     double program = 0;
     double bare = 0;
     int runs = 0;
+    QSize gridSize;
     for (auto _ : state) {
         double larventa = 0;
         {
             RunningLarventa running(directory);
             running.openBank();
+            gridSize = running.grid().size();
             larventa = scrollToLastRow(running.grid());
         }
         BareTable yardstick(directory);
-        yardstick.open();
+        yardstick.open(gridSize);
         const double plain = scrollToLastRow(*yardstick.view);
         state.SetIterationTime(larventa / 1000.0);
         program += larventa;
@@ -229,11 +234,13 @@ void BankWindowLastButton(benchmark::State& state) {
     double program = 0;
     double bare = 0;
     int runs = 0;
+    QSize gridSize;
     for (auto _ : state) {
         double larventa = 0;
         {
             RunningLarventa running(directory);
             running.openBank();
+            gridSize = running.grid().size();
             QElapsedTimer clock;
             PaintWatch watch(running.grid().viewport(), clock);
             clock.start();
@@ -242,7 +249,7 @@ void BankWindowLastButton(benchmark::State& state) {
             larventa = watch.waitForPaint();
         }
         BareTable yardstick(directory);
-        yardstick.open();
+        yardstick.open(gridSize);
         QElapsedTimer clock;
         PaintWatch watch(yardstick.view->viewport(), clock);
         clock.start();
