@@ -83,6 +83,17 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!index.isValid() || role != Qt::EditRole) {
         return false;
     }
+    // A cell's editor gives its text back whenever it closes: a text left as it was changes nothing.
+    if (value.toString() == data(index, Qt::EditRole).toString()) {
+        return true;
+    }
+    const QString& field = cursor.openFields()[size_t(fieldIndexes[size_t(index.column())])].name;
+    if (textCheck) {
+        if (const QString refusal = textCheck(field, value.toString()); !refusal.isEmpty()) {
+            Q_EMIT refused(refusal);
+            return false;
+        }
+    }
     const bool done = attempt([&] {
         if (!isNewRow(index.row())) {
             const qint64 rowid = rowidAt(index.row());
@@ -91,8 +102,7 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
             }
             cursor.edit();
         }
-        cursor.setFieldText(cursor.openFields()[size_t(fieldIndexes[size_t(index.column())])].name,
-                            value.toString());
+        cursor.setFieldText(field, value.toString());
     });
     Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
     return done;

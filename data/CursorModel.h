@@ -16,7 +16,8 @@
 // a search) is told by currentRowChanged, and setCurrentRow moves the cursor. Editing is the cursor's:
 // writing a cell starts a change of the record, which is posted when the current row moves; a row
 // appended at the end starts a new record; removing the current row deletes its record. A failure of
-// the data layer leaves the cursor as it was and is told by failed().
+// the data layer leaves the cursor as it was and is told by failed(). A text the window's check refuses
+// is told by refused() and goes nowhere: no change is started for it.
 class CursorModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
         QString field;
         QString title;
     };
+    // Why a text may not be written into the field, for the user to read; empty when it may.
+    using TextCheck = std::function<QString(const QString& field, const QString& text)>;
 
     CursorModel(TableCursor& cursor, std::vector<Column> columns, QObject* parent = nullptr);
     ~CursorModel() override;
@@ -46,6 +49,8 @@ public:
 
     // The row of the cursor's current record; -1 when it has none.
     int currentRow();
+    // Checked before a cell's text reaches the cursor.
+    void setTextCheck(TextCheck check) { textCheck = std::move(check); }
 
 public Q_SLOTS:
     void setCurrentRow(int row);
@@ -53,6 +58,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void currentRowChanged(int row);
     void failed(const QString& message);
+    void refused(const QString& message);
 
 private:
     bool attempt(const std::function<void()>& work);
@@ -78,4 +84,5 @@ private:
     // A started new record shows as one more row at the end.
     bool pendingRow = false;
     bool loading = false;
+    TextCheck textCheck;
 };

@@ -1,7 +1,119 @@
 #include "Unit13.h"
 
 #include "FormRegistry.h"
+#include "GridBinding.h"
+#include "Unit12.h"
+#include "Unit14.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TForm13::TForm13(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form13"), QStringLiteral("Тесты"), QSize(553, 364))
-    , program(owner) {}
+    , program(owner) {
+    createControls();
+    placeControls();
+    connectHandlers();
+}
+
+void TForm13::createControls() {
+    DBGrid1 = new DataGrid(services, client());
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Вопросы"));
+    bindGrid(*DBGrid1, program.Form12->DataSource1, services);
+    sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Найти"));
+    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Вначало"));
+    sBitBtn3 = makeButton("sBitBtn3", QStringLiteral("Назад"));
+    sBitBtn4 = makeButton("sBitBtn4", QStringLiteral("Следующая"));
+    sBitBtn5 = makeButton("sBitBtn5", QStringLiteral("Вконец"));
+    sBitBtn6 = makeButton("sBitBtn6", QStringLiteral("Добавить"));
+    sBitBtn7 = makeButton("sBitBtn7", QStringLiteral("Изменить"));
+    sBitBtn8 = makeButton("sBitBtn8", QStringLiteral("Удалить"));
+}
+
+void TForm13::placeControls() {
+    auto* layout = new QVBoxLayout(client());
+    layout->addWidget(DBGrid1, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button :
+         {sBitBtn1, sBitBtn2, sBitBtn3, sBitBtn4, sBitBtn5, sBitBtn6, sBitBtn7, sBitBtn8}) {
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    // The question gets the room; answers and the right letter are short.
+    DBGrid1->setColumnWidth(0, 220);
+    for (int column = 1; column <= 5; ++column) {
+        DBGrid1->setColumnWidth(column, 110);
+    }
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TForm13::connectHandlers() {
+    connectHandler(sBitBtn1, &QPushButton::clicked, &TForm13::sBitBtn1Click);
+    connectHandler(sBitBtn2, &QPushButton::clicked, &TForm13::sBitBtn2Click);
+    connectHandler(sBitBtn3, &QPushButton::clicked, &TForm13::sBitBtn3Click);
+    connectHandler(sBitBtn4, &QPushButton::clicked, &TForm13::sBitBtn4Click);
+    connectHandler(sBitBtn5, &QPushButton::clicked, &TForm13::sBitBtn5Click);
+    connectHandler(sBitBtn6, &QPushButton::clicked, &TForm13::sBitBtn6Click);
+    connectHandler(sBitBtn7, &QPushButton::clicked, &TForm13::sBitBtn7Click);
+    connectHandler(sBitBtn8, &QPushButton::clicked, &TForm13::sBitBtn8Click);
+}
+
+TableCursor& TForm13::questions() {
+    return program.Form12->ADOTable1;
+}
+
+void TForm13::sBitBtn1Click() {
+    program.Form14->show();
+}
+
+void TForm13::sBitBtn2Click() {
+    questions().first();
+}
+
+void TForm13::sBitBtn3Click() {
+    questions().prior();
+}
+
+void TForm13::sBitBtn4Click() {
+    questions().next();
+}
+
+void TForm13::sBitBtn5Click() {
+    questions().last();
+}
+
+void TForm13::sBitBtn6Click() {
+    TForm12& editor = *program.Form12;
+    editor.Label1->setText(QStringLiteral("1"));
+    editor.show();
+    editor.setWindowTitle(QStringLiteral("Добавить вопрос"));
+    editor.sMemo1->clear();
+    for (QLineEdit* answer : editor.answerEdits()) {
+        answer->clear();
+    }
+}
+
+void TForm13::sBitBtn7Click() {
+    TForm12& editor = *program.Form12;
+    editor.Label1->setText(QStringLiteral("2"));
+    editor.setWindowTitle(QStringLiteral("Изменить вопрос"));
+    editor.show();
+    editor.sMemo1->setPlainText(questions().fieldText(QStringLiteral("vopros")));
+    const QString letters = QStringLiteral("ABCDE");
+    for (int i = 0; i < 5; ++i) {
+        editor.answerEdits()[size_t(i)]->setText(questions().fieldText(letters.mid(i, 1)));
+    }
+    editor.sComboBox1->setEditText(questions().fieldText(QStringLiteral("otvet")));
+}
+
+void TForm13::sBitBtn8Click() {
+    questions().deleteRecord();
+}

@@ -5,16 +5,28 @@
 #include "platform/ui/Form.h"
 
 class FormRegistry;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
-// The question search window.
+// The question search window: finds a question by the beginning of its text in its own cursor and
+// makes the question of that text the current row of the bank window's grid.
 class TForm14 : public Form {
     Q_OBJECT
 public:
     explicit TForm14(FormRegistry& program);
 
+    QLabel* sLabelFX1 = nullptr;
+    QLineEdit* sEdit1 = nullptr;
+    QPushButton* sBitBtn1 = nullptr;
     Database ADOConnection1;
     TableCursor ADOTable1;
 
+    void sBitBtn1Click();
+
 private:
+    void createControls();
+    void placeControls();
+
     FormRegistry& program;
 };

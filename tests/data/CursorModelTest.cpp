@@ -130,4 +130,32 @@ TEST_F(CursorModelTest, AFailedPostKeepsTheCursorWhereItWasAndIsTold) {
     EXPECT_EQ(shown(1), QStringLiteral("Лекция 2"));
 }
 
+TEST_F(CursorModelTest, ATextLeftAsItWasStartsNoChange) {
+    model.fetchMore({});
+    model.setCurrentRow(2);
+    EXPECT_TRUE(model.setData(model.index(2, 0), QStringLiteral("Лекция 3"), Qt::EditRole));
+    EXPECT_FALSE(cursor.isEditing());
+    EXPECT_TRUE(model.setData(model.index(2, 0), QStringLiteral("Лекция 3 "), Qt::EditRole));
+    EXPECT_TRUE(cursor.isEditing());
+}
+
+TEST_F(CursorModelTest, ATextTheCheckRefusesIsToldAndStartsNoChange) {
+    QSignalSpy refusals(&model, &CursorModel::refused);
+    model.setTextCheck([](const QString& field, const QString& text) {
+        return text.contains(QLatin1Char('!')) ? field + QStringLiteral(": без восклицаний") : QString();
+    });
+    model.fetchMore({});
+    model.setCurrentRow(4);
+    EXPECT_FALSE(model.setData(model.index(4, 0), QStringLiteral("Лекция!"), Qt::EditRole));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals.at(0).at(0).toString(), QStringLiteral("lection: без восклицаний"));
+    EXPECT_FALSE(cursor.isEditing());
+    EXPECT_EQ(shown(4), QStringLiteral("Лекция 5"));
+    EXPECT_TRUE(failures.isEmpty()) << "a refusal is not a failure";
+
+    EXPECT_TRUE(model.setData(model.index(4, 0), QStringLiteral("Лекция пятая"), Qt::EditRole));
+    EXPECT_TRUE(cursor.isEditing());
+    EXPECT_EQ(refusals.size(), 1);
+}
+
 } // namespace
