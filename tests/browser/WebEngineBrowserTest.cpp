@@ -160,6 +160,19 @@ INSTANTIATE_TEST_SUITE_P(WebEngineBrowserTest, ArchiveRenderingTest,
                                            ArchiveCase{"WrittenByComposeMht", &composedPage}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
+// The user's manual as the setup tool installs it, opened as the manual window opens it.
+TEST_F(WebEngineBrowserTest, TheUsersManualShowsItsTextAndEveryPicture) {
+    ASSERT_TRUE(show(QStringLiteral(LARVENTA_MANUAL)));
+    const QJsonObject page = inspect();
+    EXPECT_TRUE(
+        page.value(QLatin1String("text")).toString().contains(QStringLiteral("Руководство пользователя")));
+    const QJsonArray widths = page.value(QLatin1String("widths")).toArray();
+    EXPECT_GE(widths.size(), 16);
+    for (const QJsonValue width : widths) {
+        EXPECT_GT(width.toInt(), 100) << "a window's picture, served from the archive";
+    }
+}
+
 TEST_F(WebEngineBrowserTest, PageThatCannotBeOpenedShowsThePanesOwnPageNamingIt) {
     const struct {
         const char* name;

@@ -43,9 +43,13 @@ TEST(CreateCommandTest, WithoutTheDemoTheDirectoryHoldsTheAdministratorTheSkinsA
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.output.contains(course)) << run.output.toStdString();
 
-    EXPECT_EQ(entriesOf(course), (QStringList{QStringLiteral("Skins"), QStringLiteral("backup_creator.bat"),
-                                              QStringLiteral("base.mdb"), QStringLiteral("lection"),
-                                              QStringLiteral("usersfile")}));
+    EXPECT_EQ(entriesOf(course),
+              (QStringList{QStringLiteral("Skins"), QStringLiteral("backup_creator.bat"),
+                           QStringLiteral("base.mdb"), QStringLiteral("lection"),
+                           QStringLiteral("rukovodstvo.mht"), QStringLiteral("usersfile")}));
+    EXPECT_EQ(contentsOf(course + QStringLiteral("/rukovodstvo.mht")),
+              contentsOf(QStringLiteral(LARVENTA_MANUAL)))
+        << "the user's manual is installed";
     EXPECT_TRUE(entriesOf(course + QStringLiteral("/lection")).isEmpty());
     EXPECT_TRUE(entriesOf(course + QStringLiteral("/usersfile")).isEmpty());
     EXPECT_TRUE(QFileInfo(course + QStringLiteral("/backup_creator.bat")).isExecutable());

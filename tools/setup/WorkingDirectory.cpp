@@ -77,6 +77,15 @@ void writeBackupScript(const QDir& directory) {
     }
 }
 
+// The user's manual the program's "Руководство пользователя" opens (made by larventa-manual).
+void writeManual(const QDir& directory) {
+    QFile manual(QStringLiteral(":/help/rukovodstvo.mht"));
+    if (!manual.open(QIODevice::ReadOnly)) {
+        throw Error(QStringLiteral("Нет руководства пользователя в программе установки."));
+    }
+    writeFile(directory.filePath(QStringLiteral("rukovodstvo.mht")), manual.readAll());
+}
+
 void addDemoCourse(Database& database, const DemoCourse& course, const QDir& lectionDirectory) {
     TableCursor lectures(database, QStringLiteral("lection"));
     for (qsizetype i = 0; i < course.lectures.size(); ++i) {
@@ -108,6 +117,7 @@ void fill(const QDir& directory, const SetupRequest& request) {
     const QStringList skins = demo ? demo->skinNames : bundledSkins();
     copySkins(QDir(directory.filePath(QStringLiteral("Skins"))), skins);
     writeBackupScript(directory);
+    writeManual(directory);
 
     std::unique_ptr<Database> database = Database::create(directory.filePath(databaseFileName));
     Accounts::addAdministrator(*database, request.adminLogin, request.adminPassword);

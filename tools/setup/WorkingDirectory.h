@@ -7,8 +7,9 @@
 inline const QString backupScriptName = QStringLiteral("backup_creator.bat");
 
 // Makes a new working directory for the program: base.mdb with the schema and an administrator
-// account, the lection, usersfile and Skins directories with the skins, the backup command, and with
-// the demo a small course of lectures and questions. The directory appears whole or not at all.
+// account, the lection, usersfile and Skins directories with the skins, the backup command, the user's
+// manual rukovodstvo.mht, and with the demo a small course of lectures and questions. The directory appears
+// whole or not at all.
 struct SetupRequest {
     QString directory;
     QString adminLogin;
