@@ -5,7 +5,9 @@
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,8 +35,13 @@ MhtDocument readArchive(const QByteArray& bytes) {
 }
 
 // Every window of the program with the size it has when shown.
+// The windows' sizes in the look the tool takes its pictures in: the demo course's marked skin.
 std::map<QString, QSize> programWindows() {
     TestDirectory folder;
+    QFile demoSkin(QStringLiteral(LARVENTA_DEMO_SKIN));
+    demoSkin.open(QIODevice::ReadOnly);
+    folder.addSkin(QFileInfo(demoSkin.fileName()).completeBaseName(), QStringLiteral("1"),
+                   demoSkin.readAll());
     RunningProgram program;
     std::map<QString, QSize> windows;
     for (const auto& window : program->windows()) {
@@ -43,6 +50,7 @@ std::map<QString, QSize> programWindows() {
         windows[window->objectName()] = window->size();
         window->hide();
     }
+    qApp->setStyleSheet(QString());
     return windows;
 }
 
