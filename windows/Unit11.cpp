@@ -34,6 +34,16 @@ QString resultDirectory() {
 }
 } // namespace
 
+TForm11::RecordFields::RecordFields(const TableCursor& records)
+    : listname(records.fieldIndex(QStringLiteral("listname")))
+    , data(records.fieldIndex(QStringLiteral("data")))
+    , group(records.fieldIndex(QStringLiteral("group")))
+    , ball(records.fieldIndex(QStringLiteral("ball")))
+    , ocenka(records.fieldIndex(QStringLiteral("ocenka")))
+    , procent(records.fieldIndex(QStringLiteral("procent")))
+    , fam(records.fieldIndex(QStringLiteral("fam")))
+    , nam(records.fieldIndex(QStringLiteral("nam"))) {}
+
 TForm11::TForm11(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form11"), QStringLiteral("Результаты"), QSize(545, 292))
     , ADOConnection1(databaseFileName)
@@ -175,6 +185,7 @@ void TForm11::listResults() {
             }
         }
     }
+    const RecordFields fields(ADOTable1);
     QStringList names;
     QStringList dates;
     QStringList points;
@@ -190,23 +201,8 @@ void TForm11::listResults() {
             }
             const ResultSummary& summary = *reading.summary;
             const qint32 n = qint32(names.size()) + 1;
-            if (const auto found = recordOfId.find(n); found != recordOfId.end()) {
-                ADOTable1.moveToRowid(found->second);
-                ADOTable1.edit();
-            } else {
-                ADOTable1.insert();
-                ADOTable1.setFieldInteger(QStringLiteral("id"), n);
-            }
             const QString date = os::shortDateText(summary.date);
-            ADOTable1.setFieldText(QStringLiteral("listname"), file);
-            ADOTable1.setFieldText(QStringLiteral("data"), date);
-            ADOTable1.setFieldText(QStringLiteral("group"), summary.group);
-            ADOTable1.setFieldInteger(QStringLiteral("ball"), summary.points);
-            ADOTable1.setFieldInteger(QStringLiteral("ocenka"), summary.grade);
-            ADOTable1.setFieldInteger(QStringLiteral("procent"), summary.percentage);
-            ADOTable1.setFieldText(QStringLiteral("fam"), summary.surname);
-            ADOTable1.setFieldText(QStringLiteral("nam"), summary.firstName);
-            ADOTable1.post();
+            writeRecord(fields, recordOfId, n, file, date, summary);
             names << file.chopped(resultExtension.size());
             dates << date;
             points << QString::number(summary.points);
@@ -226,6 +222,40 @@ void TForm11::listResults() {
         services.errorBox(QStringLiteral("Эти файлы из папки usersfile не попали в список результатов:\n") +
                           named.join(QLatin1Char('\n')));
     }
+}
+
+void TForm11::writeRecord(const RecordFields& fields, const std::unordered_map<qint32, qint64>& recordOfId,
+                          qint32 n, const QString& file, const QString& date, const ResultSummary& summary) {
+    TableCursor& records = ADOTable1;
+    if (const auto found = recordOfId.find(n); found != recordOfId.end()) {
+        // Coming back to the window lists the same files again: a record that already holds them
+        // needs no writing.
+        const qint64 rowid = found->second;
+        const auto holds = [&](int field, const QString& text) {
+            return records.fieldTextAt(rowid, field) == text;
+        };
+        if (holds(fields.listname, file) && holds(fields.data, date) && holds(fields.group, summary.group) &&
+            holds(fields.ball, QString::number(summary.points)) &&
+            holds(fields.ocenka, QString::number(summary.grade)) &&
+            holds(fields.procent, QString::number(summary.percentage)) &&
+            holds(fields.fam, summary.surname) && holds(fields.nam, summary.firstName)) {
+            return;
+        }
+        records.moveToRowid(rowid);
+        records.edit();
+    } else {
+        records.insert();
+        records.setFieldInteger(QStringLiteral("id"), n);
+    }
+    records.setFieldText(QStringLiteral("listname"), file);
+    records.setFieldText(QStringLiteral("data"), date);
+    records.setFieldText(QStringLiteral("group"), summary.group);
+    records.setFieldInteger(QStringLiteral("ball"), summary.points);
+    records.setFieldInteger(QStringLiteral("ocenka"), summary.grade);
+    records.setFieldInteger(QStringLiteral("procent"), summary.percentage);
+    records.setFieldText(QStringLiteral("fam"), summary.surname);
+    records.setFieldText(QStringLiteral("nam"), summary.firstName);
+    records.post();
 }
 
 void TForm11::sListBox1Click() {

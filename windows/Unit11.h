@@ -4,10 +4,12 @@
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
 
+#include <unordered_map>
 #include <vector>
 
 class ListBox;
 class FormRegistry;
+struct ResultSummary;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -70,6 +72,13 @@ private:
     void placeControls();
     void connectHandlers();
     void listResults();
+    // Where the fields of vremen stand in the cursor, looked up once per activation.
+    struct RecordFields {
+        explicit RecordFields(const TableCursor& records);
+        int listname, data, group, ball, ocenka, procent, fam, nam;
+    };
+    void writeRecord(const RecordFields& fields, const std::unordered_map<qint32, qint64>& recordOfId,
+                     qint32 n, const QString& file, const QString& date, const ResultSummary& summary);
     void clearOtherBoxes(QCheckBox* chosen);
     void sortByDate();
     void sortByPoints();

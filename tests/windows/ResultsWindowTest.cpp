@@ -254,6 +254,14 @@ TEST_F(ResultsWindowTest, EachActivationWritesRecordNByItsIdAndKeepsTheRecordsAb
                   QStringLiteral("3|Васильев Василий.dat|2010-09-03|ИВТ-21|30|75|4|Васильев|Василий"),
               }))
         << "records 1 and 2 are changed in place, 3 is added, 9 is left as it was";
+
+    // A later attempt under the same name replaces its file, and the next activation its record.
+    write(
+        Attempt{QStringLiteral("Борисов Борис"), 40, QStringLiteral("05.09.2010"), QStringLiteral("ИВТ-23")});
+    comeBack();
+    EXPECT_EQ(vremen().first(),
+              QStringLiteral("2|Борисов Борис.dat|2010-09-05|ИВТ-23|40|100|4|Борисов|Борис"));
+    EXPECT_EQ(vremen().size(), 4);
 }
 
 struct Ordering {
