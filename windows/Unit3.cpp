@@ -27,9 +27,7 @@ void TForm3::createControls() {
     sEdit1 = makeEdit("sEdit1", sLabelFX1);
     sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Пароль"), true);
     sEdit2 = makeEdit("sEdit2", sLabelFX2);
-    sEdit2->setEchoMode(QLineEdit::Password);
-    // Every typed character shows as "*", whatever the style or skin would draw.
-    sEdit2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    showPasswordAsStars(sEdit2);
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Закрыть"));
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("OK"));
     setDefaultButton(sBitBtn2);

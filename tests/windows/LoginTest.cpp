@@ -9,10 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -126,11 +126,10 @@ TEST_F(LoginTest, TheLoginWindowHasItsControlsInTabOrderAndHidesThePassword) {
     EXPECT_EQ(window.sLabelFX2->buddy(), window.sEdit2);
     EXPECT_EQ(window.sBitBtn1->text(), QStringLiteral("Закрыть"));
     EXPECT_EQ(window.sBitBtn2->text(), QStringLiteral("OK"));
-    EXPECT_EQ(window.sEdit2->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(
-        window.sEdit2->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, window.sEdit2),
-        int('*'));
     EXPECT_EQ(QApplication::focusWidget(), window.sEdit1) << "the name is typed first";
+    EXPECT_EQ(window.sEdit2->echoMode(), QLineEdit::Password);
+    program->type(window.sEdit2, QStringLiteral("пароль"));
+    EXPECT_EQ(window.sEdit2->displayText(), QStringLiteral("******"));
     QStringList chain;
     QWidget* control = window.sBitBtn1;
     for (int i = 0; i < 4; ++i) {
@@ -142,6 +141,24 @@ TEST_F(LoginTest, TheLoginWindowHasItsControlsInTabOrderAndHidesThePassword) {
     }
     EXPECT_EQ(chain, (QStringList{QStringLiteral("sBitBtn1"), QStringLiteral("sEdit1"),
                                   QStringLiteral("sEdit2"), QStringLiteral("sBitBtn2")}));
+}
+
+TEST_F(LoginTest, ThePasswordShowsAsStarsUnderASkinToo) {
+    program.reset();
+    QFile birch(QStringLiteral(LARVENTA_SKINS "/Birch.qss"));
+    ASSERT_TRUE(birch.open(QIODevice::ReadOnly));
+    folder.addSkin(QStringLiteral("Birch"), QStringLiteral("1"), birch.readAll());
+    program = std::make_unique<RunningProgram>();
+    ASSERT_FALSE(qApp->styleSheet().isEmpty());
+    program->trigger(main().N12);
+    program->type(login().sEdit2, QStringLiteral("secret"));
+    EXPECT_EQ(login().sEdit2->displayText(), QStringLiteral("******"));
+    // A skin chosen later, in the skins window, keeps the stars as well.
+    qApp->setStyleSheet(QStringLiteral("QLineEdit { color: #123456; }"));
+    RunningProgram::settle();
+    EXPECT_EQ(login().sEdit2->displayText(), QStringLiteral("******"));
+    program.reset();
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(LoginTest, EnterInEitherEditPressesOk) {
