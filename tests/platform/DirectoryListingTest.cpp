@@ -1,5 +1,4 @@
 #include "platform/os/DirectoryListing.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

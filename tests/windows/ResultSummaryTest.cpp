@@ -1,6 +1,5 @@
 #include "windows/ResultSummary.h"
 #include "platform/os/TextFile.h"
-#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

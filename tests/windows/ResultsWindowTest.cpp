@@ -1,6 +1,5 @@
 #include "platform/os/TextFile.h"
 #include "platform/ui/Controls.h"
-#include "support/QtPrinters.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"
