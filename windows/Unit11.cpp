@@ -162,15 +162,15 @@ void TForm11::FormActivate() {
         edit->clear();
     }
     ResultCount = 0;
-    listResults();
+    if (const QStringList leftOut = listResults(); !leftOut.isEmpty()) {
+        reportLeftOut(leftOut);
+    }
     if (ResultCount == 0) {
         services.messageBox(QStringLiteral("Протестированных нету!"));
     }
 }
 
-void TForm11::listResults() {
-    const QString directory = resultDirectory();
-    const QStringList files = os::listFiles(directory, resultExtension);
+std::unordered_map<qint32, qint64> TForm11::recordsById() {
     // Record n is found by its id: one pass over the table finds every id's first record, where a
     // Locate for every file would read the whole table once per file.
     std::unordered_map<qint32, qint64> recordOfId;
@@ -185,6 +185,15 @@ void TForm11::listResults() {
             }
         }
     }
+    return recordOfId;
+}
+
+QStringList TForm11::listResults() {
+    // Thousands of files take a moment to read.
+    const BusyCursor busy;
+    const QString directory = resultDirectory();
+    const QStringList files = os::listFiles(directory, resultExtension);
+    const std::unordered_map<qint32, qint64> recordOfId = recordsById();
     const RecordFields fields(ADOTable1);
     QStringList names;
     QStringList dates;
@@ -214,14 +223,16 @@ void TForm11::listResults() {
     ListBox2->appendEntries(dates);
     ListBox3->appendEntries(points);
     ResultCount = qint32(names.size());
-    if (!leftOut.isEmpty()) {
-        QStringList named = leftOut.mid(0, namedLeftOut);
-        if (leftOut.size() > namedLeftOut) {
-            named << QStringLiteral("… и ещё %1").arg(leftOut.size() - namedLeftOut);
-        }
-        services.errorBox(QStringLiteral("Эти файлы из папки usersfile не попали в список результатов:\n") +
-                          named.join(QLatin1Char('\n')));
+    return leftOut;
+}
+
+void TForm11::reportLeftOut(const QStringList& leftOut) {
+    QStringList named = leftOut.mid(0, namedLeftOut);
+    if (leftOut.size() > namedLeftOut) {
+        named << QStringLiteral("… и ещё %1").arg(leftOut.size() - namedLeftOut);
     }
+    services.errorBox(QStringLiteral("Эти файлы из папки usersfile не попали в список результатов:\n") +
+                      named.join(QLatin1Char('\n')));
 }
 
 void TForm11::writeRecord(const RecordFields& fields, const std::unordered_map<qint32, qint64>& recordOfId,
@@ -394,9 +405,12 @@ void TForm11::sBitBtn4Click() {
     }
     const QString directory = resultDirectory();
     int removed = 0;
-    for (const QString& file : os::listFiles(directory, resultExtension)) {
-        if (os::moveToTrash(directory + file)) {
-            ++removed;
+    {
+        const BusyCursor busy;
+        for (const QString& file : os::listFiles(directory, resultExtension)) {
+            if (os::moveToTrash(directory + file)) {
+                ++removed;
+            }
         }
     }
     FormActivate();

@@ -71,7 +71,10 @@ private:
     void createControls();
     void placeControls();
     void connectHandlers();
-    void listResults();
+    std::unordered_map<qint32, qint64> recordsById();
+    // Lists the result files; returns the files left out, each with the reason.
+    QStringList listResults();
+    void reportLeftOut(const QStringList& leftOut);
     // Where the fields of vremen stand in the cursor, looked up once per activation.
     struct RecordFields {
         explicit RecordFields(const TableCursor& records);

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QProxyStyle>
@@ -37,6 +38,14 @@ void showPasswordAsStars(QLineEdit* edit) {
     style->setParent(edit);
     edit->setStyle(style);
     edit->setEchoMode(QLineEdit::Password);
+}
+
+BusyCursor::BusyCursor() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void setBold(QWidget* widget, bool bold) {

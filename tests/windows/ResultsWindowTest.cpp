@@ -565,6 +565,7 @@ TEST_F(ResultsWindowTest, AFailedWriteLeavesTheTableAsItWasAndTheListsEmpty) {
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(results().ResultCount, 0);
     EXPECT_TRUE(entries(results().ListBox2).isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
 }
 
 TEST_F(ResultsWindowTest, ComingBackRebuildsTheListAndKeepsTheMarks) {
