@@ -214,10 +214,12 @@ TEST_F(ResultsWindowTest, ResultsListsTheFilesInDirectoryOrderAndShowsTheFirst) 
 }
 
 TEST_F(ResultsWindowTest, NamesAreListedExactlyAsTheFilesAreNamedInNtfsOrder) {
-    const QStringList stems = {QStringLiteral("Ёлкин Ян"),         QStringLiteral("Андреев Иван"),
-                               QStringLiteral("Д.Артаньян Шарль"), QStringLiteral("Датов Tad"),
+    // Latin before Cyrillic, Ё before А, a dot before a letter, letter case ignored; surnames with a
+    // dot and with the letters of ".dat" stay whole.
+    const QStringList stems = {QStringLiteral("Datta Ян"),         QStringLiteral("Ёлкин Ян"),
+                               QStringLiteral("Андреев Иван"),     QStringLiteral("Д.Артаньян Шарль"),
                                QStringLiteral("Иванов Иван"),      QStringLiteral("иванов Пётр"),
-                               QStringLiteral("Иванова dat.Анна")};
+                               QStringLiteral("Иванова.dat Анна"), QStringLiteral("Стадт Tad")};
     for (auto stem = stems.rbegin(); stem != stems.rend(); ++stem) {
         write(Attempt{*stem, 20, QStringLiteral("01.09.2010")});
     }
@@ -225,7 +227,8 @@ TEST_F(ResultsWindowTest, NamesAreListedExactlyAsTheFilesAreNamedInNtfsOrder) {
     logIn(QStringLiteral("admin"), QStringLiteral("secret"));
     openResults();
     EXPECT_EQ(listed(), stems);
-    for (const QString& stem : {QStringLiteral("Д.Артаньян Шарль"), QStringLiteral("Иванова dat.Анна")}) {
+    for (const QString& stem : {QStringLiteral("Д.Артаньян Шарль"), QStringLiteral("Datta Ян"),
+                                QStringLiteral("Иванова.dat Анна"), QStringLiteral("Стадт Tad")}) {
         clickEntry(int(listed().indexOf(stem)));
         EXPECT_EQ(results().sEdit2->text(), stem);
         EXPECT_EQ(results().sEdit3->text(), QStringLiteral("20"));
@@ -234,7 +237,7 @@ TEST_F(ResultsWindowTest, NamesAreListedExactlyAsTheFilesAreNamedInNtfsOrder) {
         EXPECT_FALSE(inUsersfile(stem));
         EXPECT_FALSE(listed().contains(stem));
     }
-    EXPECT_EQ(results().ResultCount, 5);
+    EXPECT_EQ(results().ResultCount, 4);
 }
 
 TEST_F(ResultsWindowTest, EachActivationWritesRecordNByItsIdAndKeepsTheRecordsAbove) {
