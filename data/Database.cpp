@@ -136,6 +136,20 @@ qint64 Database::lastInsertRowid() const {
 }
 
 void Database::transaction(const std::function<void()>& work) {
+    if (sqlite3_get_autocommit(connection.get()) == 0) {
+        // Inside an open transaction (a window writing many records at once, each Post with its own
+        // transaction) the work becomes a savepoint: it commits with the outer one, and a failure
+        // still undoes exactly this work.
+        execute(QStringLiteral("SAVEPOINT nested"));
+        try {
+            work();
+            execute(QStringLiteral("RELEASE nested"));
+        } catch (...) {
+            sqlite3_exec(connection.get(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
+            throw;
+        }
+        return;
+    }
     execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         work();

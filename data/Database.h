@@ -32,7 +32,9 @@ public:
     int changes() const;
     qint64 lastInsertRowid() const;
     Statement prepare(const QString& sql) const { return Statement(connection.get(), sql); }
-    // Runs the work inside one immediate transaction; any exception rolls everything back.
+    // Runs the work inside one immediate transaction; any exception rolls everything back. Called
+    // inside another transaction, the work joins it as a savepoint: an exception undoes only this work
+    // (and still reaches the caller), and it is written when the outer transaction commits.
     void transaction(const std::function<void()>& work);
 
     // Column names of the table; empty when the table does not exist.

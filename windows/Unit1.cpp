@@ -17,6 +17,7 @@
 #include "platform/os/Rounding.h"
 #include "platform/ui/Controls.h"
 
+#include <QLineEdit>
 #include <QMenuBar>
 
 TForm1::TForm1(FormRegistry& owner)
@@ -102,6 +103,7 @@ void TForm1::connectHandlers() {
     connectHandler(N11, &QAction::triggered, &TForm1::N11Click);
     connectHandler(N12, &QAction::triggered, &TForm1::N12Click);
     connectHandler(N8, &QAction::triggered, &TForm1::N8Click);
+    connectHandler(N13, &QAction::triggered, &TForm1::N13Click);
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
 }
@@ -224,7 +226,22 @@ void TForm1::N11Click() {
 }
 
 void TForm1::N12Click() {
-    program.Form3->show();
+    TForm3& login = *program.Form3;
+    login.show();
+    login.sEdit1->clear();
+    login.sEdit2->clear();
+    // The tab order starts at "Закрыть"; the teacher types the name first.
+    login.sEdit1->setFocus();
+}
+
+void TForm1::N13Click() {
+    StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
+    N3->setVisible(false);
+    N4->setVisible(false);
+    N6->setVisible(false);
+    N8->setVisible(false);
+    N12->setVisible(true);
+    N13->setVisible(false);
 }
 
 void TForm1::N15Click() {

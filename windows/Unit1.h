@@ -72,6 +72,7 @@ public:
     void N10Click();
     void N11Click();
     void N12Click();
+    void N13Click();
     void N15Click();
     void N16Click();
 

@@ -1,9 +1,48 @@
 #include "Unit11.h"
 
 #include "FormRegistry.h"
+#include "ListOrder.h"
+#include "ResultSummary.h"
+#include "Unit1.h"
+#include "data/Errors.h"
+#include "platform/Services.h"
+#include "platform/os/DirectoryListing.h"
+#include "platform/os/Paths.h"
+#include "platform/os/ShortDate.h"
+#include "platform/os/Trash.h"
 #include "platform/ui/Controls.h"
 
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <unordered_map>
+
+namespace {
+const QString resultExtension = QStringLiteral(".dat");
+// The error box names this many of the files it could not list, and counts the rest.
+constexpr int namedLeftOut = 20;
+
+QString resultDirectory() {
+    return os::workPath(QStringLiteral("\\usersfile\\"));
+}
+} // namespace
+
+TForm11::RecordFields::RecordFields(const TableCursor& records)
+    : listname(records.fieldIndex(QStringLiteral("listname")))
+    , data(records.fieldIndex(QStringLiteral("data")))
+    , group(records.fieldIndex(QStringLiteral("group")))
+    , ball(records.fieldIndex(QStringLiteral("ball")))
+    , ocenka(records.fieldIndex(QStringLiteral("ocenka")))
+    , procent(records.fieldIndex(QStringLiteral("procent")))
+    , fam(records.fieldIndex(QStringLiteral("fam")))
+    , nam(records.fieldIndex(QStringLiteral("nam"))) {}
 
 TForm11::TForm11(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form11"), QStringLiteral("Результаты"), QSize(545, 292))
@@ -11,10 +50,369 @@ TForm11::TForm11(FormRegistry& owner)
     , ADOTable1(ADOConnection1, QStringLiteral("vremen"))
     , ADOTable2(ADOConnection1, QStringLiteral("test"))
     , program(owner) {
-    sListBox1 = makeListBox("sListBox1");
-    auto* layout = new QVBoxLayout(client());
-    layout->addWidget(sListBox1);
-    connectHandler(sListBox1, &ListBox::userClicked, &TForm11::sListBox1Click);
+    createControls();
+    placeControls();
+    connectHandlers();
 }
 
-void TForm11::sListBox1Click() {}
+void TForm11::createControls() {
+    sListBox1 = makeListBox("sListBox1");
+    sRadioGroup1 = new QGroupBox(QStringLiteral("От сортировать"), client());
+    sRadioGroup1->setObjectName(QStringLiteral("sRadioGroup1"));
+    sCheckBox1 = makeCheckBox("sCheckBox1", QStringLiteral("По дате"));
+    sCheckBox2 = makeCheckBox("sCheckBox2", QStringLiteral("По имени"));
+    sCheckBox4 = makeCheckBox("sCheckBox4", QStringLiteral("По баллам"));
+    sEdit1 = makeEdit("sEdit1");
+    sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Поиск по ФИ"));
+    // The search edit has no label of its own: the button beside it names it.
+    sEdit1->setAccessibleName(sBitBtn1->text());
+    sLabelFX4 = makeLabel("sLabelFX4", QStringLiteral("Фамилия Имя"), true);
+    sEdit2 = makeEdit("sEdit2", sLabelFX4, true);
+    sLabelFX5 = makeLabel("sLabelFX5", QStringLiteral("Группа"), true);
+    sEdit6 = makeEdit("sEdit6", sLabelFX5, true);
+    sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Баллы"), true);
+    sEdit3 = makeEdit("sEdit3", sLabelFX1, true);
+    sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Процент"), true);
+    sEdit4 = makeEdit("sEdit4", sLabelFX2, true);
+    sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Оценка"), true);
+    sEdit5 = makeEdit("sEdit5", sLabelFX3, true);
+    sBitBtn3 = makeButton("sBitBtn3", QStringLiteral("Удалить"));
+    sBitBtn4 = makeButton("sBitBtn4", QStringLiteral("Удалить все"));
+    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Закрыть"));
+    sBitBtn3->hide();
+    sBitBtn4->hide();
+    ListBox1 = makeListBox("ListBox1");
+    ListBox2 = makeListBox("ListBox2");
+    ListBox3 = makeListBox("ListBox3");
+    for (ListBox* hidden : {ListBox1, ListBox2, ListBox3}) {
+        hidden->hide();
+    }
+    setDefaultButton(sBitBtn3);
+    // Enter in the search edit searches: pressing the default button there would delete the attempt
+    // shown, without a question, while the teacher only meant to look one up.
+    setEnterButton(sEdit1, sBitBtn1);
+    setCancelButton(sBitBtn2);
+}
+
+void TForm11::placeControls() {
+    auto* boxes = new QHBoxLayout(sRadioGroup1);
+    boxes->addWidget(sCheckBox1);
+    boxes->addWidget(sCheckBox2);
+    boxes->addWidget(sCheckBox4);
+    boxes->addStretch(1);
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(sEdit1, 1);
+    search->addWidget(sBitBtn1);
+
+    auto* details = new QGridLayout;
+    details->addWidget(sLabelFX4, 0, 0);
+    details->addWidget(sEdit2, 0, 1, 1, 5);
+    details->addWidget(sLabelFX5, 1, 0);
+    details->addWidget(sEdit6, 1, 1, 1, 5);
+    details->addWidget(sLabelFX1, 2, 0);
+    details->addWidget(sEdit3, 2, 1);
+    details->addWidget(sLabelFX2, 2, 2);
+    details->addWidget(sEdit4, 2, 3);
+    details->addWidget(sLabelFX3, 2, 4);
+    details->addWidget(sEdit5, 2, 5);
+    for (int column : {1, 3, 5}) {
+        details->setColumnStretch(column, 1);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(sBitBtn3);
+    buttons->addWidget(sBitBtn4);
+    buttons->addStretch(1);
+    buttons->addWidget(sBitBtn2);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(sRadioGroup1);
+    right->addLayout(search);
+    right->addLayout(details);
+    right->addStretch(1);
+    right->addLayout(buttons);
+
+    auto* layout = new QHBoxLayout(client());
+    layout->addWidget(sListBox1, 2);
+    layout->addLayout(right, 3);
+}
+
+void TForm11::connectHandlers() {
+    connectHandler(sListBox1, &ListBox::userClicked, &TForm11::sListBox1Click);
+    // A check box's click runs whenever its mark changes, by the user or by another box's handler.
+    connectHandler(sCheckBox1, &QCheckBox::toggled, &TForm11::sCheckBox1Click);
+    connectHandler(sCheckBox2, &QCheckBox::toggled, &TForm11::sCheckBox2Click);
+    connectHandler(sCheckBox4, &QCheckBox::toggled, &TForm11::sCheckBox4Click);
+    connectHandler(sBitBtn1, &QPushButton::clicked, &TForm11::sBitBtn1Click);
+    connectHandler(sBitBtn3, &QPushButton::clicked, &TForm11::sBitBtn3Click);
+    connectHandler(sBitBtn4, &QPushButton::clicked, &TForm11::sBitBtn4Click);
+    makeCloseButton(sBitBtn2);
+}
+
+void TForm11::FormActivate() {
+    const QString level = program.Form1->StatusBar1->panelText(1);
+    const bool teacher = level == QStringLiteral("Администратор") || level == QStringLiteral("Модератор");
+    sBitBtn3->setVisible(teacher);
+    sBitBtn4->setVisible(teacher);
+    for (ListBox* list : {sListBox1, ListBox1, ListBox2, ListBox3}) {
+        list->clear();
+    }
+    for (QLineEdit* edit : {sEdit1, sEdit2, sEdit3, sEdit4, sEdit5, sEdit6}) {
+        edit->clear();
+    }
+    ResultCount = 0;
+    if (const QStringList leftOut = listResults(); !leftOut.isEmpty()) {
+        reportLeftOut(leftOut);
+    }
+    if (ResultCount == 0) {
+        services.messageBox(QStringLiteral("Протестированных нету!"));
+    }
+}
+
+std::unordered_map<qint32, qint64> TForm11::recordsById() {
+    // Record n is found by its id: one pass over the table finds every id's first record, where a
+    // Locate for every file would read the whole table once per file.
+    std::unordered_map<qint32, qint64> recordOfId;
+    const int idField = ADOTable1.fieldIndex(QStringLiteral("id"));
+    for (std::vector<qint64> block = ADOTable1.rowidsAfter(0, 4096); !block.empty();
+         block = ADOTable1.rowidsAfter(block.back(), 4096)) {
+        for (const qint64 rowid : block) {
+            bool isNumber = false;
+            const qint32 id = ADOTable1.fieldTextAt(rowid, idField).toInt(&isNumber);
+            if (isNumber) {
+                recordOfId.try_emplace(id, rowid);
+            }
+        }
+    }
+    return recordOfId;
+}
+
+QStringList TForm11::listResults() {
+    // Thousands of files take a moment to read.
+    const BusyCursor busy;
+    const QString directory = resultDirectory();
+    const QStringList files = os::listFiles(directory, resultExtension);
+    const std::unordered_map<qint32, qint64> recordOfId = recordsById();
+    const RecordFields fields(ADOTable1);
+    QStringList names;
+    QStringList dates;
+    QStringList points;
+    QStringList leftOut;
+    // One transaction for the whole listing: the table is written once, and a failure leaves it as it
+    // was before the activation.
+    ADOConnection1.transaction([&] {
+        for (const QString& file : files) {
+            const ResultReading reading = ResultSummaryReader::readFile(directory + file);
+            if (!reading.summary) {
+                leftOut << QStringLiteral("«%1»: %2").arg(file, reading.refusal);
+                continue;
+            }
+            const ResultSummary& summary = *reading.summary;
+            const qint32 n = qint32(names.size()) + 1;
+            const QString date = os::shortDateText(summary.date);
+            writeRecord(fields, recordOfId, n, file, date, summary);
+            names << file.chopped(resultExtension.size());
+            dates << date;
+            points << QString::number(summary.points);
+        }
+    });
+    // The lists are filled only once the table holds them, so that ResultCount, the three lists and
+    // records 1 to ResultCount always agree.
+    sListBox1->appendEntries(names);
+    ListBox2->appendEntries(dates);
+    ListBox3->appendEntries(points);
+    ResultCount = qint32(names.size());
+    return leftOut;
+}
+
+void TForm11::reportLeftOut(const QStringList& leftOut) {
+    QStringList named = leftOut.mid(0, namedLeftOut);
+    if (leftOut.size() > namedLeftOut) {
+        named << QStringLiteral("… и ещё %1").arg(leftOut.size() - namedLeftOut);
+    }
+    services.errorBox(QStringLiteral("Эти файлы из папки usersfile не попали в список результатов:\n") +
+                      named.join(QLatin1Char('\n')));
+}
+
+void TForm11::writeRecord(const RecordFields& fields, const std::unordered_map<qint32, qint64>& recordOfId,
+                          qint32 n, const QString& file, const QString& date, const ResultSummary& summary) {
+    TableCursor& records = ADOTable1;
+    if (const auto found = recordOfId.find(n); found != recordOfId.end()) {
+        // Coming back to the window lists the same files again: a record that already holds them
+        // needs no writing.
+        const qint64 rowid = found->second;
+        const auto holds = [&](int field, const QString& text) {
+            return records.fieldTextAt(rowid, field) == text;
+        };
+        if (holds(fields.listname, file) && holds(fields.data, date) && holds(fields.group, summary.group) &&
+            holds(fields.ball, QString::number(summary.points)) &&
+            holds(fields.ocenka, QString::number(summary.grade)) &&
+            holds(fields.procent, QString::number(summary.percentage)) &&
+            holds(fields.fam, summary.surname) && holds(fields.nam, summary.firstName)) {
+            return;
+        }
+        records.moveToRowid(rowid);
+        records.edit();
+    } else {
+        records.insert();
+        records.setFieldInteger(QStringLiteral("id"), n);
+    }
+    records.setFieldText(QStringLiteral("listname"), file);
+    records.setFieldText(QStringLiteral("data"), date);
+    records.setFieldText(QStringLiteral("group"), summary.group);
+    records.setFieldInteger(QStringLiteral("ball"), summary.points);
+    records.setFieldInteger(QStringLiteral("ocenka"), summary.grade);
+    records.setFieldInteger(QStringLiteral("procent"), summary.percentage);
+    records.setFieldText(QStringLiteral("fam"), summary.surname);
+    records.setFieldText(QStringLiteral("nam"), summary.firstName);
+    records.post();
+}
+
+void TForm11::sListBox1Click() {
+    if (ResultCount <= 0) {
+        return;
+    }
+    sEdit2->setText(sListBox1->itemText(sListBox1->itemIndex()));
+    if (!ADOTable1.locate(QStringLiteral("listname"), sEdit2->text() + resultExtension)) {
+        // No record of this name: another attempt's summary must not show under it.
+        for (QLineEdit* edit : {sEdit6, sEdit3, sEdit4, sEdit5}) {
+            edit->clear();
+        }
+        return;
+    }
+    showRecord(false);
+}
+
+void TForm11::showRecord(bool withName) {
+    if (withName) {
+        sEdit2->setText(ADOTable1.fieldText(QStringLiteral("fam")) + QLatin1Char(' ') +
+                        ADOTable1.fieldText(QStringLiteral("nam")));
+    }
+    sEdit6->setText(ADOTable1.fieldText(QStringLiteral("group")));
+    sEdit3->setText(ADOTable1.fieldText(QStringLiteral("ball")));
+    sEdit4->setText(ADOTable1.fieldText(QStringLiteral("procent")));
+    sEdit5->setText(ADOTable1.fieldText(QStringLiteral("ocenka")));
+}
+
+void TForm11::clearOtherBoxes(QCheckBox* chosen) {
+    if (!chosen->isChecked()) {
+        return;
+    }
+    // Clearing a marked box runs its handler, and with it that box's ordering, there and then.
+    for (QCheckBox* other : {sCheckBox1, sCheckBox2, sCheckBox4}) {
+        if (other != chosen) {
+            other->setChecked(false);
+        }
+    }
+}
+
+void TForm11::sCheckBox1Click() {
+    clearOtherBoxes(sCheckBox1);
+    sortByDate();
+}
+
+void TForm11::sCheckBox2Click() {
+    clearOtherBoxes(sCheckBox2);
+    FormActivate();
+}
+
+void TForm11::sCheckBox4Click() {
+    clearOtherBoxes(sCheckBox4);
+    sortByPoints();
+}
+
+void TForm11::sortByDate() {
+    if (ResultCount <= 0) {
+        return;
+    }
+    const QLocale locale;
+    std::vector<QDate> keys;
+    keys.reserve(size_t(ResultCount));
+    for (int i = 0; i < ResultCount; ++i) {
+        const QString text = ListBox2->itemText(i);
+        const QDate date = locale.toDate(text, QLocale::ShortFormat);
+        if (!date.isValid()) {
+            throw ConversionError(QStringLiteral("«%1» не является датой.").arg(text));
+        }
+        keys.push_back(date);
+    }
+    reorderLists(exchangeSortOrder(keys));
+}
+
+void TForm11::sortByPoints() {
+    if (ResultCount <= 0) {
+        return;
+    }
+    std::vector<qint32> keys;
+    keys.reserve(size_t(ResultCount));
+    for (int i = 0; i < ResultCount; ++i) {
+        const QString text = ListBox3->itemText(i);
+        bool isNumber = false;
+        keys.push_back(text.toInt(&isNumber));
+        if (!isNumber) {
+            throw ConversionError(QStringLiteral("«%1» не является целым числом.").arg(text));
+        }
+    }
+    reorderLists(exchangeSortOrder(keys));
+}
+
+void TForm11::reorderLists(const std::vector<int>& order) {
+    const int selected = sListBox1->itemIndex();
+    for (ListBox* list : {sListBox1, ListBox2, ListBox3}) {
+        QStringList texts;
+        texts.reserve(qsizetype(order.size()));
+        for (const int from : order) {
+            texts << list->itemText(from);
+        }
+        list->clear();
+        list->appendEntries(texts);
+    }
+    // The chosen entry stays chosen where it moved to, beside the details it shows.
+    for (size_t position = 0; position < order.size(); ++position) {
+        if (order[position] == selected) {
+            sListBox1->setItemIndex(int(position));
+        }
+    }
+}
+
+void TForm11::sBitBtn1Click() {
+    if (!ADOTable1.locateByBeginning(QStringLiteral("listname"), sEdit1->text())) {
+        services.messageBox(QStringLiteral("Запись отсутствует!"));
+        return;
+    }
+    showRecord(true);
+}
+
+void TForm11::sBitBtn3Click() {
+    if (ResultCount <= 0) {
+        return;
+    }
+    const QString wanted = sEdit2->text() + resultExtension;
+    const QString directory = resultDirectory();
+    // Only names the directory holds are removed, so no text of an edit ever becomes a path.
+    for (const QString& file : os::listFiles(directory, resultExtension)) {
+        if (file == wanted && os::moveToTrash(directory + file)) {
+            services.messageBox(sEdit2->text() + QStringLiteral(" удален!"));
+        }
+    }
+    FormActivate();
+}
+
+void TForm11::sBitBtn4Click() {
+    if (ResultCount <= 0) {
+        return;
+    }
+    const QString directory = resultDirectory();
+    int removed = 0;
+    {
+        const BusyCursor busy;
+        for (const QString& file : os::listFiles(directory, resultExtension)) {
+            if (os::moveToTrash(directory + file)) {
+                ++removed;
+            }
+        }
+    }
+    FormActivate();
+    services.messageBox(QStringLiteral("Удалено %1 результатов").arg(removed));
+}

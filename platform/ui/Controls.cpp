@@ -1,8 +1,10 @@
 #include "Controls.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QToolTip>
 #include <algorithm>
 #include <stdexcept>
@@ -15,6 +17,37 @@ int labelInteger(const QLabel* label) {
             QStringLiteral("«%1» не является целым числом.").arg(label->text()).toStdString());
     }
     return value;
+}
+
+namespace {
+// The password character is a hint of the style. A style sheet could give it too, but an edit made
+// while the skin's sheet is on reads the hint before its own sheet applies, and keeps the skin's dot.
+// A style of the edit's own is read at once and stays the base under any skin.
+class PasswordStarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) {
+            return '*';
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+} // namespace
+
+void showPasswordAsStars(QLineEdit* edit) {
+    auto* style = new PasswordStarStyle;
+    style->setParent(edit);
+    edit->setStyle(style);
+    edit->setEchoMode(QLineEdit::Password);
+}
+
+BusyCursor::BusyCursor() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void setBold(QWidget* widget, bool bold) {

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <vector>
@@ -10,6 +11,18 @@
 
 // A counter kept as a label's text, read back as a number. Throws when the text is not a whole number.
 int labelInteger(const QLabel* label);
+
+// A password edit that shows every typed character as "*", whatever the style or the skin would draw.
+void showPasswordAsStars(QLineEdit* edit);
+
+// The wait cursor over the whole program while it lives, for work the user has to wait for.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 // Bold type is the mark of answered questions and chosen answers, so it is read back from the font.
 void setBold(QWidget* widget, bool bold);

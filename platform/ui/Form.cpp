@@ -172,6 +172,11 @@ void Form::keyPressEvent(QKeyEvent* event) {
         }
         auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
         QAbstractButton* target = usable(focused) ? focused : defaultButton.data();
+        for (const auto& [control, button] : enterButtons) {
+            if (control && control == focusWidget()) {
+                target = button.data();
+            }
+        }
         if (usable(target)) {
             target->click();
             return;
@@ -247,6 +252,10 @@ QCheckBox* Form::makeCheckBox(const char* name, const QString& caption) {
 
 ListBox* Form::makeListBox(const char* name) {
     return named(new ListBox(clientArea), name);
+}
+
+void Form::setEnterButton(QWidget* control, QAbstractButton* button) {
+    enterButtons.emplace_back(control, button);
 }
 
 void Form::makeCloseButton(QAbstractButton* button) {

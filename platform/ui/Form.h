@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class FormContext;
 class FormStack;
@@ -24,7 +26,8 @@ class Services;
 //   A close from the title bar does the same inside the guard, then runs titleBarClosed().
 // - every handler runs inside one guard: an exception that escapes it is shown in the error box and
 //   the handler ends there.
-// - Enter presses the focused button, else the default button; Esc presses the cancel button.
+// - Enter presses the focused button, else the button given to the focused control, else the default
+//   button; Esc presses the cancel button.
 class Form : public QMainWindow {
     Q_OBJECT
 public:
@@ -81,6 +84,8 @@ protected:
         });
     }
     void setDefaultButton(QAbstractButton* button) { defaultButton = button; }
+    // Enter in this control presses this button, never the default one.
+    void setEnterButton(QWidget* control, QAbstractButton* button);
     void setCancelButton(QAbstractButton* button) { cancelButton = button; }
     // A close button closes its window and runs nothing else.
     void makeCloseButton(QAbstractButton* button);
@@ -101,6 +106,7 @@ private:
 
     QWidget* clientArea = nullptr;
     QPointer<QAbstractButton> defaultButton;
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QAbstractButton>>> enterButtons;
     QPointer<QAbstractButton> cancelButton;
     bool placed = false;
     // The window's size is its outer size, frame and title bar included. The frame is known only once

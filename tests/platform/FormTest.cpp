@@ -26,12 +26,17 @@ public:
         okButton = new QPushButton(QStringLiteral("OK"), client());
         cancelButton = new QPushButton(QStringLiteral("Отмена"), client());
         closeButton = new QPushButton(QStringLiteral("Закрыть"), client());
+        searchEdit = new QLineEdit(client());
+        searchButton = new QPushButton(QStringLiteral("Поиск"), client());
         for (QWidget* control :
              {static_cast<QWidget*>(edit), static_cast<QWidget*>(memo), static_cast<QWidget*>(okButton),
-              static_cast<QWidget*>(cancelButton), static_cast<QWidget*>(closeButton)}) {
+              static_cast<QWidget*>(cancelButton), static_cast<QWidget*>(closeButton),
+              static_cast<QWidget*>(searchEdit), static_cast<QWidget*>(searchButton)}) {
             layout->addWidget(control);
         }
         setDefaultButton(okButton);
+        setEnterButton(searchEdit, searchButton);
+        connectHandler(searchButton, &QPushButton::clicked, &Window::searchClick);
         setCancelButton(cancelButton);
         makeCloseButton(closeButton);
         connectHandler(okButton, &QPushButton::clicked, &Window::okClick);
@@ -46,6 +51,7 @@ public:
         log << objectName() + QStringLiteral(".ok done");
     }
     void cancelClick() { log << objectName() + QStringLiteral(".cancel"); }
+    void searchClick() { log << objectName() + QStringLiteral(".search"); }
 
     bool failOk = false;
     bool failClose = false;
@@ -54,6 +60,8 @@ public:
     QPushButton* okButton;
     QPushButton* cancelButton;
     QPushButton* closeButton;
+    QLineEdit* searchEdit;
+    QPushButton* searchButton;
 
 protected:
     void FormActivate() override { log << objectName() + QStringLiteral(".activate"); }
@@ -198,6 +206,7 @@ TEST_F(FormTest, EnterPressesTheFocusedOrDefaultButtonAndEscTheCancelButton) {
         QWidget* focus;
         Qt::Key key;
         QString pressed;
+        bool searchShown = true;
     } cases[] = {
         {main.edit, Qt::Key_Return, QStringLiteral("main.ok")},
         {main.edit, Qt::Key_Enter, QStringLiteral("main.ok")},
@@ -205,9 +214,15 @@ TEST_F(FormTest, EnterPressesTheFocusedOrDefaultButtonAndEscTheCancelButton) {
         {main.edit, Qt::Key_Escape, QStringLiteral("main.cancel")},
         // A memo takes Enter itself and presses nothing.
         {main.memo, Qt::Key_Return, QString()},
+        // An edit given its own button presses that one, and nothing while it is hidden.
+        {main.searchEdit, Qt::Key_Return, QStringLiteral("main.search")},
+        {main.searchEdit, Qt::Key_Enter, QStringLiteral("main.search")},
+        {main.searchEdit, Qt::Key_Return, QString(), false},
+        {main.searchEdit, Qt::Key_Escape, QStringLiteral("main.cancel")},
     };
     for (const Case& c : cases) {
         log.clear();
+        main.searchButton->setVisible(c.searchShown);
         c.focus->setFocus();
         QTest::keyClick(c.focus, c.key);
         const QStringList expected = c.pressed.isEmpty() ? QStringList{} : QStringList{c.pressed};

@@ -1,0 +1,83 @@
+// One activation of the results window over 10,000 result files, side by side with a bare Qt loop
+// that reads the same files and decodes their seven summary lines, and nothing else.
+#include "ResultsWorkingDirectory.h"
+#include "app/Program.h"
+#include "platform/RecordingServices.h"
+#include "windows/Unit11.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringDecoder>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The yardstick: list usersfile, read each file, decode it from Windows-1251, split it into lines and
+// convert the summary lines 41 to 47.
+qint64 bareSummaryLoop() {
+    const QDir folder(QStringLiteral("usersfile"));
+    qint64 checksum = 0;
+    QStringDecoder decoder("windows-1251");
+    for (const QString& name : folder.entryList({QStringLiteral("*.dat")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QString text = decoder.decode(file.readAll());
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        if (lines.size() < 47) {
+            continue;
+        }
+        checksum += lines[40].size() + lines[41].size() + lines[42].size();
+        checksum += lines[43].toInt() + lines[44].toInt() + lines[45].toInt();
+        checksum += QDate::fromString(lines[46], QStringLiteral("dd.MM.yyyy")).day();
+    }
+    return checksum;
+}
+
+void ActivationAgainstBareLoop(benchmark::State& state) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(resultsWorkingDirectory());
+    {
+        RecordingServices services;
+        Program program(services);
+        TForm11& results = *program.Form11;
+        QElapsedTimer clock;
+        clock.start();
+        results.FormActivate();
+        const double firstMs = double(clock.nsecsElapsed()) / 1e6;
+        if (results.ResultCount != benchAttempts || !services.errors.isEmpty()) {
+            state.SkipWithError("the activation did not list every file");
+            return;
+        }
+        double window = 0;
+        double bare = 0;
+        for (auto _ : state) {
+            clock.restart();
+            results.FormActivate();
+            const qint64 windowNs = clock.nsecsElapsed();
+            clock.restart();
+            benchmark::DoNotOptimize(bareSummaryLoop());
+            const qint64 bareNs = clock.nsecsElapsed();
+            state.SetIterationTime(double(windowNs) / 1e9);
+            window += double(windowNs) / 1e6;
+            bare += double(bareNs) / 1e6;
+        }
+        const double runs = double(state.iterations());
+        state.counters["first_activation_ms"] = firstMs;
+        state.counters["activation_ms"] = window / runs;
+        state.counters["bare_loop_ms"] = bare / runs;
+        state.counters["time_ratio"] = window / bare;
+    }
+    QDir::setCurrent(previous);
+}
+
+} // namespace
+
+BENCHMARK(ActivationAgainstBareLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv);
+}

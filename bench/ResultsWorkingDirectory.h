@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// A working directory whose usersfile holds 10,000 scored attempts: random points from 0 to 40 and
+// dates within two years, so that both orderings have many equal keys. Made once under the system's
+// temporary directory and reused by later runs.
+constexpr int benchAttempts = 10000;
+QString resultsWorkingDirectory();
+
+// Starts the Qt application the benchmarks need (offscreen, the program's locale) and runs them.
+int runBenchmarks(int argc, char** argv);

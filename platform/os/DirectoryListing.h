@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace os {
+// The order in which an NTFS volume lists a directory: ascending by name with letter case ignored,
+// each name upper-cased character by character and then compared by UTF-16 code unit, not by the
+// collation of a language. So "Ёлкин" comes before "Андреев" (Ё is U+0401, А is U+0410) and
+// "иванов Пётр" sits with "Иванов Иван". Names that differ in letter case only, which NTFS cannot
+// hold side by side, follow one another in code unit order, so that the order is the same on every run.
+bool precedesInDirectory(const QString& left, const QString& right);
+
+// The names (without directory) of the files in the directory whose names end with the extension,
+// letter case ignored as Windows matches "*.dat", hidden and read-only files included, in the order
+// above. Only files that can be read as files are listed: not directories, pipes, sockets or devices.
+// Empty when the directory does not exist.
+QStringList listFiles(const QString& directory, const QString& extension);
+} // namespace os

@@ -1,0 +1,591 @@
+#include "platform/os/TextFile.h"
+#include "platform/ui/Controls.h"
+#include "support/RunningProgram.h"
+#include "support/TestDirectory.h"
+#include "windows/Unit1.h"
+#include "windows/Unit11.h"
+#include "windows/Unit3.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Attempt {
+    QString stem;
+    int points;
+    QString date;
+    QString group = QStringLiteral("ИВТ-21");
+};
+
+// The results window over result files written into usersfile, with teachers who can log in, and a
+// desktop trash of its own in a temporary home.
+class ResultsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        folder.addUser(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Администратор"));
+        folder.addUser(QStringLiteral("moder"), QStringLiteral("m"), QStringLiteral("Модератор"));
+        folder.addUser(QStringLiteral("method"), QStringLiteral("x"), QStringLiteral("Методист"));
+    }
+    void TearDown() override {
+        program.reset();
+        restore("HOME", savedHome);
+        restore("XDG_DATA_HOME", savedDataHome);
+    }
+    static void restore(const char* name, const QByteArray& value) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+
+    void write(const Attempt& attempt) {
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i) {
+            lines << QStringLiteral("%1 A").arg(i);
+        }
+        const qsizetype blank = attempt.stem.indexOf(QLatin1Char(' '));
+        lines << attempt.group << attempt.stem.left(blank) << attempt.stem.mid(blank + 1)
+              << QString::number(attempt.points) << QString::number(attempt.points * 5 / 2)
+              << QString::number(attempt.points >= 30 ? 4 : 3) << attempt.date;
+        writeLines(attempt.stem + QStringLiteral(".dat"), lines);
+    }
+    void write(const std::vector<Attempt>& attempts) {
+        for (const Attempt& attempt : attempts) {
+            write(attempt);
+        }
+    }
+    void writeLines(const QString& name, const QStringList& lines) {
+        folder.writeFile(QStringLiteral("usersfile/") + name, os::encodeLines(lines));
+    }
+    bool inUsersfile(const QString& stem) {
+        return QFile::exists(folder.file(QStringLiteral("usersfile/") + stem + QStringLiteral(".dat")));
+    }
+    bool inTrash(const QString& stem) {
+        return QFile::exists(
+            home.filePath(QStringLiteral("data/Trash/files/") + stem + QStringLiteral(".dat")));
+    }
+
+    void start() { program = std::make_unique<RunningProgram>(); }
+    TForm1& main() { return *(*program)->Form1; }
+    TForm11& results() { return *(*program)->Form11; }
+    RecordingServices& services() { return program->services; }
+    void openResults() { program->trigger(main().N11); }
+    void logIn(const QString& name, const QString& password) {
+        program->trigger(main().N12);
+        program->type((*program)->Form3->sEdit1, name);
+        program->type((*program)->Form3->sEdit2, password);
+        program->click((*program)->Form3->sBitBtn2);
+    }
+    // The user comes back to the results window from the main window.
+    void comeBack() {
+        main().activateWindow();
+        RunningProgram::settle();
+        results().activateWindow();
+        RunningProgram::settle();
+    }
+    void clickEntry(int row) {
+        ListBox& list = *results().sListBox1;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+        RunningProgram::settle();
+    }
+
+    static QStringList entries(const ListBox* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i) {
+            texts << list->itemText(i);
+        }
+        return texts;
+    }
+    QStringList listed() { return entries(results().sListBox1); }
+    // The result list with each entry's date and points beside it.
+    QStringList rows() {
+        QStringList joined;
+        for (int i = 0; i < results().sListBox1->count(); ++i) {
+            joined << results().sListBox1->itemText(i) + QLatin1Char('|') + results().ListBox2->itemText(i) +
+                          QLatin1Char('|') + results().ListBox3->itemText(i);
+        }
+        return joined;
+    }
+    QStringList details() {
+        return {results().sEdit2->text(), results().sEdit6->text(), results().sEdit3->text(),
+                results().sEdit4->text(), results().sEdit5->text()};
+    }
+    // The table vremen as stored: id, listname, data, group, ball, procent, ocenka, fam, nam.
+    QStringList vremen() {
+        Statement rows =
+            folder.database().prepare(QStringLiteral("SELECT id, listname, data, \"group\", ball, procent, "
+                                                     "ocenka, fam, nam FROM vremen ORDER BY rowid"));
+        QStringList stored;
+        while (rows.step()) {
+            QStringList fields;
+            for (int column = 0; column < 9; ++column) {
+                fields << rows.text(column);
+            }
+            stored << fields.join(QLatin1Char('|'));
+        }
+        return stored;
+    }
+
+    QByteArray savedHome = qgetenv("HOME");
+    QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir home;
+    TestDirectory folder;
+    std::unique_ptr<RunningProgram> program;
+};
+
+const QString noResults = QStringLiteral("Протестированных нету!");
+const QString noRecord = QStringLiteral("Запись отсутствует!");
+
+TEST_F(ResultsWindowTest, TheWindowShowsItsControlsAsAtStart) {
+    start();
+    openResults();
+    TForm11& window = results();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Результаты"));
+    EXPECT_EQ(window.sRadioGroup1->title(), QStringLiteral("От сортировать"));
+    const std::pair<QCheckBox*, const char*> boxes[] = {
+        {window.sCheckBox1, "По дате"}, {window.sCheckBox2, "По имени"}, {window.sCheckBox4, "По баллам"}};
+    for (const auto& [box, caption] : boxes) {
+        EXPECT_EQ(box->text(), QString::fromUtf8(caption));
+        EXPECT_FALSE(box->isChecked()) << caption;
+    }
+    const std::pair<QLabel*, QLineEdit*> pairs[] = {{window.sLabelFX4, window.sEdit2},
+                                                    {window.sLabelFX5, window.sEdit6},
+                                                    {window.sLabelFX1, window.sEdit3},
+                                                    {window.sLabelFX2, window.sEdit4},
+                                                    {window.sLabelFX3, window.sEdit5}};
+    QStringList captions;
+    for (const auto& [label, edit] : pairs) {
+        captions << label->text();
+        EXPECT_TRUE(isBold(label));
+        EXPECT_EQ(label->buddy(), edit);
+        EXPECT_TRUE(edit->isReadOnly());
+    }
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Фамилия Имя"), QStringLiteral("Группа"), QStringLiteral("Баллы"),
+                           QStringLiteral("Процент"), QStringLiteral("Оценка")}));
+    EXPECT_FALSE(window.sEdit1->isReadOnly());
+    EXPECT_EQ(window.sBitBtn1->text(), QStringLiteral("Поиск по ФИ"));
+    EXPECT_EQ(window.sBitBtn3->text(), QStringLiteral("Удалить"));
+    EXPECT_EQ(window.sBitBtn4->text(), QStringLiteral("Удалить все"));
+    EXPECT_EQ(window.sBitBtn2->text(), QStringLiteral("Закрыть"));
+    EXPECT_FALSE(window.sBitBtn3->isVisible());
+    EXPECT_FALSE(window.sBitBtn4->isVisible());
+    for (ListBox* hidden : {window.ListBox1, window.ListBox2, window.ListBox3}) {
+        EXPECT_FALSE(hidden->isVisible());
+    }
+    program->click(window.sBitBtn2);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ResultsWindowTest, ResultsListsTheFilesInDirectoryOrderAndShowsTheFirst) {
+    write({{QStringLiteral("Петров Олег"), 30, QStringLiteral("12.05.2010"), QStringLiteral("ИВТ-22")},
+           {QStringLiteral("Иванов Иван"), 12, QStringLiteral("03.04.2010")}});
+    start();
+    openResults();
+    EXPECT_TRUE(results().isActive());
+    EXPECT_EQ(results().ResultCount, 2);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Иванов Иван|03.04.2010|12"),
+                                   QStringLiteral("Петров Олег|12.05.2010|30")}));
+    EXPECT_EQ(results().sListBox1->itemIndex(), 0);
+    EXPECT_EQ(details(), (QStringList{QStringLiteral("Иванов Иван"), QStringLiteral("ИВТ-21"),
+                                      QStringLiteral("12"), QStringLiteral("30"), QStringLiteral("3")}));
+    EXPECT_EQ(vremen(),
+              (QStringList{QStringLiteral("1|Иванов Иван.dat|2010-04-03|ИВТ-21|12|30|3|Иванов|Иван"),
+                           QStringLiteral("2|Петров Олег.dat|2010-05-12|ИВТ-22|30|75|4|Петров|Олег")}));
+    EXPECT_TRUE(services().messages.isEmpty());
+    EXPECT_TRUE(services().errors.isEmpty());
+
+    clickEntry(1);
+    EXPECT_EQ(details(), (QStringList{QStringLiteral("Петров Олег"), QStringLiteral("ИВТ-22"),
+                                      QStringLiteral("30"), QStringLiteral("75"), QStringLiteral("4")}));
+}
+
+TEST_F(ResultsWindowTest, NamesAreListedExactlyAsTheFilesAreNamedInNtfsOrder) {
+    // Latin before Cyrillic, Ё before А, a dot before a letter, letter case ignored; surnames with a
+    // dot and with the letters of ".dat" stay whole.
+    const QStringList stems = {QStringLiteral("Datta Ян"),         QStringLiteral("Ёлкин Ян"),
+                               QStringLiteral("Андреев Иван"),     QStringLiteral("Д.Артаньян Шарль"),
+                               QStringLiteral("Иванов Иван"),      QStringLiteral("иванов Пётр"),
+                               QStringLiteral("Иванова.dat Анна"), QStringLiteral("Стадт Tad")};
+    for (auto stem = stems.rbegin(); stem != stems.rend(); ++stem) {
+        write(Attempt{*stem, 20, QStringLiteral("01.09.2010")});
+    }
+    start();
+    logIn(QStringLiteral("admin"), QStringLiteral("secret"));
+    openResults();
+    EXPECT_EQ(listed(), stems);
+    for (const QString& stem : {QStringLiteral("Д.Артаньян Шарль"), QStringLiteral("Datta Ян"),
+                                QStringLiteral("Иванова.dat Анна"), QStringLiteral("Стадт Tad")}) {
+        clickEntry(int(listed().indexOf(stem)));
+        EXPECT_EQ(results().sEdit2->text(), stem);
+        EXPECT_EQ(results().sEdit3->text(), QStringLiteral("20"));
+        program->click(results().sBitBtn3);
+        EXPECT_EQ(services().messages.last(), stem + QStringLiteral(" удален!"));
+        EXPECT_FALSE(inUsersfile(stem));
+        EXPECT_FALSE(listed().contains(stem));
+    }
+    EXPECT_EQ(results().ResultCount, 4);
+}
+
+TEST_F(ResultsWindowTest, EachActivationWritesRecordNByItsIdAndKeepsTheRecordsAbove) {
+    folder.execute(QStringLiteral("INSERT INTO vremen (id, listname, ball) VALUES (2, 'старый2.dat', 1), "
+                                  "(9, 'старый9.dat', 9), (1, 'старый1.dat', 1)"));
+    write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
+           {QStringLiteral("Борисов Борис"), 20, QStringLiteral("02.09.2010")},
+           {QStringLiteral("Васильев Василий"), 30, QStringLiteral("03.09.2010")}});
+    start();
+    openResults();
+    EXPECT_EQ(vremen(),
+              (QStringList{
+                  QStringLiteral("2|Борисов Борис.dat|2010-09-02|ИВТ-21|20|50|3|Борисов|Борис"),
+                  QStringLiteral("9|старый9.dat|||9||||"),
+                  QStringLiteral("1|Антонов Антон.dat|2010-09-01|ИВТ-21|10|25|3|Антонов|Антон"),
+                  QStringLiteral("3|Васильев Василий.dat|2010-09-03|ИВТ-21|30|75|4|Васильев|Василий"),
+              }))
+        << "records 1 and 2 are changed in place, 3 is added, 9 is left as it was";
+
+    // A later attempt under the same name replaces its file, and the next activation its record.
+    write(
+        Attempt{QStringLiteral("Борисов Борис"), 40, QStringLiteral("05.09.2010"), QStringLiteral("ИВТ-23")});
+    comeBack();
+    EXPECT_EQ(vremen().first(),
+              QStringLiteral("2|Борисов Борис.dat|2010-09-05|ИВТ-23|40|100|4|Борисов|Борис"));
+    EXPECT_EQ(vremen().size(), 4);
+}
+
+struct Ordering {
+    const char* name;
+    std::vector<QCheckBox * TForm11::*> clicks;
+    QStringList expected;
+};
+
+TEST_F(ResultsWindowTest, TheOrderingsAreAscendingAndKeepEqualKeysInTheirOrder) {
+    // In directory order: А (12.05.2010, 30), Б (03.04.2010, 12), В (12.05.2010, 30), Г (01.01.2011, 5).
+    write({{QStringLiteral("Абаев Ян"), 30, QStringLiteral("12.05.2010")},
+           {QStringLiteral("Бобров Ян"), 12, QStringLiteral("03.04.2010")},
+           {QStringLiteral("Волков Ян"), 30, QStringLiteral("12.05.2010")},
+           {QStringLiteral("Гусев Ян"), 5, QStringLiteral("01.01.2011")}});
+    const QString a = QStringLiteral("Абаев Ян|12.05.2010|30");
+    const QString b = QStringLiteral("Бобров Ян|03.04.2010|12");
+    const QString v = QStringLiteral("Волков Ян|12.05.2010|30");
+    const QString g = QStringLiteral("Гусев Ян|01.01.2011|5");
+    const Ordering cases[] = {
+        {"by date", {&TForm11::sCheckBox1}, {b, a, v, g}},
+        {"by points", {&TForm11::sCheckBox4}, {g, b, a, v}},
+        {"by points, then by date", {&TForm11::sCheckBox4, &TForm11::sCheckBox1}, {b, a, v, g}},
+        {"by date, then by points", {&TForm11::sCheckBox1, &TForm11::sCheckBox4}, {g, b, a, v}},
+        {"by date, then by name", {&TForm11::sCheckBox1, &TForm11::sCheckBox2}, {a, b, v, g}},
+        {"a marked box clicked again still orders",
+         {&TForm11::sCheckBox4, &TForm11::sCheckBox4},
+         {g, b, a, v}},
+    };
+    start();
+    for (const Ordering& c : cases) {
+        openResults();
+        for (QCheckBox* TForm11::*box : c.clicks) {
+            program->click(results().*box);
+        }
+        EXPECT_EQ(rows(), c.expected) << c.name;
+        for (int i = 0; i < 4; ++i) {
+            clickEntry(i);
+            EXPECT_EQ(results().sEdit2->text() + QLatin1Char('|') + results().sEdit3->text(),
+                      c.expected[i].section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') +
+                          c.expected[i].section(QLatin1Char('|'), 2, 2))
+                << c.name << ": the details belong to the name";
+        }
+        for (QCheckBox* box : {results().sCheckBox1, results().sCheckBox2, results().sCheckBox4}) {
+            box->setChecked(false);
+        }
+        program->click(results().sBitBtn2);
+    }
+    EXPECT_TRUE(services().messages.isEmpty());
+    EXPECT_TRUE(services().errors.isEmpty());
+}
+
+TEST_F(ResultsWindowTest, ChoosingABoxFirstRunsTheOrderingOfTheMarkedOne) {
+    write({{QStringLiteral("Абаев Ян"), 30, QStringLiteral("12.05.2010")},
+           {QStringLiteral("Бобров Ян"), 12, QStringLiteral("03.04.2010")}});
+    start();
+    openResults();
+    program->click(results().sCheckBox2);
+    EXPECT_TRUE(results().sCheckBox2->isChecked());
+    program->type(results().sEdit1, QStringLiteral("Абаев"));
+    program->click(results().sCheckBox1);
+    EXPECT_TRUE(results().sCheckBox1->isChecked());
+    EXPECT_FALSE(results().sCheckBox2->isChecked());
+    EXPECT_TRUE(results().sEdit1->text().isEmpty()) << "clearing «По имени» ran the activation";
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Бобров Ян"), QStringLiteral("Абаев Ян")}));
+
+    // A marked box clicked again clears its mark and still orders: the list came back in directory
+    // order when the window was activated again, with the box still marked.
+    comeBack();
+    EXPECT_TRUE(results().sCheckBox1->isChecked());
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Абаев Ян"), QStringLiteral("Бобров Ян")}));
+    program->click(results().sCheckBox1);
+    EXPECT_FALSE(results().sCheckBox1->isChecked());
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Бобров Ян"), QStringLiteral("Абаев Ян")}));
+}
+
+TEST_F(ResultsWindowTest, SortingKeepsTheChosenEntryChosen) {
+    write({{QStringLiteral("Абаев Ян"), 30, QStringLiteral("12.05.2010")},
+           {QStringLiteral("Бобров Ян"), 12, QStringLiteral("03.04.2010")}});
+    start();
+    openResults();
+    program->click(results().sCheckBox4);
+    EXPECT_EQ(results().sListBox1->itemText(results().sListBox1->itemIndex()), QStringLiteral("Абаев Ян"));
+    EXPECT_EQ(results().sEdit2->text(), QStringLiteral("Абаев Ян"));
+}
+
+TEST_F(ResultsWindowTest, TheSearchFindsTheFirstRecordWhoseFileNameBeginsWithTheText) {
+    write({{QStringLiteral("Иванов Пётр"), 30, QStringLiteral("12.05.2010"), QStringLiteral("ИВТ-22")},
+           {QStringLiteral("Иванов Иван"), 12, QStringLiteral("03.04.2010")},
+           {QStringLiteral("Петров Олег"), 20, QStringLiteral("03.04.2010")}});
+    start();
+    openResults();
+    clickEntry(2);
+    struct Case {
+        QString text;
+        QStringList shown;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("Иванов"),
+         {QStringLiteral("Иванов Иван"), QStringLiteral("ИВТ-21"), QStringLiteral("12"), QStringLiteral("30"),
+          QStringLiteral("3")},
+         {}},
+        {QStringLiteral("Иванов П"),
+         {QStringLiteral("Иванов Пётр"), QStringLiteral("ИВТ-22"), QStringLiteral("30"), QStringLiteral("75"),
+          QStringLiteral("4")},
+         {}},
+        // Letter case counts, and an empty text finds only an empty name.
+        {QStringLiteral("иванов"), {}, noRecord},
+        {QString(), {}, noRecord},
+        {QStringLiteral("Сидоров"), {}, noRecord},
+    };
+    for (const Case& c : cases) {
+        services().messages.clear();
+        const QStringList before = details();
+        results().sEdit1->setText(c.text);
+        program->click(results().sBitBtn1);
+        EXPECT_EQ(details(), c.shown.isEmpty() ? before : c.shown) << c.text.toStdString();
+        EXPECT_EQ(services().messages, c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << c.text.toStdString();
+        EXPECT_EQ(results().sListBox1->itemIndex(), 2) << "the search leaves the selection";
+    }
+}
+
+TEST_F(ResultsWindowTest, TheSearchStillFindsARecordAboveResultCountAfterItsFileWasDeleted) {
+    write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
+           {QStringLiteral("Борисов Борис"), 20, QStringLiteral("02.09.2010")},
+           {QStringLiteral("Васильев Василий"), 30, QStringLiteral("03.09.2010"), QStringLiteral("ФИЗ-1")}});
+    start();
+    logIn(QStringLiteral("moder"), QStringLiteral("m"));
+    openResults();
+    clickEntry(2);
+    program->click(results().sBitBtn3);
+    EXPECT_EQ(services().messages, QStringList{QStringLiteral("Васильев Василий удален!")});
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Борисов Борис")}));
+    EXPECT_EQ(results().ResultCount, 2);
+    EXPECT_EQ(vremen().size(), 3);
+    results().sEdit1->setText(QStringLiteral("В"));
+    program->click(results().sBitBtn1);
+    EXPECT_EQ(details(), (QStringList{QStringLiteral("Васильев Василий"), QStringLiteral("ФИЗ-1"),
+                                      QStringLiteral("30"), QStringLiteral("75"), QStringLiteral("4")}));
+}
+
+TEST_F(ResultsWindowTest, DeletingMovesTheFileToTheTrashWithTheMessagesInOrder) {
+    write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
+           {QStringLiteral("Борисов Борис"), 20, QStringLiteral("02.09.2010")},
+           {QStringLiteral("Васильев Василий"), 30, QStringLiteral("03.09.2010")}});
+    start();
+    logIn(QStringLiteral("admin"), QStringLiteral("secret"));
+    openResults();
+    clickEntry(1);
+    program->click(results().sBitBtn3);
+    EXPECT_EQ(services().messages, QStringList{QStringLiteral("Борисов Борис удален!")});
+    EXPECT_FALSE(inUsersfile(QStringLiteral("Борисов Борис")));
+    EXPECT_TRUE(inTrash(QStringLiteral("Борисов Борис"))) << "the teacher can take it back";
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Васильев Василий")}));
+    EXPECT_EQ(details(), QStringList(5)) << "the activation ran again";
+    services().messages.clear();
+    program->click(results().sBitBtn3);
+    EXPECT_TRUE(services().messages.isEmpty()) << "nothing shown, nothing deleted";
+    EXPECT_EQ(results().ResultCount, 2);
+
+    services().messages.clear();
+    write(Attempt{QStringLiteral("Григорьев Гриша"), 5, QStringLiteral("04.09.2010")});
+    program->click(results().sBitBtn4);
+    EXPECT_EQ(services().messages, (QStringList{noResults, QStringLiteral("Удалено 3 результатов")}));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(results().ResultCount, 0);
+    for (const QString& stem : {QStringLiteral("Антонов Антон"), QStringLiteral("Васильев Василий"),
+                                QStringLiteral("Григорьев Гриша")}) {
+        EXPECT_FALSE(inUsersfile(stem));
+        EXPECT_TRUE(inTrash(stem)) << stem.toStdString();
+    }
+    EXPECT_EQ(vremen().size(), 3) << "the table keeps its records";
+
+    services().messages.clear();
+    program->click(results().sBitBtn3);
+    program->click(results().sBitBtn4);
+    EXPECT_TRUE(services().messages.isEmpty()) << "with nothing listed the delete buttons do nothing";
+}
+
+TEST_F(ResultsWindowTest, TheDeleteButtonsFollowTheLevelPanelAtEachActivation) {
+    write(Attempt{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")});
+    struct Case {
+        const char* name;
+        const char* password;
+        bool shown;
+    } cases[] = {
+        {nullptr, nullptr, false},
+        {"admin", "secret", true},
+        {"moder", "m", true},
+        {"method", "x", false},
+    };
+    start();
+    for (const Case& c : cases) {
+        if (c.name) {
+            logIn(QString::fromUtf8(c.name), QString::fromUtf8(c.password));
+        }
+        openResults();
+        EXPECT_EQ(results().sBitBtn3->isVisible(), c.shown) << (c.name ? c.name : "nobody");
+        EXPECT_EQ(results().sBitBtn4->isVisible(), c.shown) << (c.name ? c.name : "nobody");
+        if (c.name) {
+            program->trigger(main().N13);
+            EXPECT_EQ(results().sBitBtn3->isVisible(), c.shown)
+                << "logging out changes nothing until the next "
+                   "activation";
+            comeBack();
+            EXPECT_FALSE(results().sBitBtn3->isVisible());
+            EXPECT_FALSE(results().sBitBtn4->isVisible());
+        }
+        program->click(results().sBitBtn2);
+    }
+}
+
+TEST_F(ResultsWindowTest, EnterInTheSearchEditSearchesAndDeletesNothing) {
+    write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
+           {QStringLiteral("Борисов Борис"), 20, QStringLiteral("02.09.2010")}});
+    start();
+    logIn(QStringLiteral("admin"), QStringLiteral("secret"));
+    openResults();
+    ASSERT_TRUE(results().sBitBtn3->isVisible());
+    program->type(results().sEdit1, QStringLiteral("Бор"));
+    program->pressKey(results().sEdit1, Qt::Key_Return);
+    EXPECT_EQ(results().sEdit2->text(), QStringLiteral("Борисов Борис"));
+    program->pressKey(results().sEdit1, Qt::Key_Enter);
+    EXPECT_TRUE(inUsersfile(QStringLiteral("Антонов Антон")));
+    EXPECT_TRUE(inUsersfile(QStringLiteral("Борисов Борис")));
+    EXPECT_TRUE(services().messages.isEmpty());
+
+    // Elsewhere in the window Enter presses «Удалить».
+    results().sListBox1->setFocus();
+    program->pressKey(results().sListBox1, Qt::Key_Return);
+    EXPECT_EQ(services().messages, QStringList{QStringLiteral("Борисов Борис удален!")});
+    EXPECT_FALSE(inUsersfile(QStringLiteral("Борисов Борис")));
+}
+
+TEST_F(ResultsWindowTest, FilesThatCannotBeListedAreNamedInOneErrorBoxAndTheOthersListed) {
+    write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
+           {QStringLiteral("Борисов Борис"), 0, QStringLiteral("не дата")},
+           {QStringLiteral("Григорьев Гриша"), 30, QStringLiteral("03.09.2010")}});
+    QStringList open;
+    for (int i = 0; i < 43; ++i) {
+        open << QString();
+    }
+    writeLines(QStringLiteral("Васильев Василий.dat"), open);
+    start();
+    openResults();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Григорьев Гриша")}));
+    EXPECT_EQ(results().ResultCount, 2);
+    EXPECT_EQ(entries(results().ListBox2).size(), 2);
+    EXPECT_EQ(entries(results().ListBox3).size(), 2);
+    ASSERT_EQ(services().errors.size(), 1);
+    const QString& error = services().errors.first();
+    EXPECT_TRUE(error.contains(QStringLiteral("«Борисов Борис.dat»: в строке 47 не дата: «не дата»")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("«Васильев Василий.dat»: тестирование ещё не закончено")))
+        << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Антонов")));
+    const QStringList stored = vremen();
+    ASSERT_EQ(stored.size(), 2) << "no half-written record";
+    EXPECT_TRUE(stored[1].startsWith(QStringLiteral("2|Григорьев Гриша.dat|")));
+    EXPECT_TRUE(services().messages.isEmpty());
+    program->click(results().sCheckBox1);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Григорьев Гриша")}));
+}
+
+TEST_F(ResultsWindowTest, WithoutResultFilesTheWindowSaysSoAndItsButtonsDoNothing) {
+    for (bool withDirectory : {true, false}) {
+        if (!withDirectory) {
+            program.reset();
+            QDir(folder.file(QStringLiteral("usersfile"))).removeRecursively();
+        }
+        start();
+        logIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        openResults();
+        EXPECT_EQ(services().messages, QStringList{noResults}) << withDirectory;
+        EXPECT_EQ(results().ResultCount, 0);
+        EXPECT_TRUE(details() == QStringList(5));
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(results().sCheckBox1),
+                                        static_cast<QAbstractButton*>(results().sCheckBox4),
+                                        static_cast<QAbstractButton*>(results().sBitBtn3),
+                                        static_cast<QAbstractButton*>(results().sBitBtn4)}) {
+            program->click(button);
+        }
+        EXPECT_EQ(services().messages, QStringList{noResults}) << withDirectory;
+        program->click(results().sCheckBox2);
+        EXPECT_EQ(services().messages, (QStringList{noResults, noResults}))
+            << "«По имени» runs the activation";
+        EXPECT_TRUE(services().errors.isEmpty());
+    }
+}
+
+TEST_F(ResultsWindowTest, AFailedWriteLeavesTheTableAsItWasAndTheListsEmpty) {
+    write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
+           {QStringLiteral("Борисов Борис"), 20, QStringLiteral("02.09.2010")},
+           {QStringLiteral("Васильев Василий"), 30, QStringLiteral("03.09.2010")}});
+    folder.execute(QStringLiteral("INSERT INTO vremen (id, listname) VALUES (1, 'старый.dat')"));
+    folder.execute(QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON vremen WHEN NEW.id = 3 "
+                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    start();
+    openResults();
+    EXPECT_EQ(services().errors.size(), 1);
+    EXPECT_EQ(vremen(), QStringList{QStringLiteral("1|старый.dat|||||||")}) << "record 1 was not changed";
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(results().ResultCount, 0);
+    EXPECT_TRUE(entries(results().ListBox2).isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+}
+
+TEST_F(ResultsWindowTest, ComingBackRebuildsTheListAndKeepsTheMarks) {
+    write({{QStringLiteral("Абаев Ян"), 30, QStringLiteral("12.05.2010")},
+           {QStringLiteral("Бобров Ян"), 12, QStringLiteral("03.04.2010")}});
+    start();
+    openResults();
+    program->click(results().sCheckBox4);
+    program->type(results().sEdit1, QStringLiteral("Аб"));
+    write(Attempt{QStringLiteral("Вавилов Ян"), 1, QStringLiteral("01.01.2011")});
+    comeBack();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Абаев Ян"), QStringLiteral("Бобров Ян"),
+                                     QStringLiteral("Вавилов Ян")}));
+    EXPECT_EQ(results().sListBox1->itemIndex(), -1);
+    EXPECT_EQ(details(), QStringList(5));
+    EXPECT_TRUE(results().sEdit1->text().isEmpty());
+    EXPECT_TRUE(results().sCheckBox4->isChecked());
+}
+
+} // namespace
