@@ -119,12 +119,22 @@ TEST_F(SearchWindowTest, AFoundLectureIsWrittenIntoTheLecturesWindowsMemo) {
     EXPECT_EQ(lectures().sMemo1->toPlainText(), QStringLiteral("прежнее"));
 }
 
-TEST_F(SearchWindowTest, AFoundLectureBecomesTheCurrentRecordOfTheLecturesCursor) {
+TEST_F(SearchWindowTest, AFoundLectureIsTheCurrentRecordUntilTheLecturesWindowRefillsItsList) {
     openFromTheLecturesWindow();
-    // Nothing here refills the lectures window's list yet; its cursor is where the search leaves it.
+    TableCursor& cursor = lectures().ADOTable1;
+    QStringList current;
+    const int listener = cursor.addListener([&](const TableCursor::Event& event) {
+        if (event.kind == TableCursor::Event::Kind::Moved) {
+            current << cursor.fieldText(QStringLiteral("lection"));
+        }
+    });
     search().sEdit1->setText(QStringLiteral("Введение"));
     program.click(search().sBitBtn2);
-    EXPECT_EQ(lectures().ADOTable1.fieldText(QStringLiteral("lection")), QStringLiteral("Введение"));
+    cursor.removeListener(listener);
+    ASSERT_FALSE(current.isEmpty());
+    EXPECT_EQ(current.first(), QStringLiteral("Введение")) << "the search moves the cursor to the lecture";
+    EXPECT_EQ(cursor.fieldText(QStringLiteral("lection")), QStringLiteral("Сети"))
+        << "coming back, the lectures window refills its list and leaves the cursor on the last lecture";
 }
 
 TEST_F(SearchWindowTest, TheCallerThatOpensItLastDecidesTheMode) {
