@@ -531,6 +531,16 @@ void TableCursor::post() {
     }
 }
 
+void TableCursor::fillAndPost(const std::function<void()>& fill) {
+    try {
+        fill();
+        post();
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
 void TableCursor::postChange() {
     QStringList assignments;
     std::vector<QVariant> values;

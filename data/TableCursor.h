@@ -65,6 +65,9 @@ public:
     void insert();
     // Writes the started change or new record; a new record gets its auto-number here.
     void post();
+    // Fills the started change or new record and writes it; when either fails, the started change is
+    // dropped before the error goes on, so that no later move writes it behind the user's back.
+    void fillAndPost(const std::function<void()>& fill);
     void cancel();
     // Removes the current record from the table; the following record becomes current, or the
     // preceding one when the last was removed.

@@ -113,17 +113,11 @@ bool TForm12::fitsItsFields() {
 }
 
 void TForm12::postQuestion() {
-    try {
+    ADOTable1.fillAndPost([this] {
         for (const auto& [field, text] : typedQuestion()) {
             ADOTable1.setFieldText(field, text);
         }
-        ADOTable1.post();
-    } catch (...) {
-        // A record left started would be written by the cursor's next move, behind the user's back,
-        // and once more by the next "Применить".
-        ADOTable1.cancel();
-        throw;
-    }
+    });
 }
 
 void TForm12::sBitBtn2Click() {

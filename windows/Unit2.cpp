@@ -207,16 +207,11 @@ bool TForm2::currentAccountIsNamed(const QString& login) {
 
 // Writes the edits into the started record and posts it. The password is stored only as its verifier.
 void TForm2::writeAccount() {
-    try {
+    ADOTable1.fillAndPost([this] {
         ADOTable1.setFieldText(userField, sEdit1->text());
         ADOTable1.setFieldText(passField, PasswordVerifier::make(sEdit2->text()));
         ADOTable1.setFieldText(levelField, sComboBox1->currentText());
-        ADOTable1.post();
-    } catch (...) {
-        // A refused record must not stay started, or every later move would try to post it again.
-        ADOTable1.cancel();
-        throw;
-    }
+    });
 }
 
 void TForm2::countChange() {

@@ -19,17 +19,6 @@
 
 namespace {
 const QString lection = QStringLiteral("lection");
-
-// A Post that fails leaves nothing started: the cursor would otherwise post the change again at its next
-// move, long after the error box.
-void postOrDrop(TableCursor& cursor) {
-    try {
-        cursor.post();
-    } catch (...) {
-        cursor.cancel();
-        throw;
-    }
-}
 } // namespace
 
 TForm5::TForm5(FormRegistry& owner)
@@ -150,8 +139,7 @@ void TForm5::sBitBtn1Click() {
         word->activeDocument().saveAs(LecturePages::fileName(n));
         word->activeWindowZoom().setPercentage(75);
         ADOTable1.insert();
-        ADOTable1.setFieldText(lection, title);
-        postOrDrop(ADOTable1);
+        ADOTable1.fillAndPost([&] { ADOTable1.setFieldText(lection, title); });
         FormActivate();
     }
     countChange();
@@ -167,8 +155,7 @@ void TForm5::sBitBtn3Click() {
         LecturePages::moveTo(ADOTable1, selected);
     }
     ADOTable1.edit();
-    ADOTable1.setFieldText(lection, title);
-    postOrDrop(ADOTable1);
+    ADOTable1.fillAndPost([&] { ADOTable1.setFieldText(lection, title); });
     FormActivate();
     countChange();
 }

@@ -214,3 +214,26 @@ TEST_F(TableCursorTest, IdentifiersThatAreKeywordsAndQuotesInValuesAreSafe) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FillAndPostTest, AFailureLeavesNothingStartedForALaterMoveToWrite) {
+    TestDirectory folder;
+    folder.addLectures({QStringLiteral("Первая"), QStringLiteral("Вторая")});
+    TableCursor cursor(folder.database(), QStringLiteral("lection"));
+    cursor.edit();
+    EXPECT_THROW(cursor.fillAndPost(
+                     [&] { cursor.setFieldText(QStringLiteral("lection"), QString(300, QChar(u'я'))); }),
+                 DatabaseError);
+    EXPECT_FALSE(cursor.isEditing());
+    cursor.insert();
+    EXPECT_THROW(cursor.fillAndPost([] { throw ConversionError(QStringLiteral("не число")); }),
+                 ConversionError);
+    EXPECT_FALSE(cursor.isInserting());
+    cursor.next();
+    TableCursor reopened(folder.database(), QStringLiteral("lection"));
+    EXPECT_EQ(reopened.recordCount(), 2);
+    EXPECT_EQ(reopened.fieldText(QStringLiteral("lection")), QStringLiteral("Первая"));
+}
+
+} // namespace
