@@ -86,5 +86,8 @@ int runProgram(Services& services) {
         return 1;
     }
     program->start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    program.reset();
+    services.waitForOutsideWindows();
+    return status;
 }

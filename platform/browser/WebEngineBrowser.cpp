@@ -2,15 +2,12 @@
 
 #include "platform/browser/MhtSchemeHandler.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 
 namespace {
@@ -20,42 +17,11 @@ bool isArchive(const QString& path) {
     return suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml");
 }
 
-// One handler for the whole program, on the profile every pane's page uses. The profile owns it, so
-// it goes away with the engine, whatever outlives it.
-QPointer<MhtSchemeHandler>& installedHandler() {
-    static QPointer<MhtSchemeHandler> handler;
-    return handler;
-}
-
-MhtSchemeHandler* schemeHandler() {
-    QPointer<MhtSchemeHandler>& handler = installedHandler();
-    if (!handler) {
-        QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-        handler = new MhtSchemeHandler(profile);
-        profile->installUrlSchemeHandler(MhtSchemeHandler::scheme(), handler);
-    }
-    return handler;
-}
-
-} // namespace
-
-namespace {
-void registerScheme() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    QWebEngineUrlScheme scheme(MhtSchemeHandler::scheme());
-    // A host, so that a page's relative and host-relative references resolve inside its archive.
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
-}
 } // namespace
 
 WebEngineBrowser::WebEngineBrowser(QWidget* owner)
     : pane(owner) {
-    registerScheme();
+    MhtSchemeHandler::registerScheme();
 }
 
 WebEngineBrowser::~WebEngineBrowser() {
@@ -72,7 +38,7 @@ void WebEngineBrowser::navigate(const QString& path) {
         return;
     }
     // Anything else goes through the handler, which also shows the page that says it cannot be opened.
-    MhtSchemeHandler* handler = schemeHandler();
+    handler = MhtSchemeHandler::installed();
     servedHost = handler->serve(path);
     webView->setUrl(handler->address(servedHost));
 }
@@ -97,7 +63,7 @@ void WebEngineBrowser::createView() {
 void WebEngineBrowser::releasePage() {
     if (servedHost.isEmpty())
         return;
-    if (MhtSchemeHandler* handler = installedHandler())
+    if (handler)
         handler->release(servedHost);
     servedHost.clear();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class MhtSchemeHandler;
 class QWebEngineView;
 class QWidget;
 
@@ -31,6 +32,7 @@ private:
 
     QWidget* pane;
     QPointer<QWebEngineView> webView;
+    QPointer<MhtSchemeHandler> handler;
     // The program's URL host that serves the page shown now; empty for a local file.
     QString servedHost;
 };

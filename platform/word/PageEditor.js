@@ -1,0 +1,143 @@
+// The page editor's part inside the page. It runs in the program's own script world, which works while
+// the page's own scripts stay off, once for each page loaded, and makes the page editable.
+(function () {
+    'use strict';
+    if (window.larventaEditor)
+        return true;
+
+    var changes = 0;
+    // The one way from this world to the program that needs no script of the page's: a console message.
+    function report(kind) {
+        console.log('larventa:' + kind + ' ' + changes);
+    }
+    document.addEventListener('input', function () {
+        ++changes;
+        report('changed');
+    });
+    document.addEventListener('selectionchange', function () {
+        report('selection');
+    });
+
+    function state() {
+        return {
+            bold: document.queryCommandState('bold'),
+            italic: document.queryCommandState('italic'),
+            underline: document.queryCommandState('underline'),
+            unorderedList: document.queryCommandState('insertUnorderedList'),
+            orderedList: document.queryCommandState('insertOrderedList'),
+            undo: document.queryCommandEnabled('undo'),
+            redo: document.queryCommandEnabled('redo'),
+            block: String(document.queryCommandValue('formatBlock') || '').toLowerCase(),
+            changes: changes
+        };
+    }
+
+    function attribute(text) {
+        return String(text).replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+    }
+
+    function hasContent(node) {
+        return node.textContent.replace(/[\s\u00a0]/g, '') !== '' ||
+            node.querySelector('img, table, hr, object, embed, input, textarea, select') !== null;
+    }
+
+    // A list made from a paragraph stands inside it (<p><ul>), which a reader of the saved page parses
+    // as a paragraph closed before the list: the list moves out, after what came before it.
+    function liftLists(root) {
+        Array.prototype.slice.call(root.querySelectorAll('ul, ol')).forEach(function (list) {
+            var paragraph = list.parentNode;
+            if (!paragraph || paragraph.nodeName !== 'P')
+                return;
+            var rest = paragraph.cloneNode(false);
+            rest.removeAttribute('id');
+            while (list.nextSibling)
+                rest.appendChild(list.nextSibling);
+            paragraph.parentNode.insertBefore(list, paragraph.nextSibling);
+            if (hasContent(rest))
+                paragraph.parentNode.insertBefore(rest, list.nextSibling);
+            if (!hasContent(paragraph))
+                paragraph.parentNode.removeChild(paragraph);
+        });
+    }
+
+    // Enter copies a paragraph's id into the new paragraph; an id names one element.
+    function dropRepeatedIds(root) {
+        var seen = {};
+        Array.prototype.slice.call(root.querySelectorAll('[id]')).forEach(function (element) {
+            if (Object.prototype.hasOwnProperty.call(seen, element.id))
+                element.removeAttribute('id');
+            else
+                seen[element.id] = true;
+        });
+    }
+
+    function doctype() {
+        var type = document.doctype;
+        if (!type)
+            return '';
+        var text = '<!DOCTYPE ' + type.name;
+        if (type.publicId)
+            text += ' PUBLIC "' + type.publicId + '"';
+        if (type.systemId)
+            text += (type.publicId ? '' : ' SYSTEM') + ' "' + type.systemId + '"';
+        return text + '>\n';
+    }
+
+    function lastBlock() {
+        var node = document.body;
+        while (node && node.lastElementChild && !/^(IMG|BR|HR|TABLE)$/.test(node.lastElementChild.nodeName))
+            node = node.lastElementChild;
+        return node;
+    }
+
+    window.larventaEditor = {
+        state: state,
+        command: function (name, value) {
+            document.execCommand(name, false, value === undefined ? null : value);
+            return state();
+        },
+        typeText: function (text) {
+            String(text).split(/\r\n|\r|\n/).forEach(function (line, index) {
+                if (index > 0)
+                    document.execCommand('insertParagraph');
+                if (line)
+                    document.execCommand('insertText', false, line);
+            });
+            return state();
+        },
+        insertTable: function (rows, columns) {
+            var row = '<tr>' + new Array(columns + 1).join('<td><p><br></p></td>') + '</tr>';
+            document.execCommand('insertHTML', false,
+                '<table border="1" cellspacing="0" cellpadding="0">' + new Array(rows + 1).join(row) +
+                '</table><p><br></p>');
+            return state();
+        },
+        insertPicture: function (source, width, height) {
+            document.execCommand('insertHTML', false,
+                '<img src="' + attribute(source) + '" width="' + width + '" height="' + height + '">');
+            return state();
+        },
+        placeCaret: function (atEnd) {
+            var range = document.createRange();
+            var block = atEnd ? lastBlock() : document.body;
+            if (!block)
+                return false;
+            range.selectNodeContents(block);
+            range.collapse(!atEnd);
+            var selection = window.getSelection();
+            selection.removeAllRanges();
+            selection.addRange(range);
+            return true;
+        },
+        page: function () {
+            var root = document.documentElement.cloneNode(true);
+            liftLists(root);
+            dropRepeatedIds(root);
+            return {html: doctype() + root.outerHTML + '\n', changes: changes};
+        }
+    };
+
+    document.designMode = 'on';
+    document.execCommand('defaultParagraphSeparator', false, 'p');
+    return true;
+})();
