@@ -67,6 +67,8 @@ void PageEditorSession::waitUntilClosed() {
     for (PageEditorWindow* window : windows())
         if (!window->isVisible())
             window->discard();
+    // Deleted here: a loop of its own would not delete what was closed outside it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!windows().isEmpty()) {
         QEventLoop loop;
         connect(this, &PageEditorSession::lastWindowLeft, &loop, &QEventLoop::quit);

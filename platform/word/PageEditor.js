@@ -41,23 +41,24 @@
             node.querySelector('img, table, hr, object, embed, input, textarea, select') !== null;
     }
 
-    // A list made from a paragraph stands inside it (<p><ul>), which a reader of the saved page parses
-    // as a paragraph closed before the list: the list moves out, after what came before it.
-    function liftLists(root) {
-        Array.prototype.slice.call(root.querySelectorAll('ul, ol')).forEach(function (list) {
-            var paragraph = list.parentNode;
-            if (!paragraph || paragraph.nodeName !== 'P')
-                return;
+    // Editing puts blocks inside paragraphs (a list made from a paragraph gives <p><ul>), which a
+    // reader of the saved page parses as a paragraph closed before the block: the block moves out of
+    // the paragraph, between what came before it and what comes after.
+    var blocks = 'ul, ol, h1, h2, h3, h4, h5, h6, table, div, blockquote, pre, hr';
+    function liftBlocks(root) {
+        for (var block = root.querySelector(':is(p) > :is(' + blocks + ')'); block;
+             block = root.querySelector(':is(p) > :is(' + blocks + ')')) {
+            var paragraph = block.parentNode;
             var rest = paragraph.cloneNode(false);
             rest.removeAttribute('id');
-            while (list.nextSibling)
-                rest.appendChild(list.nextSibling);
-            paragraph.parentNode.insertBefore(list, paragraph.nextSibling);
+            while (block.nextSibling)
+                rest.appendChild(block.nextSibling);
+            paragraph.parentNode.insertBefore(block, paragraph.nextSibling);
             if (hasContent(rest))
-                paragraph.parentNode.insertBefore(rest, list.nextSibling);
+                paragraph.parentNode.insertBefore(rest, block.nextSibling);
             if (!hasContent(paragraph))
                 paragraph.parentNode.removeChild(paragraph);
-        });
+        }
     }
 
     // Enter copies a paragraph's id into the new paragraph; an id names one element.
@@ -90,9 +91,22 @@
         return node;
     }
 
+    function inParagraph() {
+        for (var node = window.getSelection().anchorNode; node && node !== document.body; node = node.parentNode)
+            if (node.nodeName === 'P')
+                return true;
+        return false;
+    }
+
     window.larventaEditor = {
         state: state,
         command: function (name, value) {
+            // A list made in a paragraph stands inside it, which no reader parses back as it was; made in
+            // a division it does not. The paragraph becomes a division first, a step of its own to undo.
+            if ((name === 'insertUnorderedList' || name === 'insertOrderedList') &&
+                !document.queryCommandState('insertUnorderedList') &&
+                !document.queryCommandState('insertOrderedList') && inParagraph())
+                document.execCommand('formatBlock', false, 'div');
             document.execCommand(name, false, value === undefined ? null : value);
             return state();
         },
@@ -131,7 +145,7 @@
         },
         page: function () {
             var root = document.documentElement.cloneNode(true);
-            liftLists(root);
+            liftBlocks(root);
             dropRepeatedIds(root);
             return {html: doctype() + root.outerHTML + '\n', changes: changes};
         }

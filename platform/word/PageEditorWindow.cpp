@@ -682,19 +682,25 @@ void PageEditorWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (closeAsked)
-        return;
     if (currentStage != Stage::Ready) {
-        closeIfAgreed(modelChanged);
+        if (mayClose(modelChanged)) {
+            closeAgreed = true;
+            QMainWindow::closeEvent(event);
+        }
         return;
     }
-    // What the page reported may lag behind the last keys pressed: ask it.
+    if (closeAsked)
+        return;
+    // What the page reported may lag behind the last keys pressed: ask it, and close once it answers.
     closeAsked = true;
     const auto decide = [this] {
         if (!closeAsked)
             return;
         closeAsked = false;
-        closeIfAgreed(modelChanged || changesReported > changesSaved);
+        if (mayClose(modelChanged || changesReported > changesSaved)) {
+            closeAgreed = true;
+            close();
+        }
     };
     run(call(QStringLiteral("state")), [this, decide](const QVariant& state) {
         applyState(state);
@@ -703,17 +709,14 @@ void PageEditorWindow::closeEvent(QCloseEvent* event) {
     QTimer::singleShot(3000, this, decide);
 }
 
-void PageEditorWindow::closeIfAgreed(bool modified) {
-    if (modified) {
-        const QString question =
-            QStringLiteral("Изменения на странице «%1» не сохранены. Закрыть окно без сохранения?")
-                .arg(document->name());
-        // Without a way to ask, the changes are kept.
-        if (!session.hooks.askQuestion || !session.hooks.askQuestion(this, question))
-            return;
-    }
-    closeAgreed = true;
-    close();
+bool PageEditorWindow::mayClose(bool modified) {
+    if (!modified)
+        return true;
+    const QString question =
+        QStringLiteral("Изменения на странице «%1» не сохранены. Закрыть окно без сохранения?")
+            .arg(document->name());
+    // Without a way to ask, the changes are kept.
+    return session.hooks.askQuestion && session.hooks.askQuestion(this, question);
 }
 
 void PageEditorWindow::changeEvent(QEvent* event) {

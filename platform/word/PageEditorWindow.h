@@ -85,7 +85,8 @@ private:
     void writeTo(const QString& path, const QVariant& page);
     void askPictureFile();
     void askTableSize();
-    void closeIfAgreed(bool modified);
+    // Asks whether to drop the changes, when there are any; true when the window may close.
+    bool mayClose(bool modified);
     void updateCaption();
     void showSaved(const QString& path);
     // Runs work, showing what it throws in the error box.

@@ -200,6 +200,8 @@ QString EditorTest::path(const QString& relative) const {
 
 bool EditorTest::waitUntilClosed(PageEditorWindow* window) {
     QPointer<PageEditorWindow> watched(window);
+    // A window closed by the test's own code is deleted at the test's level, not inside a loop of its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return waitUntil([&] { return watched.isNull(); });
 }
 

@@ -1,5 +1,6 @@
 #include "EditorTesting.h"
 #include "browser/ArchiveSamples.h"
+#include "browser/Printers.h"
 #include "core/Error.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/word/PageEditor.h"
