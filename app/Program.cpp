@@ -19,8 +19,10 @@
 #include "windows/Unit9.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 template<typename Window> Window* Program::create() {
     auto window = std::make_unique<Window>(*this);
@@ -75,6 +77,13 @@ void Program::start() {
 void prepareApplication() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // Qt's own texts (file dialogs, the context menus of edits) in Russian too, where the system has
+    // the translation.
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
 }
 
 int runProgram(Services& services) {

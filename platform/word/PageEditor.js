@@ -18,8 +18,25 @@
         report('selection');
     });
 
+    function cellAtCaret() {
+        for (var node = window.getSelection().anchorNode; node && node !== document.body; node = node.parentNode)
+            if (node.nodeName === 'TD' || node.nodeName === 'TH')
+                return node;
+        return null;
+    }
+
+    function putCaretIn(element, atEnd) {
+        var range = document.createRange();
+        range.selectNodeContents(element);
+        range.collapse(!atEnd);
+        var selection = window.getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+    }
+
     function state() {
         return {
+            inTable: cellAtCaret() !== null,
             bold: document.queryCommandState('bold'),
             italic: document.queryCommandState('italic'),
             underline: document.queryCommandState('underline'),
@@ -119,12 +136,36 @@
             });
             return state();
         },
+        // A table as wide as the text, its borders on the cells themselves, so that a page without the
+        // editor's style sheet shows them too; the caret goes into its first cell.
         insertTable: function (rows, columns) {
-            var row = '<tr>' + new Array(columns + 1).join('<td><p><br></p></td>') + '</tr>';
+            var cell = '<td style="border:1px solid windowtext;padding:2pt 5pt;vertical-align:top;width:' +
+                Math.floor(100 / columns) + '%"><p><br></p></td>';
+            var row = '<tr>' + new Array(columns + 1).join(cell) + '</tr>';
             document.execCommand('insertHTML', false,
-                '<table border="1" cellspacing="0" cellpadding="0">' + new Array(rows + 1).join(row) +
-                '</table><p><br></p>');
+                '<table border="1" cellspacing="0" cellpadding="0" style="border-collapse:collapse;width:100%">' +
+                new Array(rows + 1).join(row) + '</table><p><br></p>');
+            var node = window.getSelection().anchorNode;
+            while (node && node.nodeType !== 1)
+                node = node.parentNode;
+            var table = node && node.previousElementSibling;
+            if (table && table.nodeName === 'TABLE' && table.rows.length)
+                putCaretIn(table.rows[0].cells[0], false);
             return state();
+        },
+        // Tab in a table goes to the next cell, Shift+Tab to the one before; false outside a table.
+        moveToCell: function (forward) {
+            var cell = cellAtCaret();
+            if (!cell)
+                return false;
+            var table = cell.closest('table');
+            var cells = Array.prototype.slice.call(table.querySelectorAll('td, th')).filter(function (each) {
+                return each.closest('table') === table;
+            });
+            var next = cells[cells.indexOf(cell) + (forward ? 1 : -1)];
+            if (next)
+                putCaretIn(next, true);
+            return true;
         },
         insertPicture: function (source, width, height) {
             document.execCommand('insertHTML', false,
@@ -132,15 +173,10 @@
             return state();
         },
         placeCaret: function (atEnd) {
-            var range = document.createRange();
             var block = atEnd ? lastBlock() : document.body;
             if (!block)
                 return false;
-            range.selectNodeContents(block);
-            range.collapse(!atEnd);
-            var selection = window.getSelection();
-            selection.removeAllRanges();
-            selection.addRange(range);
+            putCaretIn(block, atEnd);
             return true;
         },
         page: function () {

@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -130,7 +131,7 @@ PageEditorWindow::PageEditorWindow(PageEditorSession& editorSession,
     updateCaption();
     statusLabel->setText(
         isNewPage ? QStringLiteral("Новая страница, ещё не сохранена.")
-                  : QStringLiteral("Открыта страница %1").arg(QDir::toNativeSeparators(documentPath())));
+                  : QStringLiteral("Открыта страница: %1").arg(QDir::toNativeSeparators(documentPath())));
     // Loaded once the handler that made the window has finished with it, so that what it typed and
     // saved is what the engine is given.
     QTimer::singleShot(0, this, [this] {
@@ -180,7 +181,10 @@ void PageEditorWindow::createActions() {
         } else {
             action->setToolTip(text);
         }
-        connect(action, &QAction::triggered, this, [this, name, value] { command(name, value); });
+        connect(action, &QAction::triggered, this, [this, name, value] {
+            command(name, value);
+            webView->setFocus();
+        });
         return action;
     };
 
@@ -376,6 +380,9 @@ void PageEditorWindow::loadFinished(bool ok) {
         }
         run(call(QStringLiteral("placeCaret"), {isNewPage}), [this](const QVariant&) {
             currentStage = Stage::Ready;
+            // The widget that takes the keys is made anew with each page.
+            if (QWidget* keys = webView->focusProxy())
+                keys->installEventFilter(this);
             webView->setFocus();
             refreshState();
             Q_EMIT ready();
@@ -635,6 +642,7 @@ void PageEditorWindow::askPictureFile() {
     const QString file = QFileDialog::getOpenFileName(
         this, QStringLiteral("Вставить рисунок"), lastDirectory,
         QStringLiteral("Рисунки (*.png *.jpg *.jpeg *.gif *.bmp);;Все файлы (*)"));
+    webView->setFocus();
     if (file.isEmpty())
         return;
     lastDirectory = QFileInfo(file).absolutePath();
@@ -667,8 +675,10 @@ void PageEditorWindow::askTableSize() {
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.setMinimumWidth(320);
     if (dialog.exec() == QDialog::Accepted)
         insertTable(rows->value(), columns->value());
+    webView->setFocus();
 }
 
 void PageEditorWindow::discard() {
@@ -717,6 +727,19 @@ bool PageEditorWindow::mayClose(bool modified) {
             .arg(document->name());
     // Without a way to ask, the changes are kept.
     return session.hooks.askQuestion && session.hooks.askQuestion(this, question);
+}
+
+bool PageEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && currentStage == Stage::Ready &&
+        lastState.value(QStringLiteral("inTable")).toBool()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            run(call(QStringLiteral("moveToCell"), {key->key() == Qt::Key_Tab}));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void PageEditorWindow::changeEvent(QEvent* event) {

@@ -57,6 +57,8 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab in a table moves between its cells, as in a word processor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Page;

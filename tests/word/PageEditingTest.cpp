@@ -244,6 +244,17 @@ TEST_F(PageEditingTest, NewPageWithHeadingListTableAndPictureShowsInTheViewer) {
     QSignalSpy changed(window, &PageEditorWindow::stateChanged);
     window->insertTable(2, 3);
     ASSERT_TRUE(changed.wait(engineTimeout));
+    // The caret is in the first cell, and Tab goes on to the next one, as in a word processor.
+    ASSERT_TRUE(typeInto(window, QStringLiteral("Язык")));
+    ASSERT_TRUE(waitUntil([&] { return window->editingState().value(QStringLiteral("inTable")).toBool(); }));
+    pressKey(window, Qt::Key_Tab);
+    ASSERT_TRUE(typeInto(window, QStringLiteral("Год")));
+    EXPECT_EQ(
+        evaluate(window->view()->page(), QStringLiteral("Array.from(document.querySelector('table').rows[0]"
+                                                        ".cells, function (c) { return c.innerText; })"))
+            .toStringList(),
+        (QStringList{QStringLiteral("Язык"), QStringLiteral("Год"), QStringLiteral("\n")}));
+    pressKey(window, Qt::Key_End, Qt::ControlModifier);
     const QString drawing = writeFile(path(QStringLiteral("схема.png")), picture(QSize(30, 20), "PNG"));
     window->insertPicture(drawing);
     ASSERT_TRUE(changed.wait(engineTimeout));
