@@ -4,10 +4,13 @@
 #include "platform/browser/MhtArchive.h"
 #include "platform/browser/MhtSchemeHandler.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -256,6 +259,49 @@ void PageDocument::save(const QString& path, const std::optional<QString>& edite
         pictures.removeIf([&](const Picture& pending) { return pending.reference == picture.reference; });
     convertedSources.insert(pendingSources);
     pendingSources.clear();
+}
+
+PictureFile readPictureFile(const QString& path) {
+    constexpr qint64 largestPicture = 20 * 1024 * 1024;
+    const QFileInfo info(path);
+    const QString shownFile = shown(path);
+    if (!info.isFile())
+        throw Error(QStringLiteral("Не удаётся вставить рисунок «%1»: файла нет.").arg(shownFile));
+    if (info.size() > largestPicture)
+        throw Error(QStringLiteral("Рисунок «%1» слишком велик: %2 МБ, а можно не больше %3 МБ.")
+                        .arg(shownFile)
+                        .arg(info.size() / (1024 * 1024))
+                        .arg(largestPicture / (1024 * 1024)));
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("Не удаётся прочитать рисунок «%1»: %2.").arg(shownFile, input.errorString()));
+    PictureFile picture;
+    picture.bytes = input.readAll();
+    QBuffer buffer(&picture.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format().toLower();
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw Error(QStringLiteral("Файл «%1» — не рисунок: вставить можно рисунок PNG, JPEG, GIF или BMP.")
+                        .arg(shownFile));
+    picture.size = image.size();
+    if (format == "png" || format == "gif") {
+        picture.contentType = "image/" + format;
+        picture.suffix = QString::fromLatin1(format);
+    } else if (format == "jpeg" || format == "jpg") {
+        picture.contentType = "image/jpeg";
+        picture.suffix = QStringLiteral("jpg");
+    } else {
+        QBuffer converted;
+        converted.open(QIODevice::WriteOnly);
+        image.save(&converted, "PNG");
+        picture.bytes = converted.data();
+        picture.contentType = "image/png";
+        picture.suffix = QStringLiteral("png");
+    }
+    return picture;
 }
 
 void writePageFile(const QString& path, const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -82,6 +83,17 @@ private:
     QHash<QByteArray, QString> convertedSources;
     QHash<QByteArray, QString> pendingSources;
 };
+
+// A picture to put into a page, read from a file: PNG, JPEG and GIF as they are, any other format Qt
+// reads turned into PNG, since every reader of a page shows those three.
+struct PictureFile {
+    QByteArray bytes;
+    QByteArray contentType;
+    QString suffix;
+    QSize size;
+};
+// Throws an Error for a file that is missing, too large or no picture.
+PictureFile readPictureFile(const QString& path);
 
 // Writes bytes to path atomically: a regular file directly at that name, never through a link, and
 // every byte on the disk or an Error with the old file kept.

@@ -1,26 +1,19 @@
 #include "PageEditorWindow.h"
 
+#include "EditedPage.h"
 #include "PageDocument.h"
 #include "PageEditor.h"
 #include "core/Error.h"
-#include "platform/browser/MhtSchemeHandler.h"
 
-#include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QImageReader>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -32,10 +25,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <memory>
 
@@ -43,57 +32,12 @@ namespace {
 
 // Generous: the first page also starts the engine's processes.
 constexpr int loadTimeout = 60000;
-constexpr int scriptTimeout = 30000;
-constexpr qint64 largestPicture = 20 * 1024 * 1024;
 // A picture wider than this goes in scaled down to it, as a page of text is about as wide.
 constexpr int widestPicture = 640;
 constexpr int smallestZoom = 25;
 constexpr int largestZoom = 500;
 
-const QString& editorScript() {
-    static const QString script = [] {
-        QFile file(QStringLiteral(":/page-editor/PageEditor.js"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }();
-    return script;
-}
-
-// A page being edited reaches nothing outside the program: a file:/// picture pasted from elsewhere
-// stays out of it.
-class LocalFileBlocker : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (info.requestUrl().isLocalFile())
-            info.block(true);
-    }
-};
-
 } // namespace
-
-// The page in the view: it hears the editor script's reports and never lets the page give way to
-// another, which would lose the edit (a dropped file, a link, a form).
-class PageEditorWindow::Page : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-    std::function<void(const QString& kind, int changes)> onReport;
-    QString host;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                  const QString&) override {
-        // Only the editor's script writes to the console: the page's own scripts never run.
-        static const QRegularExpression report(QStringLiteral(R"(^larventa:(\w+) (\d+)$)"));
-        const auto match = report.match(message);
-        if (match.hasMatch() && onReport)
-            onReport(match.captured(1), match.captured(2).toInt());
-    }
-
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        return url.scheme() == QString::fromLatin1(MhtSchemeHandler::scheme()) && url.host() == host;
-    }
-};
 
 PageEditorWindow::PageEditorWindow(PageEditorSession& editorSession,
                                    std::unique_ptr<PageDocument> pageDocument, bool newPage)
@@ -106,14 +50,7 @@ PageEditorWindow::PageEditorWindow(PageEditorSession& editorSession,
 
     webView = new QWebEngineView(this);
     webView->setObjectName(QStringLiteral("page"));
-    webPage = new Page(webView);
-    QWebEngineSettings* settings = webPage->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    webPage->setUrlRequestInterceptor(new LocalFileBlocker(webPage));
+    webPage = new EditedPage(webView);
     webView->setPage(webPage);
     webView->setContextMenuPolicy(Qt::CustomContextMenu);
     webView->setAccessibleName(QStringLiteral("Страница"));
@@ -145,42 +82,32 @@ PageEditorWindow::~PageEditorWindow() {
     session.left(this);
 }
 
+QAction* PageEditorWindow::makeAction(const QString& text, const QKeySequence& shortcut, const QString& tip) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    const QString help = tip.isEmpty() ? text : tip;
+    action->setToolTip(shortcut.isEmpty() ? help
+                                          : QStringLiteral("%1 (%2)").arg(
+                                                help, shortcut.toString(QKeySequence::NativeText)));
+    return action;
+}
+
 void PageEditorWindow::createActions() {
-    const auto make = [this](const QString& text, const QKeySequence& shortcut, const QString& tip,
-                             void (PageEditorWindow::*handler)()) {
-        auto* action = new QAction(text, this);
-        if (!shortcut.isEmpty()) {
-            action->setShortcut(shortcut);
-            action->setToolTip(
-                QStringLiteral("%1 (%2)").arg(tip, shortcut.toString(QKeySequence::NativeText)));
-        } else {
-            action->setToolTip(tip);
-        }
+    const auto handled = [this](QAction* action, void (PageEditorWindow::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
         return action;
     };
-    const auto pageAction = [this](const QString& text, const QKeySequence& shortcut,
-                                   QWebEnginePage::WebAction web) {
-        auto* action = new QAction(text, this);
-        action->setShortcut(shortcut);
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, shortcut.toString(QKeySequence::NativeText)));
+    const auto onPage = [this](QAction* action, QWebEnginePage::WebAction web) {
         connect(action, &QAction::triggered, this, [this, web] {
             if (currentStage == Stage::Ready)
                 webPage->triggerAction(web);
         });
         return action;
     };
-    const auto format = [this](const QString& text, const QString& iconText, const QKeySequence& shortcut,
-                               const QString& name, const QString& value = {}) {
-        auto* action = new QAction(text, this);
-        action->setIconText(iconText);
-        if (!shortcut.isEmpty()) {
-            action->setShortcut(shortcut);
-            action->setToolTip(
-                QStringLiteral("%1 (%2)").arg(text, shortcut.toString(QKeySequence::NativeText)));
-        } else {
-            action->setToolTip(text);
-        }
+    const auto formatting = [this](QAction* action, const QString& name, const QString& iconText = {},
+                                   const QString& value = {}) {
+        if (!iconText.isEmpty())
+            action->setIconText(iconText);
         connect(action, &QAction::triggered, this, [this, name, value] {
             command(name, value);
             webView->setFocus();
@@ -188,63 +115,70 @@ void PageEditorWindow::createActions() {
         return action;
     };
 
-    saveAction = make(QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                      QStringLiteral("Сохранить страницу"), &PageEditorWindow::save);
-    closeAction = new QAction(QStringLiteral("Закрыть"), this);
-    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    saveAction = handled(makeAction(QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                    QStringLiteral("Сохранить страницу")),
+                         &PageEditorWindow::save);
+    closeAction = makeAction(QStringLiteral("Закрыть"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                             QStringLiteral("Закрыть окно страницы"));
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
-    undoAction =
-        pageAction(QStringLiteral("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z), QWebEnginePage::Undo);
-    redoAction =
-        pageAction(QStringLiteral("Повторить"), QKeySequence(Qt::CTRL | Qt::Key_Y), QWebEnginePage::Redo);
+    undoAction = onPage(makeAction(QStringLiteral("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
+                        QWebEnginePage::Undo);
+    redoAction = onPage(makeAction(QStringLiteral("Повторить"), QKeySequence(Qt::CTRL | Qt::Key_Y)),
+                        QWebEnginePage::Redo);
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    cutAction = pageAction(QStringLiteral("Вырезать"), QKeySequence::Cut, QWebEnginePage::Cut);
-    copyAction = pageAction(QStringLiteral("Копировать"), QKeySequence::Copy, QWebEnginePage::Copy);
-    pasteAction = pageAction(QStringLiteral("Вставить"), QKeySequence::Paste, QWebEnginePage::Paste);
-    selectAllAction =
-        pageAction(QStringLiteral("Выделить всё"), QKeySequence::SelectAll, QWebEnginePage::SelectAll);
+    cutAction = onPage(makeAction(QStringLiteral("Вырезать"), QKeySequence::Cut), QWebEnginePage::Cut);
+    copyAction = onPage(makeAction(QStringLiteral("Копировать"), QKeySequence::Copy), QWebEnginePage::Copy);
+    pasteAction = onPage(makeAction(QStringLiteral("Вставить"), QKeySequence::Paste), QWebEnginePage::Paste);
+    selectAllAction = onPage(makeAction(QStringLiteral("Выделить всё"), QKeySequence::SelectAll),
+                             QWebEnginePage::SelectAll);
 
-    boldAction = format(QStringLiteral("Полужирный"), QStringLiteral("Ж"), QKeySequence(Qt::CTRL | Qt::Key_B),
-                        QStringLiteral("bold"));
-    italicAction = format(QStringLiteral("Курсив"), QStringLiteral("К"), QKeySequence(Qt::CTRL | Qt::Key_I),
-                          QStringLiteral("italic"));
-    underlineAction = format(QStringLiteral("Подчёркнутый"), QStringLiteral("Ч"),
-                             QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("underline"));
-    for (QAction* action : {boldAction, italicAction, underlineAction})
-        action->setCheckable(true);
+    boldAction = formatting(makeAction(QStringLiteral("Полужирный"), QKeySequence(Qt::CTRL | Qt::Key_B)),
+                            QStringLiteral("bold"), QStringLiteral("Ж"));
+    italicAction = formatting(makeAction(QStringLiteral("Курсив"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+                              QStringLiteral("italic"), QStringLiteral("К"));
+    underlineAction =
+        formatting(makeAction(QStringLiteral("Подчёркнутый"), QKeySequence(Qt::CTRL | Qt::Key_U)),
+                   QStringLiteral("underline"), QStringLiteral("Ч"));
     const QString formatBlock = QStringLiteral("formatBlock");
     blockActions = {
-        format(QStringLiteral("Обычный текст"), QStringLiteral("Обычный"),
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), formatBlock, QStringLiteral("p")),
-        format(QStringLiteral("Заголовок 1"), QStringLiteral("Заголовок 1"),
-               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1), formatBlock, QStringLiteral("h1")),
-        format(QStringLiteral("Заголовок 2"), QStringLiteral("Заголовок 2"),
-               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2), formatBlock, QStringLiteral("h2")),
-        format(QStringLiteral("Заголовок 3"), QStringLiteral("Заголовок 3"),
-               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3), formatBlock, QStringLiteral("h3")),
+        formatting(
+            makeAction(QStringLiteral("Обычный текст"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
+            formatBlock, QStringLiteral("Обычный"), QStringLiteral("p")),
+        formatting(makeAction(QStringLiteral("Заголовок 1"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1)),
+                   formatBlock, {}, QStringLiteral("h1")),
+        formatting(makeAction(QStringLiteral("Заголовок 2"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2)),
+                   formatBlock, {}, QStringLiteral("h2")),
+        formatting(makeAction(QStringLiteral("Заголовок 3"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3)),
+                   formatBlock, {}, QStringLiteral("h3")),
     };
-    bulletsAction = format(QStringLiteral("Маркированный список"), QStringLiteral("• Список"), {},
-                           QStringLiteral("insertUnorderedList"));
-    numbersAction = format(QStringLiteral("Нумерованный список"), QStringLiteral("1. Список"), {},
-                           QStringLiteral("insertOrderedList"));
-    for (QAction* action : {bulletsAction, numbersAction})
+    bulletsAction = formatting(makeAction(QStringLiteral("Маркированный список"), {}),
+                               QStringLiteral("insertUnorderedList"), QStringLiteral("• Список"));
+    numbersAction = formatting(makeAction(QStringLiteral("Нумерованный список"), {}),
+                               QStringLiteral("insertOrderedList"), QStringLiteral("1. Список"));
+    for (QAction* action : {boldAction, italicAction, underlineAction, bulletsAction, numbersAction})
         action->setCheckable(true);
-    tableAction = make(QStringLiteral("Таблица…"), {}, QStringLiteral("Вставить таблицу"),
-                       &PageEditorWindow::askTableSize);
-    pictureAction = make(QStringLiteral("Рисунок…"), {}, QStringLiteral("Вставить рисунок из файла"),
-                         &PageEditorWindow::askPictureFile);
-    zoomInAction = new QAction(QStringLiteral("Крупнее"), this);
+
+    tableAction = handled(makeAction(QStringLiteral("Таблица…"), {}, QStringLiteral("Вставить таблицу")),
+                          &PageEditorWindow::askTableSize);
+    pictureAction =
+        handled(makeAction(QStringLiteral("Рисунок…"), {}, QStringLiteral("Вставить рисунок из файла")),
+                &PageEditorWindow::askPictureFile);
+    zoomInAction = handled(makeAction(QStringLiteral("Крупнее"), QKeySequence(Qt::CTRL | Qt::Key_Plus)),
+                           &PageEditorWindow::zoomIn);
     zoomInAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(zoomInAction, &QAction::triggered, this,
-            [this] { guarded([this] { setZoomPercentage(std::min(largestZoom, zoomPercentage() + 10)); }); });
-    zoomOutAction = new QAction(QStringLiteral("Мельче"), this);
-    zoomOutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    connect(zoomOutAction, &QAction::triggered, this, [this] {
-        guarded([this] { setZoomPercentage(std::max(smallestZoom, zoomPercentage() - 10)); });
-    });
+    zoomOutAction = handled(makeAction(QStringLiteral("Мельче"), QKeySequence(Qt::CTRL | Qt::Key_Minus)),
+                            &PageEditorWindow::zoomOut);
+}
+
+void PageEditorWindow::zoomIn() {
+    setZoomPercentage(std::min(largestZoom, zoomPercentage() + 10));
+}
+
+void PageEditorWindow::zoomOut() {
+    setZoomPercentage(std::max(smallestZoom, zoomPercentage() - 10));
 }
 
 void PageEditorWindow::createMenus() {
@@ -329,7 +263,7 @@ void PageEditorWindow::createStatusBar() {
 }
 
 void PageEditorWindow::connectEditing() {
-    webPage->onReport = [this](const QString& kind, int changes) { reported(kind, changes); };
+    connect(webPage, &EditedPage::reported, this, &PageEditorWindow::reported);
     connect(webPage, &QWebEnginePage::loadFinished, this, &PageEditorWindow::loadFinished);
     connect(webPage, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
@@ -358,10 +292,8 @@ int PageEditorWindow::zoomPercentage() const {
 }
 
 void PageEditorWindow::startLoading() {
-    const QUrl address = document->serve();
-    webPage->host = address.host();
     currentStage = Stage::Loading;
-    webView->setUrl(address);
+    webPage->open(document->serve());
 }
 
 void PageEditorWindow::loadFinished(bool ok) {
@@ -372,21 +304,19 @@ void PageEditorWindow::loadFinished(bool ok) {
         statusLabel->setText(QStringLiteral("Страницу не удалось показать."));
         return;
     }
-    run(editorScript(), [this](const QVariant& installed) {
-        if (!installed.toBool()) {
+    webPage->makeEditable(isNewPage, [this](bool editable) {
+        if (!editable) {
             currentStage = Stage::Failed;
             statusLabel->setText(QStringLiteral("Страницу не удалось сделать редактируемой."));
             return;
         }
-        run(call(QStringLiteral("placeCaret"), {isNewPage}), [this](const QVariant&) {
-            currentStage = Stage::Ready;
-            // The widget that takes the keys is made anew with each page.
-            if (QWidget* keys = webView->focusProxy())
-                keys->installEventFilter(this);
-            webView->setFocus();
-            refreshState();
-            Q_EMIT ready();
-        });
+        currentStage = Stage::Ready;
+        // The widget that takes the keys is made anew with each page.
+        if (QWidget* keys = webView->focusProxy())
+            keys->installEventFilter(this);
+        webView->setFocus();
+        refreshState();
+        Q_EMIT ready();
     });
 }
 
@@ -403,7 +333,7 @@ void PageEditorWindow::refreshState() {
     refreshPending = true;
     QTimer::singleShot(0, this, [this] {
         refreshPending = false;
-        run(call(QStringLiteral("state")), [this](const QVariant& state) { applyState(state); });
+        webPage->call(QStringLiteral("state"), {}, [this](const QVariant& state) { applyState(state); });
     });
 }
 
@@ -438,40 +368,6 @@ void PageEditorWindow::renderProcessGone() {
     startLoading();
 }
 
-QString PageEditorWindow::call(const QString& function, const QVariantList& arguments) {
-    const QByteArray list =
-        QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact);
-    return QStringLiteral("window.larventaEditor.%1.apply(null, %2)").arg(function, QString::fromUtf8(list));
-}
-
-void PageEditorWindow::run(const QString& script, const std::function<void(const QVariant&)>& done) {
-    QPointer<PageEditorWindow> self(this);
-    webPage->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, done](const QVariant& result) {
-        if (self && done)
-            done(result);
-    });
-}
-
-QVariant PageEditorWindow::runAndWait(const QString& script) {
-    struct Wait {
-        QEventLoop loop;
-        QVariant result;
-        bool done = false;
-    };
-    auto wait = std::make_shared<Wait>();
-    webPage->runJavaScript(script, QWebEngineScript::ApplicationWorld, [wait](const QVariant& result) {
-        wait->result = result;
-        wait->done = true;
-        wait->loop.quit();
-    });
-    QTimer::singleShot(scriptTimeout, &wait->loop, &QEventLoop::quit);
-    if (!wait->done)
-        wait->loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!wait->done)
-        throw Error(QStringLiteral("Редактор страниц не отвечает."));
-    return wait->result;
-}
-
 void PageEditorWindow::waitUntilLoaded() {
     if (currentStage == Stage::Waiting)
         startLoading();
@@ -494,8 +390,8 @@ void PageEditorWindow::waitUntilLoaded() {
 void PageEditorWindow::command(const QString& name, const QString& value) {
     if (currentStage != Stage::Ready)
         return;
-    run(call(QStringLiteral("command"), {name, value.isEmpty() ? QVariant() : QVariant(value)}),
-        [this](const QVariant& state) { applyState(state); });
+    webPage->call(QStringLiteral("command"), {name, value.isEmpty() ? QVariant() : QVariant(value)},
+                  [this](const QVariant& state) { applyState(state); });
 }
 
 void PageEditorWindow::typeText(const QString& text) {
@@ -512,12 +408,12 @@ void PageEditorWindow::typeText(const QString& text) {
         return;
     }
     waitUntilLoaded();
-    applyState(runAndWait(call(QStringLiteral("typeText"), {text})));
+    applyState(webPage->callAndWait(QStringLiteral("typeText"), {text}));
 }
 
 void PageEditorWindow::saveAs(const QString& path) {
     if (currentStage == Stage::Ready) {
-        writeTo(path, runAndWait(call(QStringLiteral("page"))));
+        writeTo(path, webPage->callAndWait(QStringLiteral("page")));
         return;
     }
     // Until the engine has shown the page nobody can have edited it: the page is what it was given.
@@ -553,8 +449,8 @@ void PageEditorWindow::save() {
         saveAs(path);
         return;
     }
-    run(call(QStringLiteral("page")),
-        [this, path](const QVariant& result) { guarded([&] { writeTo(path, result); }); });
+    webPage->call(QStringLiteral("page"), {},
+                  [this, path](const QVariant& result) { guarded([&] { writeTo(path, result); }); });
 }
 
 void PageEditorWindow::writeTo(const QString& path, const QVariant& pageState) {
@@ -579,53 +475,15 @@ void PageEditorWindow::showSaved(const QString& path) {
 }
 
 void PageEditorWindow::insertPicture(const QString& file) {
-    const QFileInfo info(file);
-    const QString shownFile = QDir::toNativeSeparators(file);
     if (currentStage != Stage::Ready)
         throw Error(QStringLiteral("Страница ещё загружается: вставьте рисунок чуть позже."));
-    if (!info.isFile())
-        throw Error(QStringLiteral("Не удаётся вставить рисунок «%1»: файла нет.").arg(shownFile));
-    if (info.size() > largestPicture)
-        throw Error(QStringLiteral("Рисунок «%1» слишком велик: %2 МБ, а можно не больше %3 МБ.")
-                        .arg(shownFile)
-                        .arg(info.size() / (1024 * 1024))
-                        .arg(largestPicture / (1024 * 1024)));
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Не удаётся прочитать рисунок «%1»: %2.").arg(shownFile, input.errorString()));
-    QByteArray bytes = input.readAll();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format().toLower();
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw Error(QStringLiteral("Файл «%1» — не рисунок: вставить можно рисунок PNG, JPEG, GIF или BMP.")
-                        .arg(shownFile));
-    QByteArray type;
-    QString suffix;
-    if (format == "png" || format == "gif") {
-        type = "image/" + format;
-        suffix = QString::fromLatin1(format);
-    } else if (format == "jpeg" || format == "jpg") {
-        type = "image/jpeg";
-        suffix = QStringLiteral("jpg");
-    } else {
-        // Every reader of a page shows these three; anything else goes in as PNG.
-        QBuffer converted;
-        converted.open(QIODevice::WriteOnly);
-        image.save(&converted, "PNG");
-        bytes = converted.data();
-        type = "image/png";
-        suffix = QStringLiteral("png");
-    }
-    QSize size = image.size();
+    const PictureFile picture = readPictureFile(file);
+    QSize size = picture.size;
     if (size.width() > widestPicture)
         size = QSize(widestPicture, std::max(1, size.height() * widestPicture / size.width()));
-    const QString reference = document->addPicture(bytes, type, suffix);
-    run(call(QStringLiteral("insertPicture"), {reference, size.width(), size.height()}),
-        [this](const QVariant& state) { applyState(state); });
+    const QString reference = document->addPicture(picture.bytes, picture.contentType, picture.suffix);
+    webPage->call(QStringLiteral("insertPicture"), {reference, size.width(), size.height()},
+                  [this](const QVariant& state) { applyState(state); });
 }
 
 void PageEditorWindow::insertTable(int rows, int columns) {
@@ -633,8 +491,8 @@ void PageEditorWindow::insertTable(int rows, int columns) {
         throw Error(QStringLiteral("Страница ещё загружается: вставьте таблицу чуть позже."));
     if (rows < 1 || rows > 100 || columns < 1 || columns > 20)
         throw Error(QStringLiteral("В таблице может быть от 1 до 100 строк и от 1 до 20 столбцов."));
-    run(call(QStringLiteral("insertTable"), {rows, columns}),
-        [this](const QVariant& state) { applyState(state); });
+    webPage->call(QStringLiteral("insertTable"), {rows, columns},
+                  [this](const QVariant& state) { applyState(state); });
 }
 
 void PageEditorWindow::askPictureFile() {
@@ -712,7 +570,7 @@ void PageEditorWindow::closeEvent(QCloseEvent* event) {
             close();
         }
     };
-    run(call(QStringLiteral("state")), [this, decide](const QVariant& state) {
+    webPage->call(QStringLiteral("state"), {}, [this, decide](const QVariant& state) {
         applyState(state);
         decide();
     });
@@ -735,7 +593,7 @@ bool PageEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            run(call(QStringLiteral("moveToCell"), {key->key() == Qt::Key_Tab}));
+            webPage->call(QStringLiteral("moveToCell"), {key->key() == Qt::Key_Tab});
             return true;
         }
     }

@@ -6,12 +6,12 @@
 #include <functional>
 #include <memory>
 
+class EditedPage;
 class PageDocument;
 class PageEditorSession;
 class QAction;
 class QComboBox;
 class QLabel;
-class QWebEnginePage;
 class QWebEngineView;
 
 // One page open in the page editor: a window of its own with the page in Qt WebEngine's editing mode,
@@ -61,8 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Page;
-
+    QAction* makeAction(const QString& text, const QKeySequence& shortcut, const QString& tip = {});
     void createActions();
     void createMenus();
     void createToolBar();
@@ -76,16 +75,13 @@ private:
     void applyState(const QVariant& state);
     void renderProcessGone();
 
-    // The editor script's function with its arguments, for runJavaScript.
-    static QString call(const QString& function, const QVariantList& arguments = {});
-    void run(const QString& script, const std::function<void(const QVariant&)>& done = {});
-    // Runs the script and waits for its result; the window's user input waits meanwhile.
-    QVariant runAndWait(const QString& script);
     void waitUntilLoaded();
     void command(const QString& name, const QString& value = {});
 
     void writeTo(const QString& path, const QVariant& page);
     void askPictureFile();
+    void zoomIn();
+    void zoomOut();
     void askTableSize();
     // Asks whether to drop the changes, when there are any; true when the window may close.
     bool mayClose(bool modified);
@@ -100,7 +96,7 @@ private:
     bool isNewPage;
     Stage currentStage = Stage::Waiting;
     QWebEngineView* webView = nullptr;
-    Page* webPage = nullptr;
+    EditedPage* webPage = nullptr;
     // The text typed into a new page before the engine has it, one entry per paragraph.
     QStringList newParagraphs;
     bool modelChanged = false;
