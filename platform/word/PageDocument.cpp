@@ -133,8 +133,12 @@ QUrl PageDocument::serve() {
 }
 
 QString PageDocument::nextPictureName(const QString& suffix) {
+    // Beside the pictures Word put in, in the folder named after the page as the archive places it.
+    QString stem = QFileInfo(QUrl(location).path()).completeBaseName();
+    if (stem.isEmpty())
+        stem = QFileInfo(name()).completeBaseName();
     return QStringLiteral("%1_files/image%2.%3")
-        .arg(QFileInfo(name()).completeBaseName())
+        .arg(stem)
         .arg(++lastPictureNumber, 3, 10, QLatin1Char('0'))
         .arg(suffix);
 }

@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWebEngineView>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -94,6 +96,10 @@ TEST_F(PageEditingTest, WordPageWithAWordMadeBoldKeepsItsOtherPartsByteForByte) 
     ASSERT_TRUE(waitUntil([&] { return bodyHtml(window).contains(QStringLiteral("<b>основы</b>")); }))
         << bodyHtml(window).toStdString();
     EXPECT_TRUE(waitUntil([&] { return window->isWindowModified(); }));
+    pressKey(window, Qt::Key_End, Qt::ControlModifier);
+    QSignalSpy changed(window, &PageEditorWindow::stateChanged);
+    window->insertPicture(writeFile(path(QStringLiteral("новый.png")), samples::picture(QSize(9, 4))));
+    ASSERT_TRUE(changed.wait(engineTimeout));
     ASSERT_TRUE(saveByKeyboard(window));
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(window->statusText(), QStringLiteral("Страница сохранена: ") + QDir::toNativeSeparators(file));
@@ -101,11 +107,15 @@ TEST_F(PageEditingTest, WordPageWithAWordMadeBoldKeepsItsOtherPartsByteForByte) 
     const QByteArray saved = readFile(file);
     const QList<QByteArray> before = rawPieces(samples::wordPage());
     const QList<QByteArray> after = rawPieces(saved);
-    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(after.size(), before.size() + 1) << "one part more, the new picture";
     EXPECT_EQ(after.first(), before.first());
     EXPECT_NE(after.at(1), before.at(1)) << "the page";
-    for (qsizetype i = 2; i < before.size(); ++i)
+    for (qsizetype i = 2; i + 1 < before.size(); ++i)
         EXPECT_EQ(after.at(i), before.at(i)) << "part " << i;
+    EXPECT_TRUE(after.at(before.size() - 1)
+                    .contains("Content-Location: file:///C:/Lectures/lecture_files/image004.png\r\n"))
+        << "beside Word's pictures, numbered after them";
+    EXPECT_EQ(after.last(), before.last());
 
     const QString html = savedPage(file);
     EXPECT_TRUE(html.contains(QStringLiteral("<b>основы</b>"))) << html.toStdString();
@@ -118,7 +128,7 @@ TEST_F(PageEditingTest, WordPageWithAWordMadeBoldKeepsItsOtherPartsByteForByte) 
 
     const QJsonObject shown = showInViewer(file);
     EXPECT_TRUE(shown.value(QLatin1String("text")).toString().contains(samples::wordPageText()));
-    EXPECT_EQ(shown.value(QLatin1String("widths")).toArray(), (QJsonArray{7, 5, 3}));
+    EXPECT_EQ(shown.value(QLatin1String("widths")).toArray(), (QJsonArray{7, 5, 3, 9}));
     EXPECT_EQ(shown.value(QLatin1String("margin")).toString(), QStringLiteral("37px"));
 }
 
@@ -201,6 +211,16 @@ TEST_F(PageEditingTest, ToolbarFormatsTheSelectionAndUndoTakesItBack) {
     trigger(window, QStringLiteral("Повторить"));
     EXPECT_TRUE(bodyHtml(window).contains(QStringLiteral("<ol><li>Тема лекции</li></ol>")));
     trigger(window, QStringLiteral("Отменить"));
+
+    // Every button says in Russian what it does, to a screen reader too.
+    static const QRegularExpression russian(QStringLiteral("^[А-ЯЁ][а-яё ]+"));
+    for (QToolButton* button : window->findChild<QToolBar*>()->findChildren<QToolButton*>()) {
+        if (!button->defaultAction())
+            continue;
+        EXPECT_TRUE(russian.match(button->accessibleName()).hasMatch()) << button->text().toStdString();
+        EXPECT_TRUE(russian.match(button->toolTip()).hasMatch()) << button->toolTip().toStdString();
+    }
+    EXPECT_EQ(action(window, QStringLiteral("Полужирный"))->toolTip(), QStringLiteral("Полужирный (Ctrl+B)"));
 
     auto* style = window->findChild<QComboBox*>(QStringLiteral("blockStyle"));
     ASSERT_NE(style, nullptr);
