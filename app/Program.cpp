@@ -94,6 +94,10 @@ int runProgram(Services& services) {
         services.errorBox(QString::fromUtf8(error.what()));
         return 1;
     }
+    // Closing the main window ends the event loop at once. quit() would first try to close every
+    // other window, the page editor's among them, and one that stayed open would keep the program from
+    // ending.
+    program->stack.setEndProgram([] { QCoreApplication::exit(0); });
     program->start();
     const int status = QApplication::exec();
     program.reset();
