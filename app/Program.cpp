@@ -21,7 +21,9 @@
 #include "windows/Unit9.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 template<typename Window> Window* Program::create() {
     auto window = std::make_unique<Window>(*this);
@@ -77,6 +79,13 @@ void prepareApplication() {
     os::reportFileSizeLimitAsError();
     useProgramLook();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // Qt's own texts (file dialogs, the context menus of edits) in Russian too, where the system has
+    // the translation.
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
 }
 
 int runProgram(Services& services) {
@@ -87,6 +96,13 @@ int runProgram(Services& services) {
         services.errorBox(QString::fromUtf8(error.what()));
         return 1;
     }
+    // Closing the main window ends the event loop at once. quit() would first try to close every
+    // other window, the page editor's among them, and one that stayed open would keep the program from
+    // ending.
+    program->stack.setEndProgram([] { QCoreApplication::exit(0); });
     program->start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    program.reset();
+    services.waitForOutsideWindows();
+    return status;
 }

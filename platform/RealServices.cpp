@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "platform/browser/LazyWebEngine.h"
+#include "platform/word/PageEditorLoader.h"
 #include "platform/word/WordAutomation.h"
 
 #include <QApplication>
@@ -50,7 +51,11 @@ std::unique_ptr<BrowserEngine> RealServices::browserEngine(QWidget* pane) {
 }
 
 std::unique_ptr<WordApplication> RealServices::createWordApplication() {
-    throw Error(QStringLiteral("Редактор страниц не установлен."));
+    return loadPageEditor(*this);
+}
+
+void RealServices::waitForOutsideWindows() {
+    waitForPageEditors();
 }
 
 void RealServices::startProgram(const QString& command) {

@@ -10,6 +10,7 @@ public:
     void errorBox(const QString& text) override;
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
+    void waitForOutsideWindows() override;
     void startProgram(const QString& command) override;
     QDate today() override;
     quint64 clockTicks() override;

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "platform/browser/BrowserEngine.h"
+#include "platform/word/PageEditorLoader.h"
 #include "platform/word/RecordingWord.h"
 
 #include <QWidget>
@@ -41,6 +42,9 @@ bool RecordingServices::questionBox(const QString& text) {
 std::unique_ptr<WordApplication> RecordingServices::createWordApplication() {
     if (!wordInstalled) {
         throw Error(QStringLiteral("Word.Application не зарегистрирован."));
+    }
+    if (realPageEditor) {
+        return loadPageEditor(*this);
     }
     return std::make_unique<RecordingWord>(wordCalls);
 }

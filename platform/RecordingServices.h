@@ -45,6 +45,9 @@ public:
     // One line per word processor operation; see RecordingWord.
     QStringList wordCalls;
     bool wordInstalled = true;
+    // The word processor is the real page editor instead of the recording one; its questions and
+    // errors are noted like every other box.
+    bool realPageEditor = false;
     QDate date = QDate(2026, 12, 20);
     quint64 ticks = 1;
 

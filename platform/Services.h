@@ -32,12 +32,32 @@ public:
     // A high-resolution clock reading, for seeding the random source.
     virtual quint64 clockTicks() = 0;
 
+    // What the program's own windows are gone for: the page editor's windows, which outlive the program's
+    // windows as Word outlives the program that drove it. Returns once the user has closed them.
+    virtual void waitForOutsideWindows() {}
+
     // The window every box belongs to: the program's active window at the moment the box shows.
     void setBoxOwner(std::function<QWidget*()> owner) { boxOwner = std::move(owner); }
+    // Shows the boxes that work shows over window instead: for a window that is not one of the
+    // program's, such as a page editor's window.
+    void showBoxesOver(QWidget* window, const std::function<void()>& work) {
+        QWidget* previous = ownerOverride;
+        ownerOverride = window;
+        try {
+            work();
+        } catch (...) {
+            ownerOverride = previous;
+            throw;
+        }
+        ownerOverride = previous;
+    }
 
 protected:
-    QWidget* currentBoxOwner() const { return boxOwner ? boxOwner() : nullptr; }
+    QWidget* currentBoxOwner() const {
+        return ownerOverride ? ownerOverride : boxOwner ? boxOwner() : nullptr;
+    }
 
 private:
     std::function<QWidget*()> boxOwner;
+    QWidget* ownerOverride = nullptr;
 };

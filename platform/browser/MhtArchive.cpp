@@ -219,12 +219,6 @@ bool isTextWithLineEnds(GMimeContentType* type) {
            g_mime_content_type_is_type(type, "text", "css");
 }
 
-std::optional<MhtDocument> failure(QString* error, const QString& reason) {
-    if (error)
-        *error = reason;
-    return std::nullopt;
-}
-
 } // namespace
 
 QByteArray composeMht(const MhtDocument& document) {
@@ -259,9 +253,23 @@ QByteArray composeMht(const MhtDocument& document) {
     return out;
 }
 
-std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error) {
-    if (bytes.trimmed().isEmpty())
-        return failure(error, QStringLiteral("Файл пуст."));
+namespace {
+
+// An archive as GMime reads it: the top object, its parts in order and which of them is the page.
+struct ParsedArchive {
+    GObjectPtr<GMimeObject> top;
+    QList<GMimePart*> parts;
+    qsizetype rootIndex = 0;
+
+    GMimePart* root() const { return parts.at(rootIndex); }
+};
+
+std::optional<ParsedArchive> parseArchive(const QByteArray& bytes, QString* error) {
+    if (bytes.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Файл пуст.");
+        return std::nullopt;
+    }
     initGMime();
 
     GObjectPtr<GMimeStream> stream(
@@ -271,49 +279,129 @@ std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error) {
     // Word writes 8-bit header values, such as Russian file names, in the page's code page.
     const char* fallbackCharsets[] = {"utf-8", "windows-1251", nullptr};
     g_mime_parser_options_set_fallback_charsets(options.get(), fallbackCharsets);
-    GObjectPtr<GMimeObject> top(g_mime_parser_construct_part(parser.get(), options.get()));
+    ParsedArchive archive;
+    archive.top.reset(g_mime_parser_construct_part(parser.get(), options.get()));
 
+    const auto fail = [error](const QString& reason) -> std::optional<ParsedArchive> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
     const QString notAnArchive =
         QStringLiteral("Это не веб-архив: в файле нет страницы MIME (multipart/related или text/html).");
+    GMimeObject* top = archive.top.get();
     if (!top)
-        return failure(error, notAnArchive);
+        return fail(notAnArchive);
 
-    QList<GMimePart*> parts;
-    int rootIndex = 0;
-    if (GMIME_IS_MULTIPART(top.get())) {
-        GMimeMultipart* multipart = GMIME_MULTIPART(top.get());
+    if (GMIME_IS_MULTIPART(top)) {
+        GMimeMultipart* multipart = GMIME_MULTIPART(top);
         const QString start =
-            withoutAngleBrackets(fromGChars(g_mime_object_get_content_type_parameter(top.get(), "start")));
+            withoutAngleBrackets(fromGChars(g_mime_object_get_content_type_parameter(top, "start")));
         for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i) {
             GMimeObject* child = g_mime_multipart_get_part(multipart, i);
             if (!GMIME_IS_PART(child))
                 continue;
             if (!start.isEmpty() && fromGChars(g_mime_object_get_content_id(child)) == start)
-                rootIndex = int(parts.size());
-            parts.append(GMIME_PART(child));
+                archive.rootIndex = archive.parts.size();
+            archive.parts.append(GMIME_PART(child));
         }
-        if (parts.isEmpty())
-            return failure(error, QStringLiteral("В веб-архиве нет ни одной части."));
-    } else if (GMIME_IS_PART(top.get()) &&
-               g_mime_content_type_is_type(g_mime_object_get_content_type(top.get()), "text", "html")) {
-        parts.append(GMIME_PART(top.get()));
+        if (archive.parts.isEmpty())
+            return fail(QStringLiteral("В веб-архиве нет ни одной части."));
+    } else if (GMIME_IS_PART(top) &&
+               g_mime_content_type_is_type(g_mime_object_get_content_type(top), "text", "html")) {
+        archive.parts.append(GMIME_PART(top));
     } else {
-        return failure(error, notAnArchive);
+        return fail(notAnArchive);
     }
 
-    GMimePart* root = parts.at(rootIndex);
+    if (!g_mime_content_type_is_type(g_mime_object_get_content_type(GMIME_OBJECT(archive.root())), "text",
+                                     "html"))
+        return fail(QStringLiteral("Главная часть веб-архива — не HTML-страница."));
+    return archive;
+}
+
+GObjectPtr<GMimeDataWrapper> contentOf(const QByteArray& bytes) {
+    GObjectPtr<GMimeStream> stream(
+        g_mime_stream_mem_new_with_buffer(bytes.constData(), size_t(bytes.size())));
+    return GObjectPtr<GMimeDataWrapper>(
+        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+}
+
+// The page as the root's new content: windows-1251 with LF line ends (the writer makes them CR LF), its
+// meta element naming the code page the part is now in.
+QByteArray pageBytes(QString html) {
+    static const QRegularExpression metaCharset(
+        QStringLiteral(R"((<meta\b[^>]*charset\s*=\s*["']?)[A-Za-z0-9_.:-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    html.replace(metaCharset, QStringLiteral("\\1windows-1251"));
+    html.remove(QLatin1Char('\r'));
+    if (!html.endsWith(QLatin1Char('\n')))
+        html += QLatin1Char('\n');
+    return toWindows1251(html, characterReference);
+}
+
+GMimePart* newPart(const MhtResource& resource) {
+    const QByteArray type = resource.contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLatin1();
+    const qsizetype slash = type.indexOf('/');
+    GMimePart* part =
+        slash > 0 ? g_mime_part_new_with_type(type.left(slash).constData(), type.mid(slash + 1).constData())
+                  : g_mime_part_new_with_type("application", "octet-stream");
+    if (!resource.location.isEmpty())
+        g_mime_part_set_content_location(part, headerValue(resource.location).constData());
+    if (!resource.contentId.isEmpty())
+        g_mime_object_set_content_id(GMIME_OBJECT(part), headerValue(resource.contentId).constData());
+    g_mime_part_set_content(part, contentOf(resource.data).get());
+    g_mime_part_set_content_encoding(part, isStyleSheet(resource.contentType)
+                                               ? GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE
+                                               : GMIME_CONTENT_ENCODING_BASE64);
+    return part;
+}
+
+// A lone page that gains parts becomes the first part of a multipart/related archive.
+GObjectPtr<GMimeObject> relatedAround(GMimeObject* page) {
+    GMimeMultipart* multipart = g_mime_multipart_new_with_subtype("related");
+    g_mime_multipart_set_boundary(multipart, boundary);
+    GMimeObject* object = GMIME_OBJECT(multipart);
+    g_mime_object_set_content_type_parameter(object, "type", "text/html");
+    g_mime_object_prepend_header(object, "MIME-Version", "1.0", nullptr);
+    g_mime_multipart_set_prologue(multipart, "This document is a Single File Web Page, also known as a Web "
+                                             "Archive file.");
+    g_mime_object_remove_header(page, "MIME-Version");
+    g_mime_multipart_add(multipart, page);
+    return GObjectPtr<GMimeObject>(object);
+}
+
+QByteArray written(GMimeObject* top) {
+    GObjectPtr<GMimeStream> sink(g_mime_stream_mem_new());
+    GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(sink.get()));
+    // The parts read keep their CR LF; what GMime writes itself ends lines in a bare LF. The filter
+    // leaves the first alone and makes the second CR LF, so the archive is CR LF throughout, its
+    // preamble included (the DOS newline format of the writer's options misses that).
+    GObjectPtr<GMimeFilter> dos(g_mime_filter_unix2dos_new(FALSE));
+    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), dos.get());
+    g_mime_object_write_to_stream(top, nullptr, filtered.get());
+    g_mime_stream_flush(filtered.get());
+    const GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(sink.get()));
+    return QByteArray(reinterpret_cast<const char*>(array->data), qsizetype(array->len));
+}
+
+} // namespace
+
+std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error) {
+    const std::optional<ParsedArchive> archive = parseArchive(bytes, error);
+    if (!archive)
+        return std::nullopt;
+    GMimePart* root = archive->root();
     GMimeObject* rootObject = GMIME_OBJECT(root);
-    if (!g_mime_content_type_is_type(g_mime_object_get_content_type(rootObject), "text", "html"))
-        return failure(error, QStringLiteral("Главная часть веб-архива — не HTML-страница."));
 
     MhtDocument document;
     document.location = fromGChars(g_mime_part_get_content_location(root));
     const QByteArray page = withLfLineEnds(partBytes(root));
     document.html = decodeText(page, charsetOfPage(rootObject, page));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i == rootIndex)
+    for (qsizetype i = 0; i < archive->parts.size(); ++i) {
+        if (i == archive->rootIndex)
             continue;
-        GMimePart* part = parts.at(i);
+        GMimePart* part = archive->parts.at(i);
         GMimeObject* object = GMIME_OBJECT(part);
         GMimeContentType* type = g_mime_object_get_content_type(object);
         MhtResource resource;
@@ -326,4 +414,32 @@ std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error) {
         document.resources.append(resource);
     }
     return document;
+}
+
+std::optional<QByteArray> editMht(const QByteArray& archive, const MhtEdit& edit, QString* error) {
+    std::optional<ParsedArchive> parsed = parseArchive(archive, error);
+    if (!parsed)
+        return std::nullopt;
+    GMimePart* root = parsed->root();
+    GMimeObject* rootObject = GMIME_OBJECT(root);
+
+    g_mime_part_set_content(root, contentOf(pageBytes(edit.html)).get());
+    if (g_mime_part_get_content_encoding(root) != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE)
+        g_mime_part_set_content_encoding(root, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    if (QByteArray(g_mime_object_get_content_type_parameter(rootObject, "charset")).toLower() !=
+        "windows-1251")
+        g_mime_object_set_content_type_parameter(rootObject, "charset", "windows-1251");
+    if (!edit.location.isEmpty())
+        g_mime_part_set_content_location(root, headerValue(edit.location).constData());
+
+    GObjectPtr<GMimeObject> top = std::move(parsed->top);
+    if (!edit.addedParts.isEmpty() && !GMIME_IS_MULTIPART(top.get())) {
+        GObjectPtr<GMimeObject> page = std::move(top);
+        top = relatedAround(page.get());
+    }
+    for (const MhtResource& resource : edit.addedParts) {
+        GObjectPtr<GMimePart> part(newPart(resource));
+        g_mime_multipart_add(GMIME_MULTIPART(top.get()), GMIME_OBJECT(part.get()));
+    }
+    return written(top.get());
 }

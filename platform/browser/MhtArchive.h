@@ -37,7 +37,25 @@ struct MhtDocument {
 // base64, each part under its Content-Location, CR LF line ends.
 QByteArray composeMht(const MhtDocument& document);
 
+// What an edit of a page changes in its archive.
+struct MhtEdit {
+    // The page's new text.
+    QString html;
+    // The page's new Content-Location; empty keeps the one it has.
+    QString location;
+    // Parts the edit adds, such as pictures inserted, after the parts the archive has.
+    QList<MhtResource> addedParts;
+};
+
 // Reads an archive: multipart/related (its root is the part the start parameter names, else the first
 // part) or a lone text/html part. When the bytes are not an archive with a page, returns std::nullopt
 // and puts the reason, in Russian, into *error (when error is not null).
 std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error);
+
+// The archive with its page edited: the root part gets the new text (windows-1251 quoted-printable,
+// characters the code page lacks as numeric character references, its meta element naming the code
+// page) and the added parts follow the others (style sheets quoted-printable, every other part
+// base64). Everything else, the other parts, their headers and the text around them, is kept byte for
+// byte. A lone page that gains parts becomes multipart/related. When archive is not an archive with a
+// page, returns std::nullopt and puts the reason, in Russian, into *error (when error is not null).
+std::optional<QByteArray> editMht(const QByteArray& archive, const MhtEdit& edit, QString* error);

@@ -6,17 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
 #include <algorithm>
 
 namespace {
 
-struct ServedPart {
-    QByteArray contentType;
-    QByteArray body;
-};
+using ServedPart = MhtSchemeHandler::Part;
 
 QString pathKey(const QString& path) {
     // Word archives come from Windows, where C:/Page_files/Image001.png and c:/page_files/image001.png
@@ -70,6 +70,16 @@ QByteArray errorPage(const QString& path, const QString& reason) {
     return page.toUtf8();
 }
 
+// The texts as one regular expression that matches any of them, the longest first, so that a
+// reference never stops at a shorter one it begins with.
+QString alternatives(QStringList texts) {
+    std::sort(texts.begin(), texts.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (QString& text : texts)
+        text = QRegularExpression::escape(text);
+    return texts.join(QLatin1Char('|'));
+}
+
 } // namespace
 
 // One archive as the engine is served it: the page under its own path, each part under the path of
@@ -78,6 +88,10 @@ QByteArray errorPage(const QString& path, const QString& reason) {
 class ServedArchive {
 public:
     static std::shared_ptr<const ServedArchive> fromFile(const QString& path);
+    static std::shared_ptr<const ServedArchive> fromBytes(const QByteArray& bytes, const QString& path);
+
+    // The served text with the served references turned back into the archive's own.
+    QString archived(const QString& text) const;
 
     // Empty for the page that says the archive could not be opened.
     QString pagePath;
@@ -90,32 +104,44 @@ private:
     void addPlainPage(const QString& fileName, const QByteArray& bytes);
     QString rewritten(const QString& text) const;
     QByteArray rewrittenBytes(const QByteArray& bytes) const;
+    void fail(const QString& path, const QString& reason);
 
     QRegularExpression references;
     QHash<QString, QString> replacements;
+    // Each served reference and the archive's own reference it stands for.
+    QHash<QString, QString> originals;
+    QRegularExpression servedReferences;
 };
 
+void ServedArchive::fail(const QString& path, const QString& reason) {
+    failurePage = {QByteArrayLiteral("text/html; charset=utf-8"), errorPage(path, reason)};
+}
+
 std::shared_ptr<const ServedArchive> ServedArchive::fromFile(const QString& path) {
-    auto archive = std::make_shared<ServedArchive>();
-    const auto fail = [&](const QString& reason) {
-        archive->failurePage = {QByteArrayLiteral("text/html; charset=utf-8"), errorPage(path, reason)};
-        return archive;
-    };
     QFile file(path);
-    if (!file.exists())
-        return fail(QStringLiteral("Файл не найден."));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Файл не удалось прочитать."));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        auto archive = std::make_shared<ServedArchive>();
+        archive->fail(path, file.exists() ? QStringLiteral("Файл не удалось прочитать.")
+                                          : QStringLiteral("Файл не найден."));
+        return archive;
+    }
     const QByteArray bytes = file.readAll();
     if (isPlainPage(path)) {
+        auto archive = std::make_shared<ServedArchive>();
         archive->addPlainPage(QFileInfo(path).fileName(), bytes);
         return archive;
     }
+    return fromBytes(bytes, path);
+}
+
+std::shared_ptr<const ServedArchive> ServedArchive::fromBytes(const QByteArray& bytes, const QString& path) {
+    auto archive = std::make_shared<ServedArchive>();
     QString error;
     const std::optional<MhtDocument> document = parseMht(bytes, &error);
-    if (!document)
-        return fail(error);
-    archive->addDocument(*document);
+    if (document)
+        archive->addDocument(*document);
+    else
+        archive->fail(path, error);
     return archive;
 }
 
@@ -136,8 +162,13 @@ void ServedArchive::addDocument(const MhtDocument& document) {
         pagePath += QStringLiteral("index.htm");
 
     const auto replaceWith = [this](const QString& text, const QString& path) {
-        if (!text.isEmpty())
-            replacements.insert(text.toLower(), referenceTo(path));
+        if (text.isEmpty())
+            return;
+        const QString served = referenceTo(path);
+        replacements.insert(text.toLower(), served);
+        // The part's own location is entered first, so it is what a served reference turns back into.
+        if (!originals.contains(served))
+            originals.insert(served, text);
     };
     const auto replaceLocation = [&](const QString& location, const QUrl& resolved, const QString& path) {
         if (QUrl(location).isRelative())
@@ -168,15 +199,13 @@ void ServedArchive::addDocument(const MhtDocument& document) {
             replaceWith(QStringLiteral("cid:") + resource.contentId, path);
     }
 
-    QStringList texts = replacements.keys();
-    // The longest first, so that a location never stops at a shorter one it begins with.
-    std::sort(texts.begin(), texts.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (QString& text : texts)
-        text = QRegularExpression::escape(text);
-    if (!texts.isEmpty())
+    if (!replacements.isEmpty())
         references =
-            QRegularExpression(texts.join(QLatin1Char('|')), QRegularExpression::CaseInsensitiveOption);
+            QRegularExpression(alternatives(replacements.keys()), QRegularExpression::CaseInsensitiveOption);
+    // A served reference is a whole attribute value or url(): it never continues into another path.
+    if (!originals.isEmpty())
+        servedReferences = QRegularExpression(
+            QStringLiteral(R"((?<=["'(=\s])(?:%1)(?=["'#?)\s>]|$))").arg(alternatives(originals.keys())));
 
     parts.insert(pathKey(pagePath),
                  {QByteArrayLiteral("text/html; charset=utf-8"), rewritten(document.html).toUtf8()});
@@ -202,6 +231,21 @@ QString ServedArchive::rewritten(const QString& text) const {
     return result;
 }
 
+QString ServedArchive::archived(const QString& text) const {
+    if (originals.isEmpty())
+        return text;
+    QString result;
+    qsizetype done = 0;
+    for (auto matches = servedReferences.globalMatch(text); matches.hasNext();) {
+        const auto match = matches.next();
+        result += QStringView(text).mid(done, match.capturedStart() - done);
+        result += originals.value(match.captured());
+        done = match.capturedEnd();
+    }
+    result += QStringView(text).mid(done);
+    return result;
+}
+
 QByteArray ServedArchive::rewrittenBytes(const QByteArray& bytes) const {
     // Read byte for byte, the references are rewritten whatever the charset, and every other byte kept.
     return rewritten(QString::fromLatin1(bytes)).toLatin1();
@@ -211,6 +255,32 @@ QByteArray MhtSchemeHandler::scheme() {
     return QByteArrayLiteral("larventa");
 }
 
+void MhtSchemeHandler::registerScheme() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    QWebEngineUrlScheme served(scheme());
+    // A host, so that a page's relative and host-relative references resolve inside its archive.
+    served.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Not LocalAccessAllowed: a page is a file from outside the program, and must not show the user's
+    // files as its pictures or frames. Its own parts, a Word archive's file:///C:/ ones among them,
+    // are served under this scheme.
+    served.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(served);
+}
+
+MhtSchemeHandler* MhtSchemeHandler::installed() {
+    // The profile owns the handler, so it goes away with the engine, whatever outlives it.
+    static QPointer<MhtSchemeHandler> handler;
+    if (!handler) {
+        QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+        handler = new MhtSchemeHandler(profile);
+        profile->installUrlSchemeHandler(scheme(), handler);
+    }
+    return handler;
+}
+
 MhtSchemeHandler::MhtSchemeHandler(QObject* parent)
     : QWebEngineUrlSchemeHandler(parent) {}
 
@@ -218,7 +288,7 @@ MhtSchemeHandler::~MhtSchemeHandler() = default;
 
 QString MhtSchemeHandler::serve(const QString& path) {
     const QString host = QStringLiteral("p%1").arg(++lastHost);
-    entries.insert(host, {path, nullptr});
+    entries.insert(host, {path, std::nullopt, nullptr, {}});
     return host;
 }
 
@@ -230,6 +300,12 @@ QUrl MhtSchemeHandler::address(const QString& host) const {
     return url;
 }
 
+QString MhtSchemeHandler::serveArchive(const QByteArray& archive, const QString& path) {
+    const QString host = QStringLiteral("p%1").arg(++lastHost);
+    entries.insert(host, {path, archive, nullptr, {}});
+    return host;
+}
+
 void MhtSchemeHandler::release(const QString& host) {
     if (const auto entry = entries.find(host); entry != entries.end())
         entry->archive.reset();
@@ -239,6 +315,47 @@ void MhtSchemeHandler::drop(const QString& host) {
     entries.remove(host);
 }
 
+const ServedArchive& MhtSchemeHandler::archiveOf(Entry& entry) {
+    if (!entry.archive)
+        entry.archive = entry.bytes ? ServedArchive::fromBytes(*entry.bytes, entry.path)
+                                    : ServedArchive::fromFile(entry.path);
+    return *entry.archive;
+}
+
+const MhtSchemeHandler::Part* MhtSchemeHandler::find(Entry& entry, const QString& path) {
+    const ServedArchive& archive = archiveOf(entry);
+    if (const auto found = archive.parts.constFind(pathKey(path)); found != archive.parts.constEnd())
+        return &found.value();
+    if (const auto added = entry.addedParts.constFind(pathKey(path)); added != entry.addedParts.constEnd())
+        return &added.value();
+    return nullptr;
+}
+
+QString MhtSchemeHandler::addPart(const QString& host, const QString& reference, const Part& part) {
+    const auto entry = entries.find(host);
+    if (entry == entries.end())
+        return {};
+    QUrl page;
+    page.setPath(archiveOf(*entry).pagePath, QUrl::DecodedMode);
+    const QString path = page.resolved(QUrl(reference)).path(QUrl::FullyDecoded);
+    entry->addedParts.insert(pathKey(path), part);
+    return path;
+}
+
+std::optional<MhtSchemeHandler::Part> MhtSchemeHandler::part(const QUrl& url) {
+    const auto entry = entries.find(url.host());
+    if (url.scheme() != QString::fromLatin1(scheme()) || entry == entries.end())
+        return std::nullopt;
+    if (const Part* found = find(*entry, url.path(QUrl::FullyDecoded)))
+        return *found;
+    return std::nullopt;
+}
+
+QString MhtSchemeHandler::archivedReferences(const QString& host, const QString& html) {
+    const auto entry = entries.find(host);
+    return entry == entries.end() ? html : archiveOf(*entry).archived(html);
+}
+
 void MhtSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
     const auto entry = entries.find(url.host());
@@ -246,9 +363,7 @@ void MhtSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    if (!entry->archive)
-        entry->archive = ServedArchive::fromFile(entry->path);
-    const ServedArchive& archive = *entry->archive;
+    const ServedArchive& archive = archiveOf(*entry);
 
     const QString path = url.path(QUrl::FullyDecoded);
     const ServedPart* part = nullptr;
@@ -261,8 +376,8 @@ void MhtSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
             return;
         }
         part = &archive.failurePage;
-    } else if (const auto found = archive.parts.constFind(pathKey(path)); found != archive.parts.constEnd()) {
-        part = &found.value();
+    } else {
+        part = find(*entry, path);
     }
     if (!part) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

@@ -8,56 +8,17 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 
-namespace {
-
-// One handler for the whole program, on the profile every pane's page uses. The profile owns it, so
-// it goes away with the engine, whatever outlives it.
-QPointer<MhtSchemeHandler>& installedHandler() {
-    static QPointer<MhtSchemeHandler> handler;
-    return handler;
-}
-
-MhtSchemeHandler* schemeHandler() {
-    QPointer<MhtSchemeHandler>& handler = installedHandler();
-    if (!handler) {
-        QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-        handler = new MhtSchemeHandler(profile);
-        profile->installUrlSchemeHandler(MhtSchemeHandler::scheme(), handler);
-    }
-    return handler;
-}
-
-} // namespace
-
-namespace {
-void registerScheme() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    QWebEngineUrlScheme scheme(MhtSchemeHandler::scheme());
-    // A host, so that a page's relative and host-relative references resolve inside its archive.
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Not LocalAccessAllowed: a page is a file from outside the program, and must not show the user's
-    // files as its pictures or frames. Its own parts, a Word archive's file:///C:/ ones among them,
-    // are served under this scheme.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
-    QWebEngineUrlScheme::registerScheme(scheme);
-}
-} // namespace
 
 WebEngineBrowser::WebEngineBrowser(QWidget* owner)
     : pane(owner) {
-    registerScheme();
+    MhtSchemeHandler::registerScheme();
 }
 
 WebEngineBrowser::~WebEngineBrowser() {
-    if (MhtSchemeHandler* handler = installedHandler()) {
+    if (MhtSchemeHandler* handler = MhtSchemeHandler::installed()) {
         for (const QString& host : std::as_const(hosts))
             handler->drop(host);
     }
@@ -67,7 +28,7 @@ void WebEngineBrowser::navigate(const QString& path) {
     if (!webView)
         createView();
     // Every path goes through the handler, which also shows the page that says it cannot be opened.
-    MhtSchemeHandler* handler = schemeHandler();
+    MhtSchemeHandler* handler = MhtSchemeHandler::installed();
     askedHost = handler->serve(path);
     hosts.insert(askedHost);
     webView->setUrl(handler->address(askedHost));
@@ -92,7 +53,7 @@ void WebEngineBrowser::createView() {
 }
 
 void WebEngineBrowser::pageLoaded() {
-    MhtSchemeHandler* handler = installedHandler();
+    MhtSchemeHandler* handler = MhtSchemeHandler::installed();
     if (!handler)
         return;
     const QString scheme = QString::fromLatin1(MhtSchemeHandler::scheme());

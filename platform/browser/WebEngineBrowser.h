@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class MhtSchemeHandler;
 class QWebEngineView;
 class QWidget;
 

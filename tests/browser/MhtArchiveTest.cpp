@@ -233,4 +233,132 @@ TEST(MhtArchiveTest, WhatIsNotAnArchiveWithAPageIsRefusedWithAReason) {
     }
 }
 
+// The raw pieces of an archive between its boundary lines: the preamble first, then each part with
+// its headers, as the bytes stand in the file.
+QList<QByteArray> rawPieces(const QByteArray& archive) {
+    const QByteArray boundary = QRegularExpression(QStringLiteral("boundary=\"([^\"]+)\""))
+                                    .match(QString::fromLatin1(archive.left(archive.indexOf("\r\n\r\n"))))
+                                    .captured(1)
+                                    .toLatin1();
+    const QByteArray delimiter = "\r\n--" + boundary;
+    QList<QByteArray> pieces;
+    qsizetype at = 0;
+    for (qsizetype next = archive.indexOf(delimiter); next >= 0; next = archive.indexOf(delimiter, at)) {
+        pieces.append(archive.mid(at, next - at));
+        at = next + delimiter.size();
+    }
+    pieces.append(archive.mid(at));
+    return pieces;
+}
+
+MhtResource addedPicture(const QString& location, QSize size) {
+    return {location, QStringLiteral("image/png"), samples::picture(size), QString()};
+}
+
+TEST(MhtArchiveTest, EditReplacesThePageAndKeepsEveryOtherPartByteForByte) {
+    const QByteArray original = samples::wordPage();
+    MhtEdit edit;
+    edit.html =
+        QStringLiteral("<html>\n<head>\n<meta http-equiv=Content-Type content=\"text/html; "
+                       "charset=windows-1251\">\n</head>\n<body lang=RU>\n<p class=MsoNormal><b>Первая"
+                       "</b> лекция ✓</p>\n<p><img src=\"lecture_files/image004.png\"></p>\n</body>\n"
+                       "</html>\n");
+    edit.addedParts = {
+        addedPicture(QStringLiteral("file:///C:/Lectures/lecture_files/image004.png"), QSize(9, 2))};
+    QString error;
+    const std::optional<QByteArray> edited = editMht(original, edit, &error);
+    ASSERT_TRUE(edited.has_value()) << error.toStdString();
+
+    const QList<QByteArray> before = rawPieces(original);
+    const QList<QByteArray> after = rawPieces(*edited);
+    ASSERT_EQ(before.size(), 7) << "preamble, page, three pictures, style sheet, end";
+    ASSERT_EQ(after.size(), 8);
+    EXPECT_EQ(after.at(0), before.at(0)) << "the archive's headers and preamble";
+    EXPECT_EQ(after.at(1).left(after.at(1).indexOf("\r\n\r\n")),
+              before.at(1).left(before.at(1).indexOf("\r\n\r\n")))
+        << "the page's headers";
+    EXPECT_NE(after.at(1), before.at(1));
+    for (qsizetype i = 2; i < 6; ++i)
+        EXPECT_EQ(after.at(i), before.at(i)) << "part " << i;
+    EXPECT_TRUE(after.at(6).contains("Content-Location: file:///C:/Lectures/lecture_files/image004.png\r\n"));
+    EXPECT_TRUE(after.at(6).contains("Content-Transfer-Encoding: base64\r\n"));
+    EXPECT_EQ(after.at(7), before.at(6)) << "the end";
+    const QList<QByteArray> lines = edited->split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(lines.at(i).endsWith('\r'))
+            << "line " << i << " ends in a bare LF: " << lines.at(i).constData();
+
+    const std::optional<MhtDocument> read = parseMht(*edited, &error);
+    ASSERT_TRUE(read.has_value()) << error.toStdString();
+    EXPECT_EQ(read->location, QStringLiteral("file:///C:/Lectures/lecture.htm"));
+    QString expected = edit.html;
+    expected.replace(QStringLiteral("✓"), QStringLiteral("&#10003;"));
+    EXPECT_EQ(read->html, expected);
+    EXPECT_TRUE(after.at(1).contains("<b>=CF=E5=F0=E2=E0=FF</b>")) << "windows-1251 quoted-printable";
+    const std::optional<MhtDocument> old = parseMht(original, nullptr);
+    ASSERT_TRUE(old.has_value());
+    ASSERT_EQ(read->resources.size(), 5);
+    for (qsizetype i = 0; i < 4; ++i)
+        EXPECT_EQ(read->resources.at(i), old->resources.at(i)) << "part " << i;
+    EXPECT_EQ(read->resources.at(4), edit.addedParts.at(0));
+}
+
+TEST(MhtArchiveTest, EditedArchiveOfAnotherWriterGetsItsPageInWindows1251) {
+    const QByteArray picture = "Content-Location: file:///C:/a.png\r\nContent-Type: image/png\r\n"
+                               "Content-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=";
+    struct Case {
+        const char* name;
+        QByteArray archive;
+        QString location;
+        qsizetype resources;
+    };
+    const Case cases[] = {
+        {"the root that start names",
+         related("; type=\"text/html\"; start=\"<second@x>\"",
+                 {htmlPart("first@x", "first"), htmlPart("second@x", "second"), picture}),
+         QStringLiteral("file:///C:/second.htm"), 3},
+        {"a lone page in utf-8", "MIME-Version: 1.0\r\n" + htmlPart(QByteArray(), "lone"),
+         QStringLiteral("file:///C:/lone.htm"), 1},
+    };
+    for (const Case& test : cases) {
+        MhtEdit edit;
+        edit.html = QStringLiteral("<meta charset=\"utf-8\"><p>Правка</p>");
+        edit.addedParts = {addedPicture(QStringLiteral("file:///C:/new.png"), QSize(2, 2))};
+        QString error;
+        const std::optional<QByteArray> edited = editMht(test.archive, edit, &error);
+        ASSERT_TRUE(edited.has_value()) << test.name << ": " << error.toStdString();
+        EXPECT_TRUE(edited->startsWith("MIME-Version: 1.0\r\n")) << test.name;
+        EXPECT_TRUE(edited->contains("windows-1251")) << test.name;
+        const std::optional<MhtDocument> read = parseMht(*edited, &error);
+        ASSERT_TRUE(read.has_value()) << test.name << ": " << error.toStdString();
+        EXPECT_EQ(read->html, QStringLiteral("<meta charset=\"windows-1251\"><p>Правка</p>\n")) << test.name;
+        EXPECT_EQ(read->location, test.location) << test.name;
+        ASSERT_EQ(read->resources.size(), test.resources) << test.name;
+        EXPECT_EQ(read->resources.last(), edit.addedParts.at(0)) << test.name;
+    }
+}
+
+TEST(MhtArchiveTest, EditCanMoveThePageToANewLocation) {
+    MhtDocument document;
+    document.location = QStringLiteral("file:///tmp/page.htm");
+    document.html = QStringLiteral("<p>x</p>");
+    MhtEdit edit;
+    edit.html = QStringLiteral("<p>y</p>");
+    edit.location = QStringLiteral("file:///srv/course/lection/4.htm");
+    const std::optional<QByteArray> edited = editMht(composeMht(document), edit, nullptr);
+    ASSERT_TRUE(edited.has_value());
+    const std::optional<MhtDocument> read = parseMht(*edited, nullptr);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->location, edit.location);
+    EXPECT_EQ(read->html, QStringLiteral("<p>y</p>\n"));
+}
+
+TEST(MhtArchiveTest, EditOfWhatIsNotAnArchiveIsRefusedWithAReason) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("just text\n"), everyByte()}) {
+        QString error;
+        EXPECT_FALSE(editMht(bytes, MhtEdit{QStringLiteral("<p>x</p>"), {}, {}}, &error).has_value());
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
 } // namespace
