@@ -270,9 +270,20 @@ void MhtSchemeHandler::registerScheme() {
     QWebEngineUrlScheme::registerScheme(served);
 }
 
-MhtSchemeHandler* MhtSchemeHandler::installed() {
-    // The profile owns the handler, so it goes away with the engine, whatever outlives it.
+namespace {
+// The profile owns the handler, so it goes away with the engine, whatever outlives it.
+QPointer<MhtSchemeHandler>& theHandler() {
     static QPointer<MhtSchemeHandler> handler;
+    return handler;
+}
+} // namespace
+
+MhtSchemeHandler* MhtSchemeHandler::existing() {
+    return theHandler();
+}
+
+MhtSchemeHandler* MhtSchemeHandler::installed() {
+    QPointer<MhtSchemeHandler>& handler = theHandler();
     if (!handler) {
         QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
         handler = new MhtSchemeHandler(profile);

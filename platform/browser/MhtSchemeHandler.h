@@ -28,6 +28,8 @@ public:
     // The program's one handler, on the default profile that every view of the program uses. Made at
     // the first call; the profile owns it.
     static MhtSchemeHandler* installed();
+    // The same, without making one: nullptr before the first call or once the engine has gone.
+    static MhtSchemeHandler* existing();
 
     explicit MhtSchemeHandler(QObject* parent);
     ~MhtSchemeHandler() override;

@@ -11,14 +11,13 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-
 WebEngineBrowser::WebEngineBrowser(QWidget* owner)
     : pane(owner) {
     MhtSchemeHandler::registerScheme();
 }
 
 WebEngineBrowser::~WebEngineBrowser() {
-    if (MhtSchemeHandler* handler = MhtSchemeHandler::installed()) {
+    if (MhtSchemeHandler* handler = MhtSchemeHandler::existing()) {
         for (const QString& host : std::as_const(hosts))
             handler->drop(host);
     }
@@ -53,7 +52,7 @@ void WebEngineBrowser::createView() {
 }
 
 void WebEngineBrowser::pageLoaded() {
-    MhtSchemeHandler* handler = MhtSchemeHandler::installed();
+    MhtSchemeHandler* handler = MhtSchemeHandler::existing();
     if (!handler)
         return;
     const QString scheme = QString::fromLatin1(MhtSchemeHandler::scheme());
