@@ -43,6 +43,9 @@ void TForm8::createControls() {
         auto* button = new PressButton(QString::number(k), client());
         button->setObjectName(QStringLiteral("sBitBtn%1").arg(k + 5));
         button->setFixedSize(24, 24);
+        // Questions are moved between with the mouse or Page Up / Page Down; a clicked question button
+        // keeping the focus would take Enter from "Сдать".
+        button->setFocusPolicy(Qt::NoFocus);
         questionButtons[size_t(k - 1)] = button;
     }
     sLabelFX1 = makeLabel("sLabelFX1", QStringLiteral("Группа"));
@@ -64,6 +67,7 @@ void TForm8::createControls() {
     Label1 = makeLabel("Label1", QStringLiteral("Отвечено"));
     Label2 = makeLabel("Label2", QStringLiteral("0"), true);
     sBitBtn46 = makeButton("sBitBtn46", QStringLiteral("Сдать"));
+    sBitBtn46->setFocus();
     setDefaultButton(sBitBtn46);
     ListBox1 = makeListBox("ListBox1");
     ListBox1->hide();

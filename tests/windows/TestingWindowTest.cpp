@@ -87,6 +87,17 @@ TEST_F(TestingWindowTest, TheKeyboardAnswersAndMovesBetweenQuestions) {
     EXPECT_TRUE(testing().isVisible()) << "Enter in the question text does not hand the test in";
 }
 
+TEST_F(TestingWindowTest, EnterAfterChoosingWithTheMouseHandsTheTestIn) {
+    question(3);
+    answer('B');
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : static_cast<QWidget*>(&testing()), Qt::Key_Return);
+    RunningProgram::settle();
+    EXPECT_EQ(testing().ResultLines[2].right(1), QStringLiteral("B"));
+    EXPECT_FALSE(testing().isVisible()) << "Enter pressed «Сдать»";
+    EXPECT_TRUE(score().isVisible());
+}
+
 TEST_F(TestingWindowTest, AnEmptyBankShowsEmptyAnswersAndRecordsABlankId) {
     TestDirectory empty;
     RunningProgram local;
