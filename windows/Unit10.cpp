@@ -89,6 +89,8 @@ void TForm10::FormClose() {
     sEdit1->clear();
     sEdit2->clear();
     sEdit3->clear();
+    // The next test taker starts typing at the group again, not where the last one stopped.
+    sEdit1->setFocus();
 }
 
 void TForm10::sBitBtn1Click() {

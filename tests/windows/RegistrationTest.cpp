@@ -151,6 +151,7 @@ TEST_F(RegistrationTest, EnterStartsEscapeCancelsAndTheTitleBarBringsTheMainWind
 
     program->click(windows().Form1->sBitBtn5);
     EXPECT_TRUE(registration().sEdit2->text().isEmpty()) << "shown again with empty edits";
+    EXPECT_EQ(QApplication::focusWidget(), registration().sEdit1) << "and typing starts at the group";
     program->type(registration().sEdit2, QStringLiteral("Иванов"));
     registration().windowHandle()->close();
     RunningProgram::settle();
