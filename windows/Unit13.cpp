@@ -117,3 +117,12 @@ void TForm13::sBitBtn7Click() {
 void TForm13::sBitBtn8Click() {
     questions().deleteRecord();
 }
+
+void TForm13::FormClose() {
+    // A change typed into the grid is posted when its row moves; closing the window is its last move.
+    // Without this the change would wait for a move that may never come before the program ends.
+    DBGrid1->commitTypedText();
+    if (questions().isEditing() || questions().isInserting()) {
+        questions().post();
+    }
+}

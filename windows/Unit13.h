@@ -33,6 +33,7 @@ public:
     void sBitBtn6Click();
     void sBitBtn7Click();
     void sBitBtn8Click();
+    void FormClose() override;
 
 private:
     void createControls();

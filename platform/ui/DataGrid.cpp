@@ -67,6 +67,16 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+void DataGrid::commitTypedText() {
+    if (state() != QAbstractItemView::EditingState) {
+        return;
+    }
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void DataGrid::deleteCurrentRow() {
     const int row = currentIndex().row();
     if (row < 0 || !services.questionBox(QStringLiteral("Удалить запись?"))) {

@@ -14,6 +14,9 @@ class DataGrid : public QTableView {
 public:
     DataGrid(Services& services, QWidget* parent);
 
+    // Hands the text of a cell still being typed to the model, as Enter would.
+    void commitTypedText();
+
 public Q_SLOTS:
     // Shows the row as current without telling it back; -1 shows none.
     void setCurrentRow(int row);

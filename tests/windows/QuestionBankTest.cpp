@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -105,6 +106,30 @@ TEST_F(QuestionBankTest, AChangeTypedInPlaceIsPostedWhenTheRowMoves) {
         EXPECT_EQ(currentRow(), c.rowAfter);
     }
     EXPECT_EQ(stored().size(), 3u);
+    EXPECT_TRUE(services().errors.isEmpty()) << services().errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(QuestionBankTest, ClosingTheWindowPostsAChangeTypedInPlace) {
+    folder.addQuestions(2);
+    start();
+    typeIntoCell(1, 1, QStringLiteral("Исправленный ответ"));
+    ASSERT_TRUE(questions().isEditing());
+    bank().windowHandle()->close();
+    RunningProgram::settle();
+    EXPECT_FALSE(bank().isVisible());
+    EXPECT_FALSE(questions().isEditing());
+    EXPECT_EQ(stored()[1][2], QStringLiteral("Исправленный ответ"));
+
+    // A cell still being typed into is handed over first.
+    bank().show();
+    grid().setFocus();
+    grid().setCurrentIndex(model().index(0, 1));
+    RunningProgram::typeText(&grid(), QStringLiteral("Z"));
+    RunningProgram::settle();
+    ASSERT_FALSE(questions().isEditing()) << "the cell is still being typed into";
+    bank().windowHandle()->close();
+    RunningProgram::settle();
+    EXPECT_EQ(stored()[0][2], QStringLiteral("Z"));
     EXPECT_TRUE(services().errors.isEmpty()) << services().errors.join(QLatin1Char('\n')).toStdString();
 }
 
