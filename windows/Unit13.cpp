@@ -4,6 +4,7 @@
 #include "GridBinding.h"
 #include "Unit12.h"
 #include "Unit14.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
@@ -87,6 +88,8 @@ void TForm13::sBitBtn4Click() {
 }
 
 void TForm13::sBitBtn5Click() {
+    // The grid takes every row up to the last: on a large bank that is a moment's wait.
+    const BusyCursor busy;
     questions().last();
 }
 
