@@ -31,13 +31,21 @@ void TForm15::createControls() {
     Image1 = makeLabel("Image1", QString());
     Image1->setFixedSize(201, 201);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.jpg"))
-                          .scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     Image1->setAccessibleName(QStringLiteral("Рисунок учебника «Ларвента»"));
     sMemo1 = makeMemo("sMemo1", nullptr, true);
     sMemo1->setFixedSize(233, 201);
     sMemo1->setAccessibleName(QStringLiteral("Об авторе"));
     sMemo1->setPlainText(aboutText());
+}
+
+void TForm15::showEvent(QShowEvent* event) {
+    // Decoding the picture is a start-up's worth of work for a window few open: it waits for the first
+    // showing.
+    if (Image1->pixmap().isNull()) {
+        Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.jpg"))
+                              .scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    Form::showEvent(event);
 }
 
 void TForm15::placeControls() {

@@ -15,6 +15,9 @@ public:
     QLabel* Image1 = nullptr;
     QPlainTextEdit* sMemo1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createControls();
     void placeControls();

@@ -19,6 +19,10 @@ DataGrid::DataGrid(Services& seam, QWidget* parent)
 }
 
 void DataGrid::setCurrentRow(int row) {
+    if (!isVisible()) {
+        rowToShow = row;
+        return;
+    }
     if (!model() || row == currentIndex().row()) {
         return;
     }
@@ -31,6 +35,15 @@ void DataGrid::setCurrentRow(int row) {
         scrollTo(target);
     }
     following = false;
+}
+
+void DataGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (rowToShow) {
+        const int row = *rowToShow;
+        rowToShow.reset();
+        setCurrentRow(row);
+    }
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

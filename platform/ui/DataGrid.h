@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <optional>
 
 class Services;
 
@@ -27,6 +28,7 @@ Q_SIGNALS:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -35,4 +37,6 @@ private:
 
     Services& services;
     bool following = false;
+    // A hidden grid only notes the row to show; setting it costs a layout nobody sees.
+    std::optional<int> rowToShow;
 };
