@@ -1,10 +1,10 @@
 // The question bank window on a large bank, side by side with a bare QTableView over a QSqlQueryModel
 // of the same table: the time from opening to the first painted grid, and from the first row to the
 // last. Runs on whatever platform QT_QPA_PLATFORM names (offscreen by default, xcb under Xvfb).
+#include "BenchMain.h"
 #include "QuestionBankDirectory.h"
 #include "app/Program.h"
 #include "platform/RealServices.h"
-#include "platform/browser/BrowserEnvironment.h"
 #include "platform/ui/DataGrid.h"
 #include "windows/Unit1.h"
 #include "windows/Unit13.h"
@@ -289,14 +289,5 @@ BENCHMARK(BankWindowLastButton)
     ->Iterations(3);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    prepareBrowserEnvironment();
-    QApplication application(argc, argv);
-    prepareApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, BenchPlatform::FromEnvironment);
 }
