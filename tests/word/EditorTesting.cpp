@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -135,22 +134,6 @@ QJsonObject showInViewer(const QString& path) {
         })()
     }))");
     return QJsonDocument::fromJson(evaluate(viewer.view()->page(), inspection).toString().toUtf8()).object();
-}
-
-QList<QByteArray> rawPieces(const QByteArray& archive) {
-    const QByteArray boundary = QRegularExpression(QStringLiteral("boundary=\"([^\"]+)\""))
-                                    .match(QString::fromLatin1(archive.left(archive.indexOf("\r\n\r\n"))))
-                                    .captured(1)
-                                    .toLatin1();
-    const QByteArray delimiter = "\r\n--" + boundary;
-    QList<QByteArray> pieces;
-    qsizetype at = 0;
-    for (qsizetype next = archive.indexOf(delimiter); next >= 0; next = archive.indexOf(delimiter, at)) {
-        pieces.append(archive.mid(at, next - at));
-        at = next + delimiter.size();
-    }
-    pieces.append(archive.mid(at));
-    return pieces;
 }
 
 QByteArray readFile(const QString& path) {

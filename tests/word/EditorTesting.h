@@ -42,9 +42,6 @@ bool saveByKeyboard(PageEditorWindow* window);
 // it. text, widths (of the pictures), tables (their row and cell counts), margin (of p.MsoNormal).
 QJsonObject showInViewer(const QString& path);
 
-// The raw pieces of an archive between its boundary lines: the preamble, then each part with its
-// headers, as they stand in the file.
-QList<QByteArray> rawPieces(const QByteArray& archive);
 QByteArray readFile(const QString& path);
 QString writeFile(const QString& path, const QByteArray& bytes);
 

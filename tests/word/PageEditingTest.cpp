@@ -7,10 +7,8 @@
 #include "platform/word/PageEditorWindow.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
-#include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -73,15 +71,6 @@ protected:
     static QString savedPage(const QString& file) {
         const std::optional<MhtDocument> page = parseMht(readFile(file), nullptr);
         return page ? page->html : QString();
-    }
-
-    static QByteArray picture(QSize size, const char* format) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::darkRed);
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, format);
-        return buffer.data();
     }
 };
 
@@ -275,10 +264,12 @@ TEST_F(PageEditingTest, NewPageWithHeadingListTableAndPictureShowsInTheViewer) {
             .toStringList(),
         (QStringList{QStringLiteral("Язык"), QStringLiteral("Год"), QStringLiteral("\n")}));
     pressKey(window, Qt::Key_End, Qt::ControlModifier);
-    const QString drawing = writeFile(path(QStringLiteral("схема.png")), picture(QSize(30, 20), "PNG"));
+    const QString drawing =
+        writeFile(path(QStringLiteral("схема.png")), samples::picture(QSize(30, 20), Qt::darkRed, "PNG"));
     window->insertPicture(drawing);
     ASSERT_TRUE(changed.wait(engineTimeout));
-    const QString photo = writeFile(path(QStringLiteral("фото.bmp")), picture(QSize(900, 300), "BMP"));
+    const QString photo =
+        writeFile(path(QStringLiteral("фото.bmp")), samples::picture(QSize(900, 300), Qt::darkRed, "BMP"));
     window->insertPicture(photo);
     ASSERT_TRUE(changed.wait(engineTimeout));
     ASSERT_TRUE(saveByKeyboard(window));
@@ -344,8 +335,9 @@ TEST_F(PageEditingTest, PicturesPastedFromElsewhereBecomePartsOfThePage) {
 
     PageEditorWindow* window = addLecture(QStringLiteral("Тема"), QStringLiteral("1.mht"));
     ASSERT_NE(window, nullptr);
-    const QString inlined = QStringLiteral("data:image/png;base64,") +
-                            QString::fromLatin1(picture(QSize(11, 2), "PNG").toBase64());
+    const QString inlined =
+        QStringLiteral("data:image/png;base64,") +
+        QString::fromLatin1(samples::picture(QSize(11, 2), Qt::darkRed, "PNG").toBase64());
     evaluate(window->view()->page(),
              QStringLiteral("document.execCommand('insertHTML', false, '<img src=\"%1\"><img src=\"%2\">')")
                  .arg(inlined, copied));
@@ -359,7 +351,8 @@ TEST_F(PageEditingTest, PicturesPastedFromElsewhereBecomePartsOfThePage) {
     EXPECT_FALSE(page->html.contains(QStringLiteral("larventa:")));
     ASSERT_EQ(page->resources.size(), 2);
     EXPECT_EQ(page->resources.at(0).data, samples::picture(QSize(5, 4))) << "from the other page";
-    EXPECT_EQ(page->resources.at(1).data, picture(QSize(11, 2), "PNG")) << "from the data";
+    EXPECT_EQ(page->resources.at(1).data, samples::picture(QSize(11, 2), Qt::darkRed, "PNG"))
+        << "from the data";
     source->discard();
     ASSERT_TRUE(EditorTest::waitUntilClosed(source));
     EXPECT_EQ(showInViewer(file).value(QLatin1String("widths")).toArray(), (QJsonArray{11, 5}));
