@@ -136,11 +136,6 @@ QJsonObject showInViewer(const QString& path) {
     return QJsonDocument::fromJson(evaluate(viewer.view()->page(), inspection).toString().toUtf8()).object();
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -42,7 +42,6 @@ bool saveByKeyboard(PageEditorWindow* window);
 // it. text, widths (of the pictures), tables (their row and cell counts), margin (of p.MsoNormal).
 QJsonObject showInViewer(const QString& path);
 
-QByteArray readFile(const QString& path);
 QString writeFile(const QString& path, const QByteArray& bytes);
 
 // The page editor as a program starts it, its boxes answered and noted here, in a working directory

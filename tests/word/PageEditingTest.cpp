@@ -5,6 +5,7 @@
 #include "platform/browser/MhtArchive.h"
 #include "platform/word/PageEditor.h"
 #include "platform/word/PageEditorWindow.h"
+#include "support/Files.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -69,7 +70,7 @@ protected:
     }
 
     static QString savedPage(const QString& file) {
-        const std::optional<MhtDocument> page = parseMht(readFile(file), nullptr);
+        const std::optional<MhtDocument> page = parseMht(fileContents(file), nullptr);
         return page ? page->html : QString();
     }
 };
@@ -93,7 +94,7 @@ TEST_F(PageEditingTest, WordPageWithAWordMadeBoldKeepsItsOtherPartsByteForByte) 
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(window->statusText(), QStringLiteral("Страница сохранена: ") + QDir::toNativeSeparators(file));
 
-    const QByteArray saved = readFile(file);
+    const QByteArray saved = fileContents(file);
     const QList<QByteArray> before = rawPieces(samples::wordPage());
     const QList<QByteArray> after = rawPieces(saved);
     ASSERT_EQ(after.size(), before.size() + 1) << "one part more, the new picture";
@@ -275,13 +276,13 @@ TEST_F(PageEditingTest, NewPageWithHeadingListTableAndPictureShowsInTheViewer) {
     ASSERT_TRUE(saveByKeyboard(window));
 
     const QString file = QDir(lection()).filePath(QStringLiteral("3.mht"));
-    const std::optional<MhtDocument> page = parseMht(readFile(file), nullptr);
+    const std::optional<MhtDocument> page = parseMht(fileContents(file), nullptr);
     ASSERT_TRUE(page.has_value());
     ASSERT_EQ(page->resources.size(), 2) << page->html.toStdString();
     const QString folder = QUrl::fromLocalFile(QDir(lection()).filePath(QStringLiteral("3_files/")))
                                .toString(QUrl::FullyEncoded);
     EXPECT_EQ(page->resources.at(0).location, folder + QStringLiteral("image001.png"));
-    EXPECT_EQ(page->resources.at(0).data, readFile(drawing));
+    EXPECT_EQ(page->resources.at(0).data, fileContents(drawing));
     EXPECT_EQ(page->resources.at(1).location, folder + QStringLiteral("image002.png"))
         << "a BMP goes in as PNG";
     EXPECT_EQ(page->resources.at(1).contentType, QStringLiteral("image/png"));
@@ -345,7 +346,7 @@ TEST_F(PageEditingTest, PicturesPastedFromElsewhereBecomePartsOfThePage) {
     ASSERT_TRUE(saveByKeyboard(window)) << "a second save adds nothing";
 
     const QString file = QDir(lection()).filePath(QStringLiteral("1.mht"));
-    const std::optional<MhtDocument> page = parseMht(readFile(file), nullptr);
+    const std::optional<MhtDocument> page = parseMht(fileContents(file), nullptr);
     ASSERT_TRUE(page.has_value());
     EXPECT_FALSE(page->html.contains(QStringLiteral("data:"))) << page->html.toStdString();
     EXPECT_FALSE(page->html.contains(QStringLiteral("larventa:")));
@@ -362,7 +363,7 @@ TEST_F(PageEditingTest, ClosingWithChangesUnsavedAsksAndKeepsTheWindowOnNo) {
     PageEditorWindow* window = addLecture(QStringLiteral("Тема"), QStringLiteral("0.mht"));
     ASSERT_NE(window, nullptr);
     const QString file = QDir(lection()).filePath(QStringLiteral("0.mht"));
-    const QByteArray saved = readFile(file);
+    const QByteArray saved = fileContents(file);
     pressKey(window, Qt::Key_End);
     ASSERT_TRUE(typeInto(window, QStringLiteral(" и её продолжение")));
     EXPECT_TRUE(waitUntil([&] { return window->isWindowModified(); }));
@@ -379,7 +380,7 @@ TEST_F(PageEditingTest, ClosingWithChangesUnsavedAsksAndKeepsTheWindowOnNo) {
     window->close();
     ASSERT_TRUE(EditorTest::waitUntilClosed(window));
     EXPECT_EQ(questions.size(), 2);
-    EXPECT_EQ(readFile(file), saved) << "closing without saving writes nothing";
+    EXPECT_EQ(fileContents(file), saved) << "closing without saving writes nothing";
 
     PageEditorWindow* saving = open(file);
     ASSERT_NE(saving, nullptr);
@@ -396,7 +397,7 @@ TEST_F(PageEditingTest, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo) {
     PageEditorWindow* window = addLecture(QStringLiteral("Тема"), QStringLiteral("0.mht"));
     ASSERT_NE(window, nullptr);
     const QString file = QDir(lection()).filePath(QStringLiteral("0.mht"));
-    const QByteArray saved = readFile(file);
+    const QByteArray saved = fileContents(file);
     pressKey(window, Qt::Key_End);
     ASSERT_TRUE(typeInto(window, QString(200, QChar(u'ж'))));
 
@@ -417,7 +418,7 @@ TEST_F(PageEditingTest, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo) {
         << errors.first().toStdString();
     EXPECT_TRUE(errors.first().contains(QStringLiteral("Файл на диске не изменён")));
     EXPECT_TRUE(savedSignal.isEmpty());
-    EXPECT_EQ(readFile(file), saved);
+    EXPECT_EQ(fileContents(file), saved);
     EXPECT_EQ(QDir(lection()).entryList(QDir::Files), QStringList{QStringLiteral("0.mht")})
         << "no half-written file beside it";
     EXPECT_TRUE(window->isWindowModified());
