@@ -168,6 +168,16 @@ std::unique_ptr<WordApplication> EditorTest::word() {
     return std::unique_ptr<WordApplication>(larventaCreatePageEditor(hooks));
 }
 
+void EditorTest::addLecturePage(const QString& title, const QString& file) {
+    std::unique_ptr<WordApplication> word = this->word();
+    word->setVisible(true);
+    word->documents().add();
+    word->selection().typeText(title);
+    word->changeFileOpenDirectory(lection());
+    word->activeDocument().saveAs(file);
+    word->activeWindowZoom().setPercentage(75);
+}
+
 QString EditorTest::lection() const {
     return QDir(directory.path()).filePath(QStringLiteral("lection"));
 }

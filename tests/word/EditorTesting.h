@@ -52,6 +52,9 @@ public:
     ~EditorTest();
 
     std::unique_ptr<WordApplication> word();
+    // A new lecture page the way "Добавить" makes one: the title typed, saved under the file name in the
+    // lection directory, zoomed. Its window's page may still be loading.
+    void addLecturePage(const QString& title, const QString& file);
     QString lection() const;
     QString path(const QString& relative) const;
     // Waits until the window is closed and deleted.

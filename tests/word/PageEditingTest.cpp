@@ -37,15 +37,9 @@ protected:
         return waitUntilReady(window) ? window : nullptr;
     }
 
-    // A new lecture page the way "Добавить" makes one.
+    // A new lecture page the way "Добавить" makes one, once its page is ready.
     PageEditorWindow* addLecture(const QString& title, const QString& file) {
-        std::unique_ptr<WordApplication> word = this->word();
-        word->setVisible(true);
-        word->documents().add();
-        word->selection().typeText(title);
-        word->changeFileOpenDirectory(lection());
-        word->activeDocument().saveAs(file);
-        word->activeWindowZoom().setPercentage(75);
+        addLecturePage(title, file);
         PageEditorWindow* window = PageEditorSession::instance().activeWindow();
         return waitUntilReady(window) ? window : nullptr;
     }

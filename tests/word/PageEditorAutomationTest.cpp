@@ -147,23 +147,14 @@ TEST_F(PageEditorAutomationTest, AFailedOperationThrowsARussianErrorAndWritesNot
 // works on the document that is active then.
 TEST_F(PageEditorAutomationTest, SeveralWindowsStayOpenAndEachOperationGoesToTheActiveDocument) {
     writeFile(QDir(lection()).filePath(QStringLiteral("0.mht")), samples::wordPage());
-    const auto addLecture = [this](const QString& title, const QString& file) {
-        std::unique_ptr<WordApplication> word = this->word();
-        word->setVisible(true);
-        word->documents().add();
-        word->selection().typeText(title);
-        word->changeFileOpenDirectory(lection());
-        word->activeDocument().saveAs(file);
-        word->activeWindowZoom().setPercentage(75);
-    };
-    addLecture(QStringLiteral("Первая"), QStringLiteral("1.mht"));
+    addLecturePage(QStringLiteral("Первая"), QStringLiteral("1.mht"));
     {
         std::unique_ptr<WordApplication> word = this->word();
         word->setVisible(true);
         word->documents().open(QDir(lection()).filePath(QStringLiteral("0.mht")));
         word->activeWindowZoom().setPercentage(75);
     }
-    addLecture(QStringLiteral("Вторая"), QStringLiteral("2.mht"));
+    addLecturePage(QStringLiteral("Вторая"), QStringLiteral("2.mht"));
 
     const QList<PageEditorWindow*> windows = PageEditorSession::instance().windows();
     ASSERT_EQ(windows.size(), 3);
