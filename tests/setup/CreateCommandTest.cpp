@@ -138,10 +138,7 @@ TEST(CreateCommandTest, TheProgramStartsInADemoDirectoryAndListsItsLectures) {
     QStringList listed;
     {
         RunningProgram program;
-        const ListBox* list = program->Form1->ListBox1;
-        for (int i = 0; i < list->count(); ++i) {
-            listed << list->itemText(i);
-        }
+        listed = RunningProgram::entries(program->Form1->ListBox1);
         EXPECT_TRUE(program.services.errors.isEmpty()) << program.services.errors.join(u'\n').toStdString();
     }
     QDir::setCurrent(previous);

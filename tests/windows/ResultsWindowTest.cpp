@@ -102,14 +102,7 @@ protected:
         RunningProgram::settle();
     }
 
-    static QStringList entries(const ListBox* list) {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i) {
-            texts << list->itemText(i);
-        }
-        return texts;
-    }
-    QStringList listed() { return entries(results().sListBox1); }
+    QStringList listed() { return RunningProgram::entries(results().sListBox1); }
     // The result list with each entry's date and points beside it.
     QStringList rows() {
         QStringList joined;
@@ -511,8 +504,8 @@ TEST_F(ResultsWindowTest, FilesThatCannotBeListedAreNamedInOneErrorBoxAndTheOthe
     openResults();
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Григорьев Гриша")}));
     EXPECT_EQ(results().ResultCount, 2);
-    EXPECT_EQ(entries(results().ListBox2).size(), 2);
-    EXPECT_EQ(entries(results().ListBox3).size(), 2);
+    EXPECT_EQ(RunningProgram::entries(results().ListBox2).size(), 2);
+    EXPECT_EQ(RunningProgram::entries(results().ListBox3).size(), 2);
     ASSERT_EQ(services().errors.size(), 1);
     const QString& error = services().errors.first();
     EXPECT_TRUE(error.contains(QStringLiteral("«Борисов Борис.dat»: в строке 47 не дата: «не дата»")))
@@ -567,7 +560,7 @@ TEST_F(ResultsWindowTest, AFailedWriteLeavesTheTableAsItWasAndTheListsEmpty) {
     EXPECT_EQ(vremen(), QStringList{QStringLiteral("1|старый.dat|||||||")}) << "record 1 was not changed";
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(results().ResultCount, 0);
-    EXPECT_TRUE(entries(results().ListBox2).isEmpty());
+    EXPECT_TRUE(RunningProgram::entries(results().ListBox2).isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
 }
 
