@@ -5,6 +5,7 @@
 #include "data/TableCursor.h"
 #include "platform/ui/Controls.h"
 #include "support/Files.h"
+#include "support/Printers.h"
 #include "support/RunningProgram.h"
 #include "windows/Unit1.h"
 
@@ -19,10 +20,6 @@
 #include <gtest/gtest.h>
 
 // Readable failure messages for the values the import tests compare; found through the types' namespace.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 static void PrintTo(const QVariant& value, std::ostream* out) {
     if (value.isNull()) {
         *out << "NULL";

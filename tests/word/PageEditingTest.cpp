@@ -1,11 +1,11 @@
 #include "EditorTesting.h"
 #include "browser/ArchiveSamples.h"
-#include "browser/Printers.h"
 #include "core/Error.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/word/PageEditor.h"
 #include "platform/word/PageEditorWindow.h"
 #include "support/Files.h"
+#include "support/Printers.h"
 
 #include <QAction>
 #include <QComboBox>
