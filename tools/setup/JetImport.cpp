@@ -2,6 +2,7 @@
 
 #include "BundledSkins.h"
 #include "ImportText.h"
+#include "core/DatabaseFormat.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 
@@ -275,7 +276,7 @@ QStringList importWorkingDirectory(const ImportRequest& request,
     }
     {
         QFile head(oldDatabase);
-        if (head.open(QIODevice::ReadOnly) && head.read(16) == QByteArrayLiteral("SQLite format 3\0")) {
+        if (head.open(QIODevice::ReadOnly) && databaseFormatOf(head.read(20)) == DatabaseFormat::SQLite) {
             throw ImportError(
                 QStringLiteral("База данных «%1» уже в формате программы: переносить её не нужно.")
                     .arg(shown(oldDatabase)));
