@@ -1,6 +1,7 @@
 #include "platform/os/TextFile.h"
 #include "platform/ui/Controls.h"
 #include "support/RunningProgram.h"
+#include "support/TemporaryHome.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit11.h"
@@ -32,24 +33,11 @@ struct Attempt {
 class ResultsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
         folder.addUser(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Администратор"));
         folder.addUser(QStringLiteral("moder"), QStringLiteral("m"), QStringLiteral("Модератор"));
         folder.addUser(QStringLiteral("method"), QStringLiteral("x"), QStringLiteral("Методист"));
     }
-    void TearDown() override {
-        program.reset();
-        restore("HOME", savedHome);
-        restore("XDG_DATA_HOME", savedDataHome);
-    }
-    static void restore(const char* name, const QByteArray& value) {
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, value);
-        }
-    }
+    void TearDown() override { program.reset(); }
 
     void write(const Attempt& attempt) {
         QStringList lines;
@@ -132,9 +120,7 @@ protected:
         return stored;
     }
 
-    QByteArray savedHome = qgetenv("HOME");
-    QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    QTemporaryDir home;
+    TemporaryHome home;
     TestDirectory folder;
     std::unique_ptr<RunningProgram> program;
 };
