@@ -1,10 +1,10 @@
 // The question bank window on a large bank, side by side with a bare QTableView over a QSqlQueryModel
 // of the same table: the time from opening to the first painted grid, and from the first row to the
 // last. Runs on whatever platform QT_QPA_PLATFORM names (offscreen by default, xcb under Xvfb).
+#include "BenchMain.h"
 #include "QuestionBankDirectory.h"
 #include "app/Program.h"
 #include "platform/RealServices.h"
-#include "platform/browser/BrowserEnvironment.h"
 #include "platform/ui/DataGrid.h"
 #include "windows/Unit1.h"
 #include "windows/Unit13.h"
@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -112,11 +113,14 @@ struct RunningLarventa {
         program->Form1->N6Click();
         const double painted = watch.waitForPaint();
         waitUntilShown(*program->Form13);
+        shownGridSize = grid().size();
         return painted;
     }
 
     RealServices services;
     std::unique_ptr<Program> program;
+    // The grid's size once the bank is open, which the yardstick's view is given.
+    QSize shownGridSize;
 };
 
 // The yardstick: the same table in a QTableView over a QSqlQueryModel, on a connection opened
@@ -173,98 +177,79 @@ double scrollToLastRow(QTableView& view) {
     return watch.waitForPaint();
 }
 
-void report(benchmark::State& state, double program, double bare, int runs) {
+// Each iteration measures the program in a fresh start, then the yardstick on a view of the same size;
+// the program's time is the iteration's, and the counters give both means and their ratio.
+void sideBySide(benchmark::State& state, const std::function<double(RunningLarventa&)>& measureProgram,
+                const std::function<double(BareTable&, QSize)>& measureBare) {
+    const QString directory = questionBankDirectory(int(state.range(0)));
+    double program = 0;
+    double bare = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        double larventa = 0;
+        QSize gridSize;
+        {
+            RunningLarventa running(directory);
+            larventa = measureProgram(running);
+            gridSize = running.shownGridSize;
+        }
+        BareTable yardstick(directory);
+        const double plain = measureBare(yardstick, gridSize);
+        state.SetIterationTime(larventa / 1000.0);
+        program += larventa;
+        bare += plain;
+        ++runs;
+    }
     state.counters["program_ms"] = program / runs;
     state.counters["bare_qt_ms"] = bare / runs;
     state.counters["time_ratio"] = program / bare;
 }
 
 void BankWindowFirstPaint(benchmark::State& state) {
-    const QString directory = questionBankDirectory(int(state.range(0)));
-    double program = 0;
-    double bare = 0;
-    int runs = 0;
-    QSize gridSize;
-    for (auto _ : state) {
-        double larventa = 0;
-        {
-            RunningLarventa running(directory);
-            larventa = running.openBank();
-            gridSize = running.grid().size();
-        }
-        BareTable yardstick(directory);
-        const double plain = yardstick.open(gridSize);
-        state.SetIterationTime(larventa / 1000.0);
-        program += larventa;
-        bare += plain;
-        ++runs;
-    }
-    report(state, program, bare, runs);
+    sideBySide(
+        state, [](RunningLarventa& running) { return running.openBank(); },
+        [](BareTable& yardstick, QSize gridSize) { return yardstick.open(gridSize); });
 }
 
 void BankWindowScrollToLastRow(benchmark::State& state) {
-    const QString directory = questionBankDirectory(int(state.range(0)));
-    double program = 0;
-    double bare = 0;
-    int runs = 0;
-    QSize gridSize;
-    for (auto _ : state) {
-        double larventa = 0;
-        {
-            RunningLarventa running(directory);
+    sideBySide(
+        state,
+        [](RunningLarventa& running) {
             running.openBank();
-            gridSize = running.grid().size();
-            larventa = scrollToLastRow(running.grid());
-        }
-        BareTable yardstick(directory);
-        yardstick.open(gridSize);
-        const double plain = scrollToLastRow(*yardstick.view);
-        state.SetIterationTime(larventa / 1000.0);
-        program += larventa;
-        bare += plain;
-        ++runs;
-    }
-    report(state, program, bare, runs);
+            return scrollToLastRow(running.grid());
+        },
+        [](BareTable& yardstick, QSize gridSize) {
+            yardstick.open(gridSize);
+            return scrollToLastRow(*yardstick.view);
+        });
 }
 
 // "Вконец": the program takes every rowid and none of the rows' fields but the last screen's; the
 // yardstick has to fetch every row to reach the last.
 void BankWindowLastButton(benchmark::State& state) {
-    const QString directory = questionBankDirectory(int(state.range(0)));
-    double program = 0;
-    double bare = 0;
-    int runs = 0;
-    QSize gridSize;
-    for (auto _ : state) {
-        double larventa = 0;
-        {
-            RunningLarventa running(directory);
+    sideBySide(
+        state,
+        [](RunningLarventa& running) {
             running.openBank();
-            gridSize = running.grid().size();
             QElapsedTimer clock;
             PaintWatch watch(running.grid().viewport(), clock);
             clock.start();
             running.program->Form13->sBitBtn5->click();
             watch.expectPaint();
-            larventa = watch.waitForPaint();
-        }
-        BareTable yardstick(directory);
-        yardstick.open(gridSize);
-        QElapsedTimer clock;
-        PaintWatch watch(yardstick.view->viewport(), clock);
-        clock.start();
-        while (yardstick.model->canFetchMore()) {
-            yardstick.model->fetchMore();
-        }
-        watch.expectPaint();
-        yardstick.view->setCurrentIndex(yardstick.model->index(yardstick.model->rowCount() - 1, 0));
-        const double plain = watch.waitForPaint();
-        state.SetIterationTime(larventa / 1000.0);
-        program += larventa;
-        bare += plain;
-        ++runs;
-    }
-    report(state, program, bare, runs);
+            return watch.waitForPaint();
+        },
+        [](BareTable& yardstick, QSize gridSize) {
+            yardstick.open(gridSize);
+            QElapsedTimer clock;
+            PaintWatch watch(yardstick.view->viewport(), clock);
+            clock.start();
+            while (yardstick.model->canFetchMore()) {
+                yardstick.model->fetchMore();
+            }
+            watch.expectPaint();
+            yardstick.view->setCurrentIndex(yardstick.model->index(yardstick.model->rowCount() - 1, 0));
+            return watch.waitForPaint();
+        });
 }
 
 } // namespace
@@ -289,14 +274,5 @@ BENCHMARK(BankWindowLastButton)
     ->Iterations(3);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    prepareBrowserEnvironment();
-    QApplication application(argc, argv);
-    prepareApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, BenchPlatform::FromEnvironment);
 }

@@ -1,5 +1,6 @@
 // The yardstick: a bare Qt Widgets program that shows one list. With an argument it lists that many
 // titles written the way the large working directory's lectures are, else three short ones.
+#include "LargeWorkingDirectory.h"
 #include "StartupWatch.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     QStringList titles;
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
     for (int i = 1; i <= count; ++i) {
-        titles << QStringLiteral("Лекция %1. Тема лекции об устройстве вычислительных систем").arg(i);
+        titles << largeLectureTitle(i);
     }
     if (titles.isEmpty()) {
         titles = {QStringLiteral("Лекция 1"), QStringLiteral("Лекция 2"), QStringLiteral("Лекция 3")};

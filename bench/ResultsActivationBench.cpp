@@ -1,5 +1,6 @@
 // One activation of the results window over 10,000 result files, side by side with a bare Qt loop
 // that reads the same files and decodes their seven summary lines, and nothing else.
+#include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
 #include "platform/RecordingServices.h"

@@ -2,6 +2,7 @@
 // sort they replace, run on the same three lists held as plain string lists: once as that sort is
 // described (each key converted at each comparison) and once with every key converted beforehand,
 // the fastest an exchange sort can be.
+#include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
 #include "platform/RecordingServices.h"

@@ -7,6 +7,3 @@
 // temporary directory and reused by later runs.
 constexpr int benchAttempts = 10000;
 QString resultsWorkingDirectory();
-
-// Starts the Qt application the benchmarks need (offscreen, the program's locale) and runs them.
-int runBenchmarks(int argc, char** argv);

@@ -5,6 +5,7 @@
 // DISPLAY names an X server, under X as well: only there does the window system (OpenGL, the X
 // connection, a window manager's activation) take part.
 #include "LargeWorkingDirectory.h"
+#include "MonotonicClock.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,12 +23,6 @@
 extern char** environ;
 
 namespace {
-
-long long monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // One line a probe printed: two moments, as milliseconds since the probe was spawned, and its resident
 // memory at the second.

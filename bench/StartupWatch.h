@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MonotonicClock.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QEventLoop>
@@ -10,16 +12,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
-// The monotonic clock, which the timing process shares with its probes, and the probe's resident memory.
-inline long long monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
+// The probe's resident memory.
 inline long residentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {

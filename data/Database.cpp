@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Schema.h"
+#include "core/DatabaseFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,23 +14,12 @@ namespace {
 
 constexpr int busyTimeoutMs = 5000;
 
-enum class FileKind { SQLite, Jet, Other };
-
-FileKind fileKind(const QString& path) {
+DatabaseFormat formatOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw DatabaseError(Sql::failureMessage(nullptr, SQLITE_CANTOPEN, path));
     }
-    const QByteArray head = file.read(32);
-    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
-        return FileKind::SQLite;
-    }
-    // Access files start with a page header and name their engine from offset 4.
-    const QByteArray engine = head.mid(4, 15);
-    if (engine == "Standard Jet DB" || engine == "Standard ACE DB") {
-        return FileKind::Jet;
-    }
-    return FileKind::Other;
+    return databaseFormatOf(file.read(32));
 }
 
 // The directory as one word of a shell command line, quoted only when it needs to be.
@@ -63,16 +53,16 @@ Database::Database(const QString& path)
     if (!file.isFile()) {
         throw DatabaseError(QStringLiteral("Не найден файл базы данных «%1».").arg(shown));
     }
-    switch (fileKind(filePath)) {
-    case FileKind::SQLite:
+    switch (formatOf(filePath)) {
+    case DatabaseFormat::SQLite:
         break;
-    case FileKind::Jet:
+    case DatabaseFormat::Access:
         throw DatabaseError(QStringLiteral("Файл «%1» — база данных Microsoft Access (Jet), а программа "
                                            "работает со своей. Преобразуйте её один раз командой\n"
                                            "larventa-setup import %2 <новый каталог>\n"
                                            "и запускайте программу в новом каталоге.")
                                 .arg(shown, shellWord(QDir::toNativeSeparators(file.absolutePath()))));
-    case FileKind::Other:
+    case DatabaseFormat::Other:
         throw DatabaseError(QStringLiteral("Файл «%1» не является базой данных программы.").arg(shown));
     }
     openConnection(SQLITE_OPEN_READWRITE);

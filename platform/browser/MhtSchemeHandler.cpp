@@ -24,6 +24,22 @@ QString pathKey(const QString& path) {
     return path.toLower();
 }
 
+// The text with every match of the pattern replaced by what the replacement gives for it.
+template<typename Replacement>
+QString replaceMatches(const QString& text, const QRegularExpression& pattern,
+                       const Replacement& replacement) {
+    QString result;
+    qsizetype done = 0;
+    for (auto matches = pattern.globalMatch(text); matches.hasNext();) {
+        const auto match = matches.next();
+        result += QStringView(text).mid(done, match.capturedStart() - done);
+        result += replacement(match.captured());
+        done = match.capturedEnd();
+    }
+    result += QStringView(text).mid(done);
+    return result;
+}
+
 QString referenceTo(const QString& path) {
     QUrl reference;
     reference.setPath(path, QUrl::DecodedMode);
@@ -219,31 +235,15 @@ void ServedArchive::addDocument(const MhtDocument& document) {
 QString ServedArchive::rewritten(const QString& text) const {
     if (replacements.isEmpty())
         return text;
-    QString result;
-    qsizetype done = 0;
-    for (auto matches = references.globalMatch(text); matches.hasNext();) {
-        const auto match = matches.next();
-        result += QStringView(text).mid(done, match.capturedStart() - done);
-        result += replacements.value(match.captured().toLower());
-        done = match.capturedEnd();
-    }
-    result += QStringView(text).mid(done);
-    return result;
+    return replaceMatches(text, references,
+                          [&](const QString& reference) { return replacements.value(reference.toLower()); });
 }
 
 QString ServedArchive::archived(const QString& text) const {
     if (originals.isEmpty())
         return text;
-    QString result;
-    qsizetype done = 0;
-    for (auto matches = servedReferences.globalMatch(text); matches.hasNext();) {
-        const auto match = matches.next();
-        result += QStringView(text).mid(done, match.capturedStart() - done);
-        result += originals.value(match.captured());
-        done = match.capturedEnd();
-    }
-    result += QStringView(text).mid(done);
-    return result;
+    return replaceMatches(text, servedReferences,
+                          [&](const QString& reference) { return originals.value(reference); });
 }
 
 QByteArray ServedArchive::rewrittenBytes(const QByteArray& bytes) const {

@@ -2,15 +2,16 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace samples {
 
-QByteArray picture(QSize size) {
+QByteArray picture(QSize size, QColor colour, const char* format) {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
+    image.fill(colour);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return buffer.data();
 }
 
@@ -83,3 +84,19 @@ QByteArray wordPage() {
 }
 
 } // namespace samples
+
+QList<QByteArray> rawPieces(const QByteArray& archive) {
+    const QByteArray boundary = QRegularExpression(QStringLiteral("boundary=\"([^\"]+)\""))
+                                    .match(QString::fromLatin1(archive.left(archive.indexOf("\r\n\r\n"))))
+                                    .captured(1)
+                                    .toLatin1();
+    const QByteArray delimiter = "\r\n--" + boundary;
+    QList<QByteArray> pieces;
+    qsizetype at = 0;
+    for (qsizetype next = archive.indexOf(delimiter); next >= 0; next = archive.indexOf(delimiter, at)) {
+        pieces.append(archive.mid(at, next - at));
+        at = next + delimiter.size();
+    }
+    pieces.append(archive.mid(at));
+    return pieces;
+}

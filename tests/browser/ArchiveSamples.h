@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QList>
 #include <QSize>
 #include <QString>
 
 // Web archives written the way Word writes them, byte for byte, independently of composeMht.
 namespace samples {
 
-// A PNG picture of the given size, so that a test can tell which part the engine showed.
-QByteArray picture(QSize size);
+// A picture of the given size in one colour, PNG unless another format is named, so that a test can
+// tell which part the engine showed.
+QByteArray picture(QSize size, QColor colour = Qt::darkCyan, const char* format = "PNG");
 
 // "Первая лекция" in windows-1251, quoted-printable.
 inline constexpr char firstLectureQp[] = "=CF=E5=F0=E2=E0=FF =EB=E5=EA=F6=E8=FF";
@@ -24,3 +27,7 @@ inline QString wordPageText() {
 QByteArray wordPage();
 
 } // namespace samples
+
+// The raw pieces of an archive between its boundary lines: the preamble first, then each part with its
+// headers, as the bytes stand in the file.
+QList<QByteArray> rawPieces(const QByteArray& archive);

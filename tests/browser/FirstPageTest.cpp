@@ -2,6 +2,7 @@
 // and the first page makes the one the engine's contexts share and is drawn. The program runs this
 // twice, in software and with the GPU path taken (--ignore-gpu-blocklist makes Chromium take Mesa's
 // llvmpipe for a GPU). Like the program, this test program does not link the engine.
+#include "ArchiveSamples.h"
 #include "PageInspector.h"
 #include "app/Program.h"
 #include "platform/RealServices.h"
@@ -12,7 +13,6 @@
 #include "windows/Unit1.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,15 +48,6 @@ QStringList openGlDriversLoaded() {
     return found;
 }
 
-QByteArray picture(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(pictureColour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
-
 // A lecture as Word saves it: its picture under an absolute file:///C:/ location, at the top left.
 QByteArray lecturePage() {
     MhtDocument document;
@@ -66,7 +57,8 @@ QByteArray lecturePage() {
                                    "src=\"file:///C:/Лекции/Лекция_files/image001.png\">"
                                    "<p>Первая лекция</p></body></html>");
     document.resources = {{QStringLiteral("file:///C:/Лекции/Лекция_files/image001.png"),
-                           QStringLiteral("image/png"), picture(QSize(160, 120)), QString()}};
+                           QStringLiteral("image/png"), samples::picture(QSize(160, 120), pictureColour),
+                           QString()}};
     return composeMht(document);
 }
 

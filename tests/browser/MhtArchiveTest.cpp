@@ -1,6 +1,6 @@
 #include "platform/browser/MhtArchive.h"
 #include "ArchiveSamples.h"
-#include "Printers.h"
+#include "support/Printers.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -231,24 +231,6 @@ TEST(MhtArchiveTest, WhatIsNotAnArchiveWithAPageIsRefusedWithAReason) {
         EXPECT_TRUE(error.contains(cyrillic)) << test.name << ": \"" << error.toStdString() << '"';
         EXPECT_FALSE(parseMht(test.bytes, nullptr).has_value()) << test.name;
     }
-}
-
-// The raw pieces of an archive between its boundary lines: the preamble first, then each part with
-// its headers, as the bytes stand in the file.
-QList<QByteArray> rawPieces(const QByteArray& archive) {
-    const QByteArray boundary = QRegularExpression(QStringLiteral("boundary=\"([^\"]+)\""))
-                                    .match(QString::fromLatin1(archive.left(archive.indexOf("\r\n\r\n"))))
-                                    .captured(1)
-                                    .toLatin1();
-    const QByteArray delimiter = "\r\n--" + boundary;
-    QList<QByteArray> pieces;
-    qsizetype at = 0;
-    for (qsizetype next = archive.indexOf(delimiter); next >= 0; next = archive.indexOf(delimiter, at)) {
-        pieces.append(archive.mid(at, next - at));
-        at = next + delimiter.size();
-    }
-    pieces.append(archive.mid(at));
-    return pieces;
 }
 
 MhtResource addedPicture(const QString& location, QSize size) {

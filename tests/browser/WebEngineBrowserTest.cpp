@@ -1,8 +1,8 @@
 #include "platform/browser/WebEngineBrowser.h"
 #include "ArchiveSamples.h"
-#include "Printers.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/browser/MhtSchemeHandler.h"
+#include "support/Printers.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -4,6 +4,8 @@
 #include "data/PasswordVerifier.h"
 #include "data/TableCursor.h"
 #include "platform/ui/Controls.h"
+#include "support/Files.h"
+#include "support/Printers.h"
 #include "support/RunningProgram.h"
 #include "windows/Unit1.h"
 
@@ -18,10 +20,6 @@
 #include <gtest/gtest.h>
 
 // Readable failure messages for the values the import tests compare; found through the types' namespace.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 static void PrintTo(const QVariant& value, std::ostream* out) {
     if (value.isNull()) {
         *out << "NULL";
@@ -43,11 +41,6 @@ QVariant text(const char* utf8) {
 
 QVariant number(qint64 value) {
     return QVariant(value);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void write(const QString& path, const QByteArray& bytes) {
@@ -94,15 +87,11 @@ QStringList snapshot(const QString& root) {
                        .arg(info.size())
                        .arg(info.lastModified().toMSecsSinceEpoch())
                        .arg(QString::fromLatin1(
-                           QCryptographicHash::hash(readAll(info.filePath()), QCryptographicHash::Sha256)
+                           QCryptographicHash::hash(fileContents(info.filePath()), QCryptographicHash::Sha256)
                                .toHex()));
     }
     entries.sort();
     return entries;
-}
-
-QStringList entriesOf(const QString& directory) {
-    return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 // An old working directory holding the fixture, and the place the new one goes.
@@ -228,7 +217,7 @@ TEST_F(ImportedFixture, ReplacesEveryPlainPasswordWithItsVerifier) {
     QStringEncoder windows1251("windows-1251");
     QDirIterator files(directory->newPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        const QByteArray bytes = readAll(files.next());
+        const QByteArray bytes = fileContents(files.next());
         for (const auto& [row, password] : passwords) {
             const QString plain = QString::fromUtf8(password);
             for (const QByteArray& form :
@@ -311,9 +300,9 @@ TEST(JetImportTest, CopiesPagesAndResultFilesByteForByte) {
 
     const QStringList notes = directory.import();
 
-    EXPECT_EQ(readAll(directory.newPath(QStringLiteral("lection/0.mht"))), page);
-    EXPECT_EQ(readAll(directory.newPath(QStringLiteral("lection/1.mht"))), page + "1");
-    EXPECT_EQ(readAll(directory.newPath(QStringLiteral("usersfile/Иванов Пётр.dat"))), result);
+    EXPECT_EQ(fileContents(directory.newPath(QStringLiteral("lection/0.mht"))), page);
+    EXPECT_EQ(fileContents(directory.newPath(QStringLiteral("lection/1.mht"))), page + "1");
+    EXPECT_EQ(fileContents(directory.newPath(QStringLiteral("usersfile/Иванов Пётр.dat"))), result);
     EXPECT_EQ(entriesOf(directory.newPath(QStringLiteral("lection"))),
               (QStringList{QStringLiteral("0.mht"), QStringLiteral("1.mht")}));
     EXPECT_TRUE(notes.join(QLatin1Char('\n')).contains(QStringLiteral("«readme.txt»")));
@@ -340,8 +329,8 @@ TEST(JetImportTest, MapsSkinsToTheProgramsOwnByName) {
     EXPECT_EQ(skins.rows.size(), 2u);
     EXPECT_EQ(entriesOf(skinsDirectory.path()),
               (QStringList{QStringLiteral("Night.qss"), QStringLiteral("sea.qss")}));
-    EXPECT_EQ(readAll(QDir(skinsDirectory.path()).filePath(QStringLiteral("sea.qss"))),
-              readAll(QStringLiteral(":/skins/Sea.qss")));
+    EXPECT_EQ(fileContents(QDir(skinsDirectory.path()).filePath(QStringLiteral("sea.qss"))),
+              fileContents(QStringLiteral(":/skins/Sea.qss")));
 
     QTemporaryDir otherDirectory;
     OldTable unknown{&Schema::table(QStringLiteral("skins")), {{number(2), text("Classic"), text("1")}}};
@@ -357,7 +346,7 @@ TEST(JetImportTest, MapsSkinsToTheProgramsOwnByName) {
 
 // The fixture with the UTF-16 spelling of one name changed, for a table or field that is missing.
 QByteArray fixtureRenaming(const QString& name, const QString& other) {
-    QByteArray bytes = readAll(fixture);
+    QByteArray bytes = fileContents(fixture);
     const auto utf16 = [](const QString& s) {
         return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
     };
@@ -372,9 +361,9 @@ TEST(JetImportTest, RefusesWhatItCannotReadAndLeavesNothing) {
     {
         QTemporaryDir made;
         Database::create(QDir(made.path()).filePath(QStringLiteral("base.mdb")));
-        sqlite = readAll(QDir(made.path()).filePath(QStringLiteral("base.mdb")));
+        sqlite = fileContents(QDir(made.path()).filePath(QStringLiteral("base.mdb")));
     }
-    const QByteArray jet = readAll(fixture);
+    const QByteArray jet = fileContents(fixture);
     const std::tuple<const char*, QByteArray, const char*> cases[] = {
         {"empty file", QByteArray(), "не является базой данных Microsoft Access"},
         {"text", QByteArrayLiteral("Это не база данных\r\n"), "не является базой данных Microsoft Access"},
@@ -387,7 +376,7 @@ TEST(JetImportTest, RefusesWhatItCannotReadAndLeavesNothing) {
          "таблице «test» базы данных «"},
         // Found by fuzzing: its catalog sends the Access reader round, taking memory as it goes.
         {"catalog the reader never leaves",
-         readAll(QStringLiteral(LARVENTA_FIXTURES "/jet/damaged-catalog.mdb")),
+         fileContents(QStringLiteral(LARVENTA_FIXTURES "/jet/damaged-catalog.mdb")),
          "чтение её таблиц пришлось прервать"},
     };
     for (const auto& [what, bytes, message] : cases) {
@@ -405,7 +394,7 @@ TEST(JetImportTest, RefusesWhatItCannotReadAndLeavesNothing) {
 }
 
 TEST(JetImportTest, ReadsTheBytesOfAFileAsItReadsTheFile) {
-    const OldDatabase fromBytes = readOldDatabase(readAll(fixture));
+    const OldDatabase fromBytes = readOldDatabase(fileContents(fixture));
     const OldDatabase fromFile = readOldDatabase(*JetFile::open(fixture));
     ASSERT_EQ(fromBytes.tables.size(), 6u);
     for (size_t i = 0; i < fromBytes.tables.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "LauncherWindow.h"
 #include "data/Database.h"
 #include "data/PasswordVerifier.h"
+#include "support/Printers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,10 +18,6 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "core/Error.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/ui/Form.h"
+#include "support/Files.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
 
@@ -18,11 +19,6 @@
 #include <map>
 
 namespace {
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 MhtDocument readArchive(const QByteArray& bytes) {
     QString error;
@@ -87,7 +83,7 @@ int coloursIn(const QImage& picture, const QRect& area) {
 }
 
 TEST(UsersManualTest, TheInstalledManualShowsEveryWindowAndItsContentsLeadToItsSections) {
-    const MhtDocument manual = readArchive(contentsOf(QStringLiteral(LARVENTA_MANUAL)));
+    const MhtDocument manual = readArchive(fileContents(QStringLiteral(LARVENTA_MANUAL)));
     EXPECT_TRUE(manual.html.contains(QStringLiteral("Руководство пользователя")));
     const std::map<QString, QImage> pictures = picturesShown(manual);
     for (const auto& [window, size] : programWindows()) {
@@ -109,7 +105,7 @@ TEST(UsersManualTest, TheInstalledManualShowsEveryWindowAndItsContentsLeadToItsS
 }
 
 TEST(UsersManualTest, TheInstalledManualCarriesTheTextOfItsSources) {
-    const MhtDocument installed = readArchive(contentsOf(QStringLiteral(LARVENTA_MANUAL)));
+    const MhtDocument installed = readArchive(fileContents(QStringLiteral(LARVENTA_MANUAL)));
     const MhtDocument current =
         readArchive(ManualArchive::compose({}, ManualArchive::MissingPictures::Blank));
     EXPECT_EQ(installed.html, current.html)
@@ -144,7 +140,7 @@ TEST(ManualToolTest, TakesThePicturesFromTheProgramsWindowsAndWritesAnArchiveThe
     ASSERT_TRUE(tool.waitForFinished(240000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
-    const MhtDocument manual = readArchive(contentsOf(output));
+    const MhtDocument manual = readArchive(fileContents(output));
     const std::map<QString, QImage> pictures = picturesShown(manual);
     for (const auto& [window, size] : programWindows()) {
         SCOPED_TRACE(window.toStdString());

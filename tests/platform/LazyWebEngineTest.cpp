@@ -1,3 +1,4 @@
+#include "EngineLoaded.h"
 #include "platform/RealServices.h"
 #include "platform/browser/BrowserPane.h"
 
@@ -7,11 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool engineLoaded() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
-}
 
 // This test program does not link the engine, as the program does not: the pane brings it in from
 // the library beside the program at its first page, and not before.

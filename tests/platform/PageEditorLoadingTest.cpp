@@ -1,3 +1,4 @@
+#include "EngineLoaded.h"
 #include "platform/RealServices.h"
 #include "platform/RecordingServices.h"
 #include "platform/word/WordAutomation.h"
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool engineLoaded() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
-}
 
 QList<QWidget*> editorWindows() {
     QList<QWidget*> windows;

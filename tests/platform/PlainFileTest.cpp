@@ -1,6 +1,7 @@
 #include "platform/os/PlainFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/TextFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,6 @@ namespace {
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-QStringList entries(const QString& directory) {
-    return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                     QDir::Name);
 }
 
 // Runs the check in a child process, so that a file size limit or a mount stays there. The check
@@ -76,7 +72,7 @@ QString expectRefusedAndKept(const std::function<void()>& write, const QString& 
     if (contents(path) != before) {
         return QStringLiteral("the earlier file changed to %1 bytes").arg(contents(path).size());
     }
-    const QStringList left = entries(QFileInfo(path).path());
+    const QStringList left = entriesOf(QFileInfo(path).path());
     if (left.size() != 1) {
         return QStringLiteral("left beside the file: ") + left.join(QLatin1Char(' '));
     }
@@ -120,7 +116,7 @@ TEST(PlainFileTest, AWritePastTheFileSizeLimitThrowsAndKeepsTheEarlierFile) {
         return QFile::exists(missing) ? QStringLiteral("a short file was left") : QString();
     });
     EXPECT_EQ(failure, QString());
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Петров Олег.dat")});
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("Петров Олег.dat")});
 }
 
 TEST(PlainFileTest, AFullDiskThrowsAndKeepsTheEarlierFile) {
@@ -163,9 +159,9 @@ TEST(PlainFileTest, AFullDiskThrowsAndKeepsTheEarlierFile) {
             if (contents(path) != before) {
                 return QStringLiteral("the earlier file changed");
             }
-            if (entries(mountPoint.path()).size() != 2) {
+            if (entriesOf(mountPoint.path()).size() != 2) {
                 return QStringLiteral("left on the disk: ") +
-                       entries(mountPoint.path()).join(QLatin1Char(' '));
+                       entriesOf(mountPoint.path()).join(QLatin1Char(' '));
             }
         }
         filler.remove();
@@ -225,7 +221,7 @@ TEST(PlainFileTest, ALinkOrAnythingButARegularFileAtTheNameIsNeitherReadNorWritt
         EXPECT_EQ(os::entryKind(path), c.kind) << c.what << ": the entry stays what it was";
         EXPECT_EQ(contents(outside), outsideBytes) << c.what;
         EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("nowhere")))) << c.what;
-        EXPECT_EQ(entries(root.filePath(QStringLiteral("usersfile"))),
+        EXPECT_EQ(entriesOf(root.filePath(QStringLiteral("usersfile"))),
                   QStringList{QStringLiteral("Петров Олег.dat")})
             << c.what;
         if (c.kind == os::EntryKind::Directory) {

@@ -1,17 +1,14 @@
 #include "platform/os/TextFile.h"
 #include "platform/os/FileError.h"
 
+#include "support/Files.h"
 #include <QDir>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(TextFileTest, LinesAreWindows1251WithCrLfAfterEveryLineAndNoMark) {
     const QByteArray bytes = os::encodeLines({QStringLiteral("Иванов"), QString(), QStringLiteral("12 C")});
@@ -26,8 +23,8 @@ TEST(TextFileTest, AppendingGivesTheBytesOfAnAppend) {
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Петров Олег.dat"));
     os::writeLines(path, {QStringLiteral("1 A"), QStringLiteral("ИВТ")});
     os::appendLines(path, {QStringLiteral("40"), QStringLiteral("03.04.2010")});
-    EXPECT_EQ(contents(path), os::encodeLines({QStringLiteral("1 A"), QStringLiteral("ИВТ"),
-                                               QStringLiteral("40"), QStringLiteral("03.04.2010")}));
+    EXPECT_EQ(fileContents(path), os::encodeLines({QStringLiteral("1 A"), QStringLiteral("ИВТ"),
+                                                   QStringLiteral("40"), QStringLiteral("03.04.2010")}));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Петров Олег.dat")})
         << "no temporary file is left behind";
 }

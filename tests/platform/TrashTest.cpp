@@ -1,8 +1,8 @@
 #include "platform/os/Trash.h"
+#include "support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -15,22 +15,6 @@ protected:
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data")));
         work = QDir(home.path()).filePath(QStringLiteral("usersfile"));
         ASSERT_TRUE(QDir().mkpath(work));
-        setHome(QDir(home.path()).filePath(QStringLiteral("data")));
-    }
-    void TearDown() override {
-        restore("HOME", savedHome);
-        restore("XDG_DATA_HOME", savedDataHome);
-    }
-    void setHome(const QString& dataHome) {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
-    }
-    static void restore(const char* name, const QByteArray& value) {
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, value);
-        }
     }
     QString resultFile(const QString& name) {
         const QString path = QDir(work).filePath(name);
@@ -40,9 +24,7 @@ protected:
         return path;
     }
 
-    QByteArray savedHome = qgetenv("HOME");
-    QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    QTemporaryDir home;
+    TemporaryHome home;
     QString work;
 };
 
@@ -67,7 +49,7 @@ TEST_F(TrashTest, WithoutADataHomeTheFileIsDeletedAndNothingLandsBesideIt) {
     // A data home under a plain file can never be made.
     const QString blocker = QDir(home.path()).filePath(QStringLiteral("plain"));
     QFile(blocker).open(QIODevice::WriteOnly);
-    setHome(blocker + QStringLiteral("/share"));
+    home.setDataHome(blocker + QStringLiteral("/share"));
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QDir(work).filePath(QStringLiteral("..")));
     const QString path = resultFile(QStringLiteral("Петров Олег.dat"));

@@ -1,6 +1,7 @@
 #include "Backup.h"
 #include "SetupTool.h"
 #include "core/Error.h"
+#include "support/Files.h"
 #include "support/TestDirectory.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "SetupTool.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "data/PasswordVerifier.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/ui/Controls.h"
+#include "support/Files.h"
 #include "support/RunningProgram.h"
 #include "windows/Unit1.h"
 
@@ -13,11 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every path below the folder, hidden ones too.
 QStringList treeOf(const QString& folder) {
@@ -47,8 +43,8 @@ TEST(CreateCommandTest, WithoutTheDemoTheDirectoryHoldsTheAdministratorTheSkinsA
               (QStringList{QStringLiteral("Skins"), QStringLiteral("backup_creator.bat"),
                            QStringLiteral("base.mdb"), QStringLiteral("lection"),
                            QStringLiteral("rukovodstvo.mht"), QStringLiteral("usersfile")}));
-    EXPECT_EQ(contentsOf(course + QStringLiteral("/rukovodstvo.mht")),
-              contentsOf(QStringLiteral(LARVENTA_MANUAL)))
+    EXPECT_EQ(fileContents(course + QStringLiteral("/rukovodstvo.mht")),
+              fileContents(QStringLiteral(LARVENTA_MANUAL)))
         << "the user's manual is installed";
     EXPECT_TRUE(entriesOf(course + QStringLiteral("/lection")).isEmpty());
     EXPECT_TRUE(entriesOf(course + QStringLiteral("/usersfile")).isEmpty());
@@ -71,8 +67,8 @@ TEST(CreateCommandTest, WithoutTheDemoTheDirectoryHoldsTheAdministratorTheSkinsA
     for (const QString& sheet : sheets) {
         const QString name = QFileInfo(sheet).completeBaseName();
         expectedRows << name + (expectedRows.isEmpty() ? QStringLiteral("|1") : QStringLiteral("|"));
-        EXPECT_EQ(contentsOf(course + QStringLiteral("/Skins/") + sheet),
-                  contentsOf(QStringLiteral(LARVENTA_SKINS "/") + sheet))
+        EXPECT_EQ(fileContents(course + QStringLiteral("/Skins/") + sheet),
+                  fileContents(QStringLiteral(LARVENTA_SKINS "/") + sheet))
             << sheet.toStdString();
     }
     EXPECT_EQ(rowsOf(database, QStringLiteral("SELECT skinname || '|' || metka FROM skins")), expectedRows);
@@ -92,7 +88,7 @@ TEST(CreateCommandTest, TheDemoCourseHasSixArchivesTheViewerReadsEightyQuestions
     EXPECT_EQ(entriesOf(course + QStringLiteral("/lection")).size(), 6);
     for (int i = 0; i < titles.size(); ++i) {
         SCOPED_TRACE(titles[i].toStdString());
-        const QByteArray bytes = contentsOf(course + QStringLiteral("/lection/%1.mht").arg(i));
+        const QByteArray bytes = fileContents(course + QStringLiteral("/lection/%1.mht").arg(i));
         // Saved the way Word saves a page: Windows-1251 text in quoted-printable.
         EXPECT_TRUE(bytes.contains("charset=\"windows-1251\""));
         EXPECT_TRUE(bytes.contains("Content-Transfer-Encoding: quoted-printable"));
@@ -142,10 +138,7 @@ TEST(CreateCommandTest, TheProgramStartsInADemoDirectoryAndListsItsLectures) {
     QStringList listed;
     {
         RunningProgram program;
-        const ListBox* list = program->Form1->ListBox1;
-        for (int i = 0; i < list->count(); ++i) {
-            listed << list->itemText(i);
-        }
+        listed = RunningProgram::entries(program->Form1->ListBox1);
         EXPECT_TRUE(program.services.errors.isEmpty()) << program.services.errors.join(u'\n').toStdString();
     }
     QDir::setCurrent(previous);
@@ -173,7 +166,7 @@ TEST(CreateCommandTest, ThePasswordIsTheFirstLineOfStandardInputAndIsNeverStored
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_FALSE(run.output.contains(c.password));
         EXPECT_FALSE(run.errors.contains(c.password));
-        EXPECT_FALSE(contentsOf(course + QStringLiteral("/base.mdb")).contains(c.password.toUtf8()));
+        EXPECT_FALSE(fileContents(course + QStringLiteral("/base.mdb")).contains(c.password.toUtf8()));
         Database database(course + QStringLiteral("/base.mdb"));
         const QString verifier = rowsOf(database, QStringLiteral("SELECT pass FROM users")).value(0);
         EXPECT_TRUE(PasswordVerifier::check(verifier, c.password));

@@ -1,6 +1,5 @@
 #include "SetupTool.h"
 
-#include <QDir>
 #include <QProcess>
 #include <stdexcept>
 
@@ -31,11 +30,6 @@ ToolRun runTool(const QStringList& arguments, const QByteArray& input) {
     call.arguments = arguments;
     call.input = input;
     return runTool(call);
-}
-
-QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
 }
 
 QStringList rowsOf(Database& database, const QString& sql) {

@@ -27,8 +27,5 @@ struct ToolCall {
 ToolRun runTool(const ToolCall& call);
 ToolRun runTool(const QStringList& arguments, const QByteArray& input = {});
 
-// The entries of a folder, hidden ones too, sorted.
-QStringList entriesOf(const QString& folder);
-
 // The first column of every row the query yields.
 QStringList rowsOf(Database& database, const QString& sql);

@@ -1,8 +1,11 @@
 #include "RunningProgram.h"
 
+#include "platform/ui/Controls.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -22,6 +25,22 @@ void RunningProgram::settle() {
     for (int round = 0; round < 3; ++round) {
         QApplication::processEvents();
     }
+}
+
+QStringList RunningProgram::entries(const ListBox* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts << list->itemText(i);
+    }
+    return texts;
+}
+
+QStringList RunningProgram::entries(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) {
+        texts << box->itemText(i);
+    }
+    return texts;
 }
 
 void RunningProgram::click(QAbstractButton* button) {

@@ -4,10 +4,13 @@
 #include "platform/RecordingServices.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
+class ListBox;
 class QAbstractButton;
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -29,6 +32,9 @@ public:
     static void typeText(QWidget* widget, const QString& text);
     // Lets queued window-system events (activation, resizes) arrive.
     static void settle();
+    // The texts a list or a combo box offers, in their order.
+    static QStringList entries(const ListBox* list);
+    static QStringList entries(const QComboBox* box);
 
     RecordingServices services;
     std::unique_ptr<Program> program;

@@ -1,5 +1,7 @@
 #include "TestDirectory.h"
 
+#include "Files.h"
+
 #include <QFile>
 #include <stdexcept>
 
@@ -83,9 +85,5 @@ void TestDirectory::writeFile(const QString& relative, const QByteArray& bytes) 
 }
 
 QByteArray TestDirectory::readFile(const QString& relative) const {
-    QFile in(file(relative));
-    if (!in.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return in.readAll();
+    return fileContents(file(relative));
 }

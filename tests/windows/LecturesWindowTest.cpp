@@ -54,14 +54,7 @@ protected:
     TForm5& lectures() { return *(*program)->Form5; }
     RecordingServices& services() { return program->services; }
 
-    QStringList listed(const ListBox* list) const {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i) {
-            texts << list->itemText(i);
-        }
-        return texts;
-    }
-    QStringList listed() { return listed(lectures().ListBox1); }
+    QStringList listed() { return RunningProgram::entries(lectures().ListBox1); }
     QStringList stored() {
         QStringList titles;
         Statement select =
@@ -94,7 +87,7 @@ protected:
     void expectEveryEntryOpensItsOwnPage(const QStringList& titles, const char* what) {
         TForm1& main = *(*program)->Form1;
         main.show();
-        ASSERT_EQ(lines(listed(main.ListBox1)), lines(titles)) << what;
+        ASSERT_EQ(lines(RunningProgram::entries(main.ListBox1)), lines(titles)) << what;
         for (int k = 0; k < titles.size(); ++k) {
             services().navigations.clear();
             clickEntry(main.ListBox1, k);

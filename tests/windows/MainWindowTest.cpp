@@ -19,14 +19,6 @@
 
 namespace {
 
-QStringList entries(const ListBox* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i) {
-        texts << list->itemText(i);
-    }
-    return texts;
-}
-
 void setOuterSize(TForm1& window, int width, int height) {
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     window.resize(width - frame.width(), height - frame.height());
@@ -151,7 +143,7 @@ TEST(MainWindowTest, ActivationListsTheLecturesInCursorOrder) {
         RunningProgram program;
         TForm1& main = *program->Form1;
         EXPECT_EQ(main.LectureCount, c.count);
-        EXPECT_EQ(entries(main.ListBox1), c.listed);
+        EXPECT_EQ(RunningProgram::entries(main.ListBox1), c.listed);
         EXPECT_EQ(main.ListBox1->itemIndex(), -1);
         EXPECT_EQ(program->Form5->ADOTable1.fieldText(QStringLiteral("lection")),
                   c.titles.value(c.titles.size() - 1))
@@ -172,7 +164,7 @@ TEST(MainWindowTest, ComingBackAfterALectureWasAddedShowsItLastWithNothingSelect
     lectures.post();
     main.activateWindow(); // the user clicks the main window
     RunningProgram::settle();
-    EXPECT_EQ(entries(main.ListBox1),
+    EXPECT_EQ(RunningProgram::entries(main.ListBox1),
               (QStringList{QStringLiteral("Введение"), QStringLiteral("Алгоритмы"), QStringLiteral("Сети")}));
     EXPECT_EQ(main.LectureCount, 3);
     EXPECT_EQ(main.ListBox1->itemIndex(), -1);

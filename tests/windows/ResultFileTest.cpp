@@ -1,15 +1,11 @@
 #include "windows/ResultFile.h"
+#include "ResultFixtures.h"
 #include "TestRoad.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-QByteArray fixture(const char* name) {
-    QFile file(QStringLiteral(LARVENTA_FIXTURES "/results/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
-}
 
 class ResultFileTest : public TestRoad {
 protected:
@@ -32,9 +28,9 @@ TEST_F(ResultFileTest, AnAttemptWritesExactlyTheBytesOfTheFormat) {
     const QString stem = QStringLiteral("Смит_Джонс_ Анна");
     EXPECT_EQ(QDir(folder.file(QStringLiteral("usersfile"))).entryList(QDir::Files),
               QStringList{stem + QStringLiteral(".dat")});
-    EXPECT_EQ(resultFile(stem), fixture("open-attempt.dat"));
+    EXPECT_EQ(resultFile(stem), resultFixture("open-attempt.dat"));
     program->click(testing().sBitBtn46);
-    EXPECT_EQ(resultFile(stem), fixture("complete-attempt.dat"));
+    EXPECT_EQ(resultFile(stem), resultFixture("complete-attempt.dat"));
 }
 
 TEST_F(ResultFileTest, TheNameKeepsBlanksAndReplacesWhatAFileNameCannotHold) {

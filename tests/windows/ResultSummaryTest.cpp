@@ -1,4 +1,5 @@
 #include "windows/ResultSummary.h"
+#include "ResultFixtures.h"
 #include "platform/os/TextFile.h"
 
 #include <QFile>
@@ -6,11 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray fixture(const char* name) {
-    QFile file(QStringLiteral(LARVENTA_FIXTURES "/results/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A scored attempt's 47 lines with the summary lines 44 to 47 replaced.
 QStringList scored(const QString& points, const QString& percentage, const QString& grade,
@@ -25,7 +21,7 @@ QStringList scored(const QString& points, const QString& percentage, const QStri
 }
 
 TEST(ResultSummaryTest, AScoredFileGivesItsSevenSummaryLines) {
-    const ResultReading reading = ResultSummaryReader::read(fixture("complete-attempt.dat"));
+    const ResultReading reading = ResultSummaryReader::read(resultFixture("complete-attempt.dat"));
     ASSERT_TRUE(reading.summary) << reading.refusal.toStdString();
     const ResultSummary& summary = *reading.summary;
     EXPECT_EQ(summary.group, QStringLiteral("ИВТ-21"));
@@ -76,7 +72,7 @@ TEST(ResultSummaryTest, AFileThatCannotBeListedIsRefusedNamingTheReason) {
         EXPECT_TRUE(reading.refusal.contains(QString::fromUtf8(c.reason)))
             << c.what << ": " << reading.refusal.toStdString();
     }
-    const ResultReading open = ResultSummaryReader::read(fixture("open-attempt.dat"));
+    const ResultReading open = ResultSummaryReader::read(resultFixture("open-attempt.dat"));
     EXPECT_FALSE(open.summary);
     EXPECT_EQ(open.refusal, QStringLiteral("тестирование ещё не закончено (в файле 43 строки из 47)"));
 }

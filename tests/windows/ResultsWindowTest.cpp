@@ -1,6 +1,7 @@
 #include "platform/os/TextFile.h"
 #include "platform/ui/Controls.h"
 #include "support/RunningProgram.h"
+#include "support/TemporaryHome.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit11.h"
@@ -32,24 +33,11 @@ struct Attempt {
 class ResultsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
         folder.addUser(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Администратор"));
         folder.addUser(QStringLiteral("moder"), QStringLiteral("m"), QStringLiteral("Модератор"));
         folder.addUser(QStringLiteral("method"), QStringLiteral("x"), QStringLiteral("Методист"));
     }
-    void TearDown() override {
-        program.reset();
-        restore("HOME", savedHome);
-        restore("XDG_DATA_HOME", savedDataHome);
-    }
-    static void restore(const char* name, const QByteArray& value) {
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, value);
-        }
-    }
+    void TearDown() override { program.reset(); }
 
     void write(const Attempt& attempt) {
         QStringList lines;
@@ -102,14 +90,7 @@ protected:
         RunningProgram::settle();
     }
 
-    static QStringList entries(const ListBox* list) {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i) {
-            texts << list->itemText(i);
-        }
-        return texts;
-    }
-    QStringList listed() { return entries(results().sListBox1); }
+    QStringList listed() { return RunningProgram::entries(results().sListBox1); }
     // The result list with each entry's date and points beside it.
     QStringList rows() {
         QStringList joined;
@@ -139,9 +120,7 @@ protected:
         return stored;
     }
 
-    QByteArray savedHome = qgetenv("HOME");
-    QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    QTemporaryDir home;
+    TemporaryHome home;
     TestDirectory folder;
     std::unique_ptr<RunningProgram> program;
 };
@@ -511,8 +490,8 @@ TEST_F(ResultsWindowTest, FilesThatCannotBeListedAreNamedInOneErrorBoxAndTheOthe
     openResults();
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Григорьев Гриша")}));
     EXPECT_EQ(results().ResultCount, 2);
-    EXPECT_EQ(entries(results().ListBox2).size(), 2);
-    EXPECT_EQ(entries(results().ListBox3).size(), 2);
+    EXPECT_EQ(RunningProgram::entries(results().ListBox2).size(), 2);
+    EXPECT_EQ(RunningProgram::entries(results().ListBox3).size(), 2);
     ASSERT_EQ(services().errors.size(), 1);
     const QString& error = services().errors.first();
     EXPECT_TRUE(error.contains(QStringLiteral("«Борисов Борис.dat»: в строке 47 не дата: «не дата»")))
@@ -567,7 +546,7 @@ TEST_F(ResultsWindowTest, AFailedWriteLeavesTheTableAsItWasAndTheListsEmpty) {
     EXPECT_EQ(vremen(), QStringList{QStringLiteral("1|старый.dat|||||||")}) << "record 1 was not changed";
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(results().ResultCount, 0);
-    EXPECT_TRUE(entries(results().ListBox2).isEmpty());
+    EXPECT_TRUE(RunningProgram::entries(results().ListBox2).isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
 }
 

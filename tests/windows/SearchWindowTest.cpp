@@ -174,11 +174,7 @@ TEST_F(SearchWindowTest, AFoundAccountCanBeRenamed) {
     users().sEdit1->setText(QStringLiteral("Петрова"));
     users().sEdit2->setText(QStringLiteral("новый"));
     program.click(users().sBitBtn3);
-    QStringList listed;
-    for (int i = 0; i < users().ListBox1->count(); ++i) {
-        listed << users().ListBox1->itemText(i);
-    }
-    EXPECT_EQ(listed,
+    EXPECT_EQ(RunningProgram::entries(users().ListBox1),
               (QStringList{QStringLiteral("admin"), QStringLiteral("Петрова"), QStringLiteral("Сидоров")}));
 }
 

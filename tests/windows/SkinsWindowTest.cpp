@@ -76,13 +76,7 @@ protected:
         }
         return stored;
     }
-    QStringList entries() {
-        QStringList texts;
-        for (int i = 0; i < skins().sComboBox1->count(); ++i) {
-            texts << skins().sComboBox1->itemText(i);
-        }
-        return texts;
-    }
+    QStringList entries() { return RunningProgram::entries(skins().sComboBox1); }
     QString shown() { return skins().sComboBox1->currentText(); }
 
     // Opens the drop-down list and clicks the entry, as the user picks a skin.
@@ -163,10 +157,7 @@ TEST_F(SkinsWindowTest, TheListOffersEveryRowOnceInStoredOrderAndShowsTheMarkedO
         RunningProgram local;
         local.trigger(local->Form1->N5);
         const QComboBox& box = *local->Form6->sComboBox1;
-        QStringList offered;
-        for (int i = 0; i < box.count(); ++i) {
-            offered << box.itemText(i);
-        }
+        const QStringList offered = RunningProgram::entries(&box);
         QStringList stored;
         for (const auto& row : c.table) {
             stored << row.first;

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "platform/RecordingServices.h"
+#include "support/Files.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-QStringList entries(const TestDirectory& folder) {
-    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
 struct FailedStart {
     int status;
     QStringList errors;
@@ -47,7 +44,8 @@ TEST(StartUpTest, WithoutTheDatabaseStartUpStopsWithAClearErrorAndCreatesNothing
     ASSERT_EQ(start.errors.size(), 1);
     EXPECT_TRUE(start.errors[0].contains(QStringLiteral("Не найден файл базы данных")))
         << start.errors[0].toStdString();
-    EXPECT_TRUE(entries(folder).isEmpty()) << entries(folder).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(entriesOf(folder.path()).isEmpty())
+        << entriesOf(folder.path()).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                              [](QWidget* widget) { return widget->isVisible(); }));
@@ -66,7 +64,7 @@ TEST(StartUpTest, AnAccessDatabaseIsRefusedWithTheImportNamed) {
                                          QStringLiteral(" <новый каталог>")))
         << start.errors[0].toStdString();
     EXPECT_EQ(folder.readFile(QStringLiteral("base.mdb")), before);
-    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("base.mdb")});
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("base.mdb")});
 }
 
 TEST(StartUpTest, AMissingTableOrFieldOfAnyWindowStopsStartUp) {

@@ -24,14 +24,6 @@ const QString emptyFields = QStringLiteral("Некоторые поля не б�
 const QString alreadyThere = QStringLiteral("Такой пользователь уже существует!");
 const QString noSuchUser = QStringLiteral("Пользователя не существует!");
 
-QStringList entries(const ListBox* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i) {
-        texts << list->itemText(i);
-    }
-    return texts;
-}
-
 struct StoredAccount {
     qint64 id;
     QString login;
@@ -155,7 +147,7 @@ TEST_P(CountLabelTest, ListsTheNamesInStoredOrderAndCountsThem) {
         folder.addUser(login, QStringLiteral("x"), moderator);
     }
     open();
-    EXPECT_EQ(entries(users().ListBox1), GetParam().listed);
+    EXPECT_EQ(RunningProgram::entries(users().ListBox1), GetParam().listed);
     EXPECT_EQ(users().sLabelFX4->text(), QString::fromUtf8(GetParam().label));
     EXPECT_EQ(users().ListBox1->itemIndex(), -1);
 }
@@ -243,7 +235,8 @@ TEST_F(UsersWindowTest, AddChangeAndDeleteCountLetterCase) {
     EXPECT_TRUE(services().messages.isEmpty());
     EXPECT_EQ(storedLogins(folder),
               (QStringList{QStringLiteral("Петров|Модератор"), QStringLiteral("петров|Администратор")}));
-    EXPECT_EQ(entries(users().ListBox1), (QStringList{QStringLiteral("Петров"), QStringLiteral("петров")}));
+    EXPECT_EQ(RunningProgram::entries(users().ListBox1),
+              (QStringList{QStringLiteral("Петров"), QStringLiteral("петров")}));
     EXPECT_EQ(users().sLabelFX4->text(), QStringLiteral("В базе 2 пользователей"));
 
     // A name an account has changes that account: password and level, never another of other case.
@@ -266,7 +259,7 @@ TEST_F(UsersWindowTest, AddChangeAndDeleteCountLetterCase) {
     press(users().sBitBtn5);
     EXPECT_TRUE(services().messages.isEmpty());
     EXPECT_EQ(storedLogins(folder), QStringList{QStringLiteral("Петров|Лаборант")});
-    EXPECT_EQ(entries(users().ListBox1), QStringList{QStringLiteral("Петров")});
+    EXPECT_EQ(RunningProgram::entries(users().ListBox1), QStringList{QStringLiteral("Петров")});
     EXPECT_EQ(users().sEdit1->text(), QStringLiteral("петров")) << "the edits keep the deleted account";
     EXPECT_EQ(counter(), QStringLiteral("5"));
 }
@@ -371,7 +364,7 @@ TEST_F(UsersWindowTest, TheFirstAccountOfAnEmptyTableIsAdded) {
     fill(QStringLiteral("admin"), QStringLiteral("секрет"), administrator);
     press(users().sBitBtn2);
     EXPECT_EQ(storedLogins(folder), QStringList{QStringLiteral("admin|Администратор")});
-    EXPECT_EQ(entries(users().ListBox1), QStringList{QStringLiteral("admin")});
+    EXPECT_EQ(RunningProgram::entries(users().ListBox1), QStringList{QStringLiteral("admin")});
     EXPECT_EQ(users().sLabelFX4->text(), QStringLiteral("В базе 1 пользователей"));
 }
 

@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -137,27 +136,6 @@ QJsonObject showInViewer(const QString& path) {
     return QJsonDocument::fromJson(evaluate(viewer.view()->page(), inspection).toString().toUtf8()).object();
 }
 
-QList<QByteArray> rawPieces(const QByteArray& archive) {
-    const QByteArray boundary = QRegularExpression(QStringLiteral("boundary=\"([^\"]+)\""))
-                                    .match(QString::fromLatin1(archive.left(archive.indexOf("\r\n\r\n"))))
-                                    .captured(1)
-                                    .toLatin1();
-    const QByteArray delimiter = "\r\n--" + boundary;
-    QList<QByteArray> pieces;
-    qsizetype at = 0;
-    for (qsizetype next = archive.indexOf(delimiter); next >= 0; next = archive.indexOf(delimiter, at)) {
-        pieces.append(archive.mid(at, next - at));
-        at = next + delimiter.size();
-    }
-    pieces.append(archive.mid(at));
-    return pieces;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -188,6 +166,16 @@ EditorTest::~EditorTest() {
 
 std::unique_ptr<WordApplication> EditorTest::word() {
     return std::unique_ptr<WordApplication>(larventaCreatePageEditor(hooks));
+}
+
+void EditorTest::addLecturePage(const QString& title, const QString& file) {
+    std::unique_ptr<WordApplication> word = this->word();
+    word->setVisible(true);
+    word->documents().add();
+    word->selection().typeText(title);
+    word->changeFileOpenDirectory(lection());
+    word->activeDocument().saveAs(file);
+    word->activeWindowZoom().setPercentage(75);
 }
 
 QString EditorTest::lection() const {

@@ -42,10 +42,6 @@ bool saveByKeyboard(PageEditorWindow* window);
 // it. text, widths (of the pictures), tables (their row and cell counts), margin (of p.MsoNormal).
 QJsonObject showInViewer(const QString& path);
 
-// The raw pieces of an archive between its boundary lines: the preamble, then each part with its
-// headers, as they stand in the file.
-QList<QByteArray> rawPieces(const QByteArray& archive);
-QByteArray readFile(const QString& path);
 QString writeFile(const QString& path, const QByteArray& bytes);
 
 // The page editor as a program starts it, its boxes answered and noted here, in a working directory
@@ -56,6 +52,9 @@ public:
     ~EditorTest();
 
     std::unique_ptr<WordApplication> word();
+    // A new lecture page the way "Добавить" makes one: the title typed, saved under the file name in the
+    // lection directory, zoomed. Its window's page may still be loading.
+    void addLecturePage(const QString& title, const QString& file);
     QString lection() const;
     QString path(const QString& relative) const;
     // Waits until the window is closed and deleted.

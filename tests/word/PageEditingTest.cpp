@@ -1,16 +1,15 @@
 #include "EditorTesting.h"
 #include "browser/ArchiveSamples.h"
-#include "browser/Printers.h"
 #include "core/Error.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/word/PageEditor.h"
 #include "platform/word/PageEditorWindow.h"
+#include "support/Files.h"
+#include "support/Printers.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
-#include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -38,15 +37,9 @@ protected:
         return waitUntilReady(window) ? window : nullptr;
     }
 
-    // A new lecture page the way "Добавить" makes one.
+    // A new lecture page the way "Добавить" makes one, once its page is ready.
     PageEditorWindow* addLecture(const QString& title, const QString& file) {
-        std::unique_ptr<WordApplication> word = this->word();
-        word->setVisible(true);
-        word->documents().add();
-        word->selection().typeText(title);
-        word->changeFileOpenDirectory(lection());
-        word->activeDocument().saveAs(file);
-        word->activeWindowZoom().setPercentage(75);
+        addLecturePage(title, file);
         PageEditorWindow* window = PageEditorSession::instance().activeWindow();
         return waitUntilReady(window) ? window : nullptr;
     }
@@ -71,17 +64,8 @@ protected:
     }
 
     static QString savedPage(const QString& file) {
-        const std::optional<MhtDocument> page = parseMht(readFile(file), nullptr);
+        const std::optional<MhtDocument> page = parseMht(fileContents(file), nullptr);
         return page ? page->html : QString();
-    }
-
-    static QByteArray picture(QSize size, const char* format) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::darkRed);
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, format);
-        return buffer.data();
     }
 };
 
@@ -104,7 +88,7 @@ TEST_F(PageEditingTest, WordPageWithAWordMadeBoldKeepsItsOtherPartsByteForByte) 
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(window->statusText(), QStringLiteral("Страница сохранена: ") + QDir::toNativeSeparators(file));
 
-    const QByteArray saved = readFile(file);
+    const QByteArray saved = fileContents(file);
     const QList<QByteArray> before = rawPieces(samples::wordPage());
     const QList<QByteArray> after = rawPieces(saved);
     ASSERT_EQ(after.size(), before.size() + 1) << "one part more, the new picture";
@@ -275,22 +259,24 @@ TEST_F(PageEditingTest, NewPageWithHeadingListTableAndPictureShowsInTheViewer) {
             .toStringList(),
         (QStringList{QStringLiteral("Язык"), QStringLiteral("Год"), QStringLiteral("\n")}));
     pressKey(window, Qt::Key_End, Qt::ControlModifier);
-    const QString drawing = writeFile(path(QStringLiteral("схема.png")), picture(QSize(30, 20), "PNG"));
+    const QString drawing =
+        writeFile(path(QStringLiteral("схема.png")), samples::picture(QSize(30, 20), Qt::darkRed, "PNG"));
     window->insertPicture(drawing);
     ASSERT_TRUE(changed.wait(engineTimeout));
-    const QString photo = writeFile(path(QStringLiteral("фото.bmp")), picture(QSize(900, 300), "BMP"));
+    const QString photo =
+        writeFile(path(QStringLiteral("фото.bmp")), samples::picture(QSize(900, 300), Qt::darkRed, "BMP"));
     window->insertPicture(photo);
     ASSERT_TRUE(changed.wait(engineTimeout));
     ASSERT_TRUE(saveByKeyboard(window));
 
     const QString file = QDir(lection()).filePath(QStringLiteral("3.mht"));
-    const std::optional<MhtDocument> page = parseMht(readFile(file), nullptr);
+    const std::optional<MhtDocument> page = parseMht(fileContents(file), nullptr);
     ASSERT_TRUE(page.has_value());
     ASSERT_EQ(page->resources.size(), 2) << page->html.toStdString();
     const QString folder = QUrl::fromLocalFile(QDir(lection()).filePath(QStringLiteral("3_files/")))
                                .toString(QUrl::FullyEncoded);
     EXPECT_EQ(page->resources.at(0).location, folder + QStringLiteral("image001.png"));
-    EXPECT_EQ(page->resources.at(0).data, readFile(drawing));
+    EXPECT_EQ(page->resources.at(0).data, fileContents(drawing));
     EXPECT_EQ(page->resources.at(1).location, folder + QStringLiteral("image002.png"))
         << "a BMP goes in as PNG";
     EXPECT_EQ(page->resources.at(1).contentType, QStringLiteral("image/png"));
@@ -344,8 +330,9 @@ TEST_F(PageEditingTest, PicturesPastedFromElsewhereBecomePartsOfThePage) {
 
     PageEditorWindow* window = addLecture(QStringLiteral("Тема"), QStringLiteral("1.mht"));
     ASSERT_NE(window, nullptr);
-    const QString inlined = QStringLiteral("data:image/png;base64,") +
-                            QString::fromLatin1(picture(QSize(11, 2), "PNG").toBase64());
+    const QString inlined =
+        QStringLiteral("data:image/png;base64,") +
+        QString::fromLatin1(samples::picture(QSize(11, 2), Qt::darkRed, "PNG").toBase64());
     evaluate(window->view()->page(),
              QStringLiteral("document.execCommand('insertHTML', false, '<img src=\"%1\"><img src=\"%2\">')")
                  .arg(inlined, copied));
@@ -353,13 +340,14 @@ TEST_F(PageEditingTest, PicturesPastedFromElsewhereBecomePartsOfThePage) {
     ASSERT_TRUE(saveByKeyboard(window)) << "a second save adds nothing";
 
     const QString file = QDir(lection()).filePath(QStringLiteral("1.mht"));
-    const std::optional<MhtDocument> page = parseMht(readFile(file), nullptr);
+    const std::optional<MhtDocument> page = parseMht(fileContents(file), nullptr);
     ASSERT_TRUE(page.has_value());
     EXPECT_FALSE(page->html.contains(QStringLiteral("data:"))) << page->html.toStdString();
     EXPECT_FALSE(page->html.contains(QStringLiteral("larventa:")));
     ASSERT_EQ(page->resources.size(), 2);
     EXPECT_EQ(page->resources.at(0).data, samples::picture(QSize(5, 4))) << "from the other page";
-    EXPECT_EQ(page->resources.at(1).data, picture(QSize(11, 2), "PNG")) << "from the data";
+    EXPECT_EQ(page->resources.at(1).data, samples::picture(QSize(11, 2), Qt::darkRed, "PNG"))
+        << "from the data";
     source->discard();
     ASSERT_TRUE(EditorTest::waitUntilClosed(source));
     EXPECT_EQ(showInViewer(file).value(QLatin1String("widths")).toArray(), (QJsonArray{11, 5}));
@@ -369,7 +357,7 @@ TEST_F(PageEditingTest, ClosingWithChangesUnsavedAsksAndKeepsTheWindowOnNo) {
     PageEditorWindow* window = addLecture(QStringLiteral("Тема"), QStringLiteral("0.mht"));
     ASSERT_NE(window, nullptr);
     const QString file = QDir(lection()).filePath(QStringLiteral("0.mht"));
-    const QByteArray saved = readFile(file);
+    const QByteArray saved = fileContents(file);
     pressKey(window, Qt::Key_End);
     ASSERT_TRUE(typeInto(window, QStringLiteral(" и её продолжение")));
     EXPECT_TRUE(waitUntil([&] { return window->isWindowModified(); }));
@@ -386,7 +374,7 @@ TEST_F(PageEditingTest, ClosingWithChangesUnsavedAsksAndKeepsTheWindowOnNo) {
     window->close();
     ASSERT_TRUE(EditorTest::waitUntilClosed(window));
     EXPECT_EQ(questions.size(), 2);
-    EXPECT_EQ(readFile(file), saved) << "closing without saving writes nothing";
+    EXPECT_EQ(fileContents(file), saved) << "closing without saving writes nothing";
 
     PageEditorWindow* saving = open(file);
     ASSERT_NE(saving, nullptr);
@@ -403,7 +391,7 @@ TEST_F(PageEditingTest, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo) {
     PageEditorWindow* window = addLecture(QStringLiteral("Тема"), QStringLiteral("0.mht"));
     ASSERT_NE(window, nullptr);
     const QString file = QDir(lection()).filePath(QStringLiteral("0.mht"));
-    const QByteArray saved = readFile(file);
+    const QByteArray saved = fileContents(file);
     pressKey(window, Qt::Key_End);
     ASSERT_TRUE(typeInto(window, QString(200, QChar(u'ж'))));
 
@@ -424,7 +412,7 @@ TEST_F(PageEditingTest, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo) {
         << errors.first().toStdString();
     EXPECT_TRUE(errors.first().contains(QStringLiteral("Файл на диске не изменён")));
     EXPECT_TRUE(savedSignal.isEmpty());
-    EXPECT_EQ(readFile(file), saved);
+    EXPECT_EQ(fileContents(file), saved);
     EXPECT_EQ(QDir(lection()).entryList(QDir::Files), QStringList{QStringLiteral("0.mht")})
         << "no half-written file beside it";
     EXPECT_TRUE(window->isWindowModified());

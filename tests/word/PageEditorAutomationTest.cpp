@@ -1,10 +1,11 @@
 #include "EditorTesting.h"
 #include "browser/ArchiveSamples.h"
-#include "browser/Printers.h"
 #include "core/Error.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/word/PageEditor.h"
 #include "platform/word/PageEditorWindow.h"
+#include "support/Files.h"
+#include "support/Printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ TEST_F(PageEditorAutomationTest, NewPageTypedAndSavedIsAWebArchiveAtOnceAndShows
         word->changeFileOpenDirectory(lection() + QDir::separator());
         word->activeDocument().saveAs(QStringLiteral("4.mht"));
 
-        const QByteArray saved = readFile(QDir(lection()).filePath(QStringLiteral("4.mht")));
+        const QByteArray saved = fileContents(QDir(lection()).filePath(QStringLiteral("4.mht")));
         ASSERT_FALSE(saved.isEmpty()) << "the page is written when SaveAs returns";
         QString error;
         const std::optional<MhtDocument> page = parseMht(saved, &error);
@@ -88,7 +89,7 @@ TEST_F(PageEditorAutomationTest, OpenedPageShowsForEditingAtTheZoomAsked) {
     EXPECT_NE(evaluate(window->view()->page(), QStringLiteral("document.title")).toString(),
               QStringLiteral("script ran"))
         << "the page's own script stays off";
-    EXPECT_EQ(readFile(file), samples::wordPage()) << "opening writes nothing";
+    EXPECT_EQ(fileContents(file), samples::wordPage()) << "opening writes nothing";
 }
 
 TEST_F(PageEditorAutomationTest, AFailedOperationThrowsARussianErrorAndWritesNothing) {
@@ -135,7 +136,7 @@ TEST_F(PageEditorAutomationTest, AFailedOperationThrowsARussianErrorAndWritesNot
                 << test.name << ": " << error.message().toStdString();
         }
     }
-    EXPECT_EQ(readFile(elsewhere), QByteArray("чужой файл")) << "nothing is written through the link";
+    EXPECT_EQ(fileContents(elsewhere), QByteArray("чужой файл")) << "nothing is written through the link";
     EXPECT_TRUE(QFileInfo(QDir(lection()).filePath(QStringLiteral("link.mht"))).isSymLink());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("4.mht"))));
     EXPECT_EQ(QDir(lection()).entryList(QDir::Files | QDir::NoSymLinks),
@@ -146,23 +147,14 @@ TEST_F(PageEditorAutomationTest, AFailedOperationThrowsARussianErrorAndWritesNot
 // works on the document that is active then.
 TEST_F(PageEditorAutomationTest, SeveralWindowsStayOpenAndEachOperationGoesToTheActiveDocument) {
     writeFile(QDir(lection()).filePath(QStringLiteral("0.mht")), samples::wordPage());
-    const auto addLecture = [this](const QString& title, const QString& file) {
-        std::unique_ptr<WordApplication> word = this->word();
-        word->setVisible(true);
-        word->documents().add();
-        word->selection().typeText(title);
-        word->changeFileOpenDirectory(lection());
-        word->activeDocument().saveAs(file);
-        word->activeWindowZoom().setPercentage(75);
-    };
-    addLecture(QStringLiteral("Первая"), QStringLiteral("1.mht"));
+    addLecturePage(QStringLiteral("Первая"), QStringLiteral("1.mht"));
     {
         std::unique_ptr<WordApplication> word = this->word();
         word->setVisible(true);
         word->documents().open(QDir(lection()).filePath(QStringLiteral("0.mht")));
         word->activeWindowZoom().setPercentage(75);
     }
-    addLecture(QStringLiteral("Вторая"), QStringLiteral("2.mht"));
+    addLecturePage(QStringLiteral("Вторая"), QStringLiteral("2.mht"));
 
     const QList<PageEditorWindow*> windows = PageEditorSession::instance().windows();
     ASSERT_EQ(windows.size(), 3);
@@ -173,9 +165,9 @@ TEST_F(PageEditorAutomationTest, SeveralWindowsStayOpenAndEachOperationGoesToThe
         ASSERT_TRUE(waitUntilReady(window)) << window->windowTitle().toStdString();
         EXPECT_TRUE(window->isVisible());
     }
-    EXPECT_TRUE(parseMht(readFile(QDir(lection()).filePath(QStringLiteral("1.mht"))), nullptr)
+    EXPECT_TRUE(parseMht(fileContents(QDir(lection()).filePath(QStringLiteral("1.mht"))), nullptr)
                     ->html.contains(QStringLiteral("<p>Первая</p>")));
-    EXPECT_TRUE(parseMht(readFile(QDir(lection()).filePath(QStringLiteral("2.mht"))), nullptr)
+    EXPECT_TRUE(parseMht(fileContents(QDir(lection()).filePath(QStringLiteral("2.mht"))), nullptr)
                     ->html.contains(QStringLiteral("<p>Вторая</p>")));
 
     // The teacher goes back to the first window; a later handler's get finds it active.
@@ -186,7 +178,7 @@ TEST_F(PageEditorAutomationTest, SeveralWindowsStayOpenAndEachOperationGoesToThe
         word->selection().typeText(QStringLiteral(" и дополнение"));
         word->activeDocument().saveAs(QStringLiteral("1.mht"));
     }
-    EXPECT_TRUE(parseMht(readFile(QDir(lection()).filePath(QStringLiteral("1.mht"))), nullptr)
+    EXPECT_TRUE(parseMht(fileContents(QDir(lection()).filePath(QStringLiteral("1.mht"))), nullptr)
                     ->html.contains(QStringLiteral("Первая и дополнение")));
 
     windows.at(1)->close();

@@ -1,5 +1,7 @@
 #include "CourseFolder.h"
 
+#include "core/DatabaseFormat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,14 +28,13 @@ CourseFolder examineFolder(const QString& path) {
     if (!database.open(QIODevice::ReadOnly)) {
         return CourseFolder::Unreadable;
     }
-    const QByteArray head = database.read(20);
-    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+    switch (databaseFormatOf(database.read(20))) {
+    case DatabaseFormat::SQLite:
         return CourseFolder::Course;
-    }
-    // An Access file names its engine from offset 4 of its first page.
-    const QByteArray engine = head.mid(4, 15);
-    if (engine == "Standard Jet DB" || engine == "Standard ACE DB") {
+    case DatabaseFormat::Access:
         return CourseFolder::OldCourse;
+    case DatabaseFormat::Other:
+        break;
     }
     return CourseFolder::Unreadable;
 }

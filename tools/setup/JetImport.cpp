@@ -1,11 +1,12 @@
 #include "JetImport.h"
 
+#include "BundledSkins.h"
 #include "ImportText.h"
+#include "core/DatabaseFormat.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -32,30 +33,12 @@ size_t fieldIndex(const OldTable& table, const QString& name) {
         fields.begin());
 }
 
-QStringList bundledSkins() {
-    QStringList names;
-    QDirIterator skins(QStringLiteral(":/skins"), {QStringLiteral("*.qss")}, QDir::Files);
-    while (skins.hasNext()) {
-        names << QFileInfo(skins.next()).completeBaseName();
-    }
-    names.sort();
-    return names;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         throw ImportError(
             QStringLiteral("Не удаётся записать «%1»: %2.").arg(shown(path), file.errorString()));
     }
-}
-
-QByteArray bundledSkin(const QString& name) {
-    QFile source(QStringLiteral(":/skins/%1.qss").arg(name));
-    if (!source.open(QIODevice::ReadOnly)) {
-        throw ImportError(QStringLiteral("Нет скина «%1» в программе установки.").arg(name));
-    }
-    return source.readAll();
 }
 
 } // namespace
@@ -293,7 +276,7 @@ QStringList importWorkingDirectory(const ImportRequest& request,
     }
     {
         QFile head(oldDatabase);
-        if (head.open(QIODevice::ReadOnly) && head.read(16) == QByteArrayLiteral("SQLite format 3\0")) {
+        if (head.open(QIODevice::ReadOnly) && databaseFormatOf(head.read(20)) == DatabaseFormat::SQLite) {
             throw ImportError(
                 QStringLiteral("База данных «%1» уже в формате программы: переносить её не нужно.")
                     .arg(shown(oldDatabase)));

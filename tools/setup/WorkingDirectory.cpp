@@ -1,6 +1,7 @@
 #include "WorkingDirectory.h"
 
 #include "Accounts.h"
+#include "BundledSkins.h"
 #include "DemoCourse.h"
 #include "core/Error.h"
 #include "data/Database.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -24,23 +24,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
-QStringList bundledSkins() {
-    QStringList names;
-    QDirIterator skins(QStringLiteral(":/skins"), {QStringLiteral("*.qss")}, QDir::Files);
-    while (skins.hasNext()) {
-        names << QFileInfo(skins.next()).completeBaseName();
-    }
-    names.sort();
-    return names;
-}
-
 void copySkins(const QDir& skinsDirectory, const QStringList& names) {
     for (const QString& name : names) {
-        QFile source(QStringLiteral(":/skins/%1.qss").arg(name));
-        if (!source.open(QIODevice::ReadOnly)) {
-            throw Error(QStringLiteral("Нет скина «%1» в программе установки.").arg(name));
-        }
-        writeFile(skinsDirectory.filePath(name + QStringLiteral(".qss")), source.readAll());
+        writeFile(skinsDirectory.filePath(name + QStringLiteral(".qss")), bundledSkin(name));
     }
 }
 
