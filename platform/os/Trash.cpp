@@ -16,7 +16,7 @@ bool gone(const QString& path) {
 // Whether QFile::moveToTrash can be trusted with the file. Qt 6.4 on a freedesktop.org desktop falls
 // back to the user's home trash in the data home ($XDG_DATA_HOME, else ~/.local/share), and when that
 // directory is missing it moves the file into files/ under the current directory instead, that is
-// into the course's working directory. The data home is made as the XDG specification asks of a
+// into the course's working directory. The data home is made as the XDG base directory rules ask of a
 // program that writes there; where it cannot be, there is no trash.
 bool trashAvailable() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)

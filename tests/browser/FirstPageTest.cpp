@@ -3,7 +3,7 @@
 // twice, in software and with the GPU path taken (--ignore-gpu-blocklist makes Chromium take Mesa's
 // llvmpipe for a GPU). Like the program, this test program does not link the engine.
 #include "ArchiveSamples.h"
-#include "PageInspector.h"
+#include "PageWatcher.h"
 #include "app/Program.h"
 #include "platform/RealServices.h"
 #include "platform/browser/BrowserPane.h"
@@ -62,9 +62,9 @@ QByteArray lecturePage() {
     return composeMht(document);
 }
 
-template<typename Function> Function inspectorFunction(const char* name) {
+template<typename Function> Function watcherFunction(const char* name) {
     static QLibrary library(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_page_inspector")));
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_page_watcher")));
     auto function = reinterpret_cast<Function>(library.resolve(name));
     EXPECT_NE(function, nullptr) << library.errorString().toStdString();
     return function;
@@ -72,7 +72,7 @@ template<typename Function> Function inspectorFunction(const char* name) {
 
 QString evaluate(QWidget* pane, const QString& script) {
     QString result;
-    const auto run = inspectorFunction<inspector::Evaluate>(inspector::evaluate);
+    const auto run = watcherFunction<watcher::Evaluate>(watcher::evaluate);
     EXPECT_TRUE(run && run(pane, &script, &result, loadTimeout)) << script.toStdString();
     return result;
 }
@@ -131,7 +131,7 @@ TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheO
     EXPECT_TRUE(shared->isValid());
     EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 
-    const auto waitForPage = inspectorFunction<inspector::WaitForPage>(inspector::waitForPage);
+    const auto waitForPage = watcherFunction<watcher::WaitForPage>(watcher::waitForPage);
     ASSERT_TRUE(waitForPage && waitForPage(pane, loadTimeout));
     EXPECT_EQ(evaluate(pane, QStringLiteral("document.body.innerText.trim()")),
               QStringLiteral("Первая лекция"));

@@ -399,7 +399,7 @@ TEST(JetImportTest, ReadsTheBytesOfAFileAsItReadsTheFile) {
     ASSERT_EQ(fromBytes.tables.size(), 6u);
     for (size_t i = 0; i < fromBytes.tables.size(); ++i) {
         EXPECT_EQ(fromBytes.tables[i].rows, fromFile.tables[i].rows)
-            << fromBytes.tables[i].spec->name.toStdString();
+            << fromBytes.tables[i].schema->name.toStdString();
     }
     EXPECT_THROW(readOldDatabase(QByteArrayLiteral("SQLite format 3")), ImportError);
 }

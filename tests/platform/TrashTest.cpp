@@ -39,7 +39,7 @@ TEST_F(TrashTest, AFileGoesToTheUsersTrashWithItsOriginalPath) {
     QFile info(trash.filePath(QStringLiteral("info/Иванов Иван.dat.trashinfo")));
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
     const QByteArray recorded = info.readAll();
-    // Qt 6.4 writes the path as it is; the specification and later Qt percent-encode it.
+    // Qt 6.4 writes the path as it is; the trash standard and later Qt percent-encode it.
     EXPECT_TRUE(recorded.contains("Path=" + path.toUtf8()) ||
                 recorded.contains("Path=" + QUrl::toPercentEncoding(path, "/")))
         << recorded.toStdString();

@@ -27,7 +27,7 @@ QString records(qsizetype count) {
 }
 
 size_t fieldIndex(const OldTable& table, const QString& name) {
-    const std::vector<FieldSpec>& fields = table.spec->fields;
+    const std::vector<FieldSpec>& fields = table.schema->fields;
     return size_t(
         std::find_if(fields.begin(), fields.end(), [&](const FieldSpec& f) { return f.name == name; }) -
         fields.begin());
@@ -75,7 +75,7 @@ QStringList carrySkins(OldTable& skins, const QString& skinsPath) {
     QStringList added;
     for (const QString& skin : ours) {
         if (named.count(skin) == 0) {
-            std::vector<QVariant> row(skins.spec->fields.size(), QVariant(QString()));
+            std::vector<QVariant> row(skins.schema->fields.size(), QVariant(QString()));
             row[id] = QVariant(++lastId);
             row[skinname] = QVariant(skin);
             skins.rows.push_back(std::move(row));
@@ -186,13 +186,13 @@ void writeTables(Database& database, const OldDatabase& old) {
         for (const OldTable& table : old.tables) {
             QStringList names;
             QStringList places;
-            for (const FieldSpec& field : table.spec->fields) {
+            for (const FieldSpec& field : table.schema->fields) {
                 names << Sql::quoted(field.name);
                 places << QStringLiteral("?%1").arg(places.size() + 1);
             }
             Statement insert =
                 database.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(Sql::quoted(table.spec->name), names.join(QStringLiteral(", ")),
+                                     .arg(Sql::quoted(table.schema->name), names.join(QStringLiteral(", ")),
                                           places.join(QStringLiteral(", "))));
             for (const std::vector<QVariant>& row : table.rows) {
                 for (size_t i = 0; i < row.size(); ++i) {
@@ -300,12 +300,12 @@ QStringList importWorkingDirectory(const ImportRequest& request,
     OldDatabase tables = readOldDatabaseApart(oldDatabase);
     QStringList notes = tables.notes;
     for (const OldTable& table : tables.tables) {
-        report(QStringLiteral("  %1: %2").arg(table.spec->name, records(qsizetype(table.rows.size()))));
+        report(QStringLiteral("  %1: %2").arg(table.schema->name, records(qsizetype(table.rows.size()))));
     }
 
     report(QStringLiteral("Пароли заменяются проверочными кодами"));
     for (OldTable& table : tables.tables) {
-        if (table.spec->name == QStringLiteral("users")) {
+        if (table.schema->name == QStringLiteral("users")) {
             hashPasswords(table, request.passwordCost, notes);
         }
     }
@@ -333,7 +333,7 @@ QStringList importWorkingDirectory(const ImportRequest& request,
                   QDir(built.filePath(QStringLiteral("usersfile"))), QStringLiteral("dat"), notes);
     report(QStringLiteral("Файлы результатов: %1").arg(results));
     for (OldTable& table : tables.tables) {
-        if (table.spec->name == QStringLiteral("skins")) {
+        if (table.schema->name == QStringLiteral("skins")) {
             notes << carrySkins(table, built.filePath(QStringLiteral("Skins")));
         }
     }

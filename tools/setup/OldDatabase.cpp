@@ -44,24 +44,24 @@ class TableReader {
 public:
     TableReader(const JetFile& source, const TableSpec& table, QStringList& notesOut)
         : file(source)
-        , spec(table)
+        , schema(table)
         , notes(notesOut) {}
 
     OldTable read() {
-        const std::vector<JetColumn> columns = file.columns(spec.name);
+        const std::vector<JetColumn> columns = file.columns(schema.name);
         std::vector<int> indexes;
-        for (const FieldSpec& field : spec.fields) {
+        for (const FieldSpec& field : schema.fields) {
             indexes.push_back(matchColumn(columns, field));
         }
         noteUnknownColumns(columns);
 
-        OldTable table{&spec, {}};
+        OldTable table{&schema, {}};
         int number = 0;
-        for (const JetRow& stored : file.rows(spec.name, indexes)) {
+        for (const JetRow& stored : file.rows(schema.name, indexes)) {
             ++number;
             std::vector<QVariant> row;
-            for (size_t i = 0; i < spec.fields.size(); ++i) {
-                row.push_back(convert(spec.fields[i], stored[i], number));
+            for (size_t i = 0; i < schema.fields.size(); ++i) {
+                row.push_back(convert(schema.fields[i], stored[i], number));
             }
             table.rows.push_back(std::move(row));
         }
@@ -80,30 +80,32 @@ private:
                 throw ImportError(
                     QStringLiteral("Поле «%3» таблицы «%2» базы данных «%1» имеет тип «%4», а программе "
                                    "нужно %5.")
-                        .arg(shown(file.shownName()), spec.name, columns[i].name,
+                        .arg(shown(file.shownName()), schema.name, columns[i].name,
                              jetTypeName(columns[i].type), kindName(field.kind)));
             }
             return int(i);
         }
         throw ImportError(QStringLiteral("В таблице «%2» базы данных «%1» нет поля «%3».")
-                              .arg(shown(file.shownName()), spec.name, field.name));
+                              .arg(shown(file.shownName()), schema.name, field.name));
     }
 
     void noteUnknownColumns(const std::vector<JetColumn>& columns) const {
         QStringList unknown;
         for (const JetColumn& column : columns) {
-            if (!spec.field(column.name)) {
+            if (!schema.field(column.name)) {
                 unknown << column.name;
             }
         }
         if (!unknown.isEmpty()) {
             notes << QStringLiteral("Поля таблицы «%1», которых программа не знает, не перенесены: %2.")
-                         .arg(spec.name, quotedList(unknown));
+                         .arg(schema.name, quotedList(unknown));
         }
     }
 
     QString where(const FieldSpec& field, int number) const {
-        return QStringLiteral("в поле «%1» таблицы «%2» (запись %3)").arg(field.name, spec.name).arg(number);
+        return QStringLiteral("в поле «%1» таблицы «%2» (запись %3)")
+            .arg(field.name, schema.name)
+            .arg(number);
     }
 
     QVariant convert(const FieldSpec& field, const JetValue& value, int number) const {
@@ -141,7 +143,7 @@ private:
 
     // The id of a counter table is the row's identity: it must be there and unique.
     void checkIdentities(const OldTable& table, const std::vector<JetColumn>& columns, int idColumn) const {
-        if (!spec.hasAutoNumber()) {
+        if (!schema.hasAutoNumber()) {
             return;
         }
         std::set<qint64> seen;
@@ -153,14 +155,14 @@ private:
             if (row.front().isNull()) {
                 throw ImportError(QStringLiteral("Не удаётся перенести базу данных «%1»: в таблице «%2» у "
                                                  "записи %3 нет номера id.")
-                                      .arg(shown(file.shownName()), spec.name)
+                                      .arg(shown(file.shownName()), schema.name)
                                       .arg(number));
             }
             const qint64 id = row.front().toLongLong();
             if (!seen.insert(id).second) {
                 throw ImportError(QStringLiteral("Не удаётся перенести базу данных «%1»: в таблице «%2» "
                                                  "номер id %3 встречается дважды.")
-                                      .arg(shown(file.shownName()), spec.name)
+                                      .arg(shown(file.shownName()), schema.name)
                                       .arg(id));
             }
             ascending = ascending && id > previous;
@@ -169,14 +171,14 @@ private:
         if (!columns[size_t(idColumn)].autoNumber) {
             notes << QStringLiteral("Поле id таблицы «%1» в старой базе не было счётчиком; номера сохранены, "
                                     "новые записи получат следующие по порядку.")
-                         .arg(spec.name);
+                         .arg(schema.name);
         }
         if (!ascending) {
             // The program lists a counter table by id; Access kept these rows in another order.
             QString note = QStringLiteral("Записи таблицы «%1» хранились не по возрастанию id; программа "
                                           "покажет их по возрастанию id.")
-                               .arg(spec.name);
-            if (spec.name == QStringLiteral("lection")) {
+                               .arg(schema.name);
+            if (schema.name == QStringLiteral("lection")) {
                 note += QStringLiteral(" Страницы лекций названы по месту в списке: проверьте, что у "
                                        "каждой лекции своя страница.");
             }
@@ -185,8 +187,8 @@ private:
     }
 
     void noteLongTexts(const OldTable& table) const {
-        for (size_t i = 0; i < spec.fields.size(); ++i) {
-            if (spec.fields[i].kind != FieldKind::Text) {
+        for (size_t i = 0; i < schema.fields.size(); ++i) {
+            if (schema.fields[i].kind != FieldKind::Text) {
                 continue;
             }
             QStringList ids;
@@ -198,7 +200,7 @@ private:
             if (!ids.isEmpty()) {
                 notes << QStringLiteral("В поле «%1» таблицы «%2» текст длиннее %3 знаков (id %4): программа "
                                         "его покажет, но изменённым сохранит, только когда он станет короче.")
-                             .arg(spec.fields[i].name, spec.name)
+                             .arg(schema.fields[i].name, schema.name)
                              .arg(Schema::maxTextLength)
                              .arg(ids.join(QStringLiteral(", ")));
             }
@@ -206,7 +208,7 @@ private:
     }
 
     const JetFile& file;
-    const TableSpec& spec;
+    const TableSpec& schema;
     QStringList& notes;
 };
 
@@ -214,7 +216,7 @@ private:
 
 const OldTable& OldDatabase::table(const QString& name) const {
     for (const OldTable& candidate : tables) {
-        if (candidate.spec->name == name) {
+        if (candidate.schema->name == name) {
             return candidate;
         }
     }
@@ -223,14 +225,14 @@ const OldTable& OldDatabase::table(const QString& name) const {
 
 OldDatabase readOldDatabase(const JetFile& file) {
     OldDatabase old;
-    for (const TableSpec& spec : Schema::tables()) {
-        old.tables.push_back(TableReader(file, spec, old.notes).read());
+    for (const TableSpec& schema : Schema::tables()) {
+        old.tables.push_back(TableReader(file, schema, old.notes).read());
     }
     QStringList unknown;
     for (const QString& name : file.tableNames()) {
         const auto known =
-            std::find_if(Schema::tables().begin(), Schema::tables().end(), [&](const TableSpec& spec) {
-                return spec.name.compare(name, Qt::CaseInsensitive) == 0;
+            std::find_if(Schema::tables().begin(), Schema::tables().end(), [&](const TableSpec& schema) {
+                return schema.name.compare(name, Qt::CaseInsensitive) == 0;
             });
         if (known == Schema::tables().end()) {
             unknown << name;
@@ -258,7 +260,7 @@ QByteArray readAndPack(const QString& path) {
         const OldDatabase old = readOldDatabase(*JetFile::open(path));
         out << qint32(ApartAnswer::Read) << old.notes << qint32(old.tables.size());
         for (const OldTable& table : old.tables) {
-            out << table.spec->name << qint64(table.rows.size());
+            out << table.schema->name << qint64(table.rows.size());
             for (const std::vector<QVariant>& row : table.rows) {
                 for (const QVariant& value : row) {
                     out << value;
@@ -300,7 +302,7 @@ OldDatabase readOldDatabaseApart(const QString& path) {
         in >> name >> rows;
         OldTable table{&Schema::table(name), {}};
         for (qint64 r = 0; r < rows; ++r) {
-            std::vector<QVariant> row(table.spec->fields.size());
+            std::vector<QVariant> row(table.schema->fields.size());
             for (QVariant& value : row) {
                 in >> value;
             }

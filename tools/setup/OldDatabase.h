@@ -13,8 +13,8 @@
 // as qint64, texts as QString (an empty text stays apart from NULL, a null QVariant), dates as the
 // program stores them ("yyyy-MM-dd", with " HH:mm:ss" when the time is not midnight).
 struct OldTable {
-    const TableSpec* spec = nullptr;
-    std::vector<std::vector<QVariant>> rows; // in stored order, one value per field of spec
+    const TableSpec* schema = nullptr;
+    std::vector<std::vector<QVariant>> rows; // in stored order, one value per field of schema
 };
 
 struct OldDatabase {

@@ -7,7 +7,7 @@ class QWidget;
 // What a test program that does not link the browser engine reads of the page a pane shows. The
 // functions live in a library of the tests' own that links the engine; the test loads it once the
 // pane has loaded the engine, so that the test program starts as the program does.
-namespace inspector {
+namespace watcher {
 
 // Waits until the page the pane was last sent to has loaded; false when it failed or took too long.
 using WaitForPage = bool (*)(QWidget* pane, int timeoutMs);
@@ -15,7 +15,7 @@ using WaitForPage = bool (*)(QWidget* pane, int timeoutMs);
 // result, as text, into *result.
 using Evaluate = bool (*)(QWidget* pane, const QString* script, QString* result, int timeoutMs);
 
-inline constexpr char waitForPage[] = "larventaInspectorWaitForPage";
-inline constexpr char evaluate[] = "larventaInspectorEvaluate";
+inline constexpr char waitForPage[] = "larventaWatcherWaitForPage";
+inline constexpr char evaluate[] = "larventaWatcherEvaluate";
 
-} // namespace inspector
+} // namespace watcher

@@ -1,4 +1,4 @@
-#include "PageInspector.h"
+#include "PageWatcher.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -16,7 +16,7 @@ QWebEngineView* viewIn(QWidget* pane) {
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT bool larventaInspectorWaitForPage(QWidget* pane, int timeoutMs) {
+extern "C" Q_DECL_EXPORT bool larventaWatcherWaitForPage(QWidget* pane, int timeoutMs) {
     QWebEngineView* view = viewIn(pane);
     if (!view) {
         return false;
@@ -32,8 +32,8 @@ extern "C" Q_DECL_EXPORT bool larventaInspectorWaitForPage(QWidget* pane, int ti
     return loaded;
 }
 
-extern "C" Q_DECL_EXPORT bool larventaInspectorEvaluate(QWidget* pane, const QString* script, QString* result,
-                                                        int timeoutMs) {
+extern "C" Q_DECL_EXPORT bool larventaWatcherEvaluate(QWidget* pane, const QString* script, QString* result,
+                                                      int timeoutMs) {
     QWebEngineView* view = viewIn(pane);
     if (!view) {
         return false;
