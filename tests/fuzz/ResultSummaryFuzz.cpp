@@ -6,8 +6,8 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ResultReading reading =
-        ResultSummaryReader::read(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const ResultReading reading = ResultSummaryReader::read(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!reading.summary && reading.refusal.isEmpty()) {
         __builtin_trap(); // every refusal names its reason
     }
