@@ -248,10 +248,20 @@ TEST_F(PageEditingTest, NewPageWithHeadingListTableAndPictureShowsInTheViewer) {
     QSignalSpy changed(window, &PageEditorWindow::stateChanged);
     window->insertTable(2, 3);
     ASSERT_TRUE(changed.wait(engineTimeout));
-    // The caret is in the first cell, and Tab goes on to the next one, as in a word processor.
+    // The caret is in the first cell, and Tab goes on to the next one, as in a word processor. The
+    // engine moves the caret into the table a moment after the table appears.
+    const auto inTable = [&] { return window->editingState().value(QStringLiteral("inTable")).toBool(); };
+    ASSERT_TRUE(waitUntil(inTable));
     ASSERT_TRUE(typeInto(window, QStringLiteral("Язык")));
-    ASSERT_TRUE(waitUntil([&] { return window->editingState().value(QStringLiteral("inTable")).toBool(); }));
     pressKey(window, Qt::Key_Tab);
+    // Tab moves the caret with a script of the editor's: type on only once it stands in the next cell.
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluate(window->view()->page(),
+                        QStringLiteral("(function () { var node = document.getSelection().anchorNode;"
+                                       " var cell = node && (node.nodeType === 1 ? node : node.parentElement)"
+                                       ".closest('td'); return cell ? cell.cellIndex : -1; })()"))
+                   .toInt() == 1;
+    }));
     ASSERT_TRUE(typeInto(window, QStringLiteral("Год")));
     EXPECT_EQ(
         evaluate(window->view()->page(), QStringLiteral("Array.from(document.querySelector('table').rows[0]"
