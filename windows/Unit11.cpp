@@ -1,9 +1,9 @@
 #include "Unit11.h"
 
 #include "FormRegistry.h"
-#include "ListOrder.h"
-#include "ResultSummary.h"
 #include "Unit1.h"
+#include "course/ResultReader.h"
+#include "course/StableOrder.h"
 #include "data/Errors.h"
 #include "platform/Services.h"
 #include "platform/os/DirectoryListing.h"
@@ -326,18 +326,17 @@ void TForm11::sortByDate() {
     if (ResultCount <= 0) {
         return;
     }
-    const QLocale locale;
     std::vector<QDate> keys;
     keys.reserve(size_t(ResultCount));
     for (int i = 0; i < ResultCount; ++i) {
         const QString text = ListBox2->itemText(i);
-        const QDate date = locale.toDate(text, QLocale::ShortFormat);
+        const QDate date = os::shortDateFromText(text);
         if (!date.isValid()) {
             throw ConversionError(QStringLiteral("«%1» не является датой.").arg(text));
         }
         keys.push_back(date);
     }
-    reorderLists(exchangeSortOrder(keys));
+    reorderLists(stableAscendingOrder(keys));
 }
 
 void TForm11::sortByPoints() {
@@ -354,7 +353,7 @@ void TForm11::sortByPoints() {
             throw ConversionError(QStringLiteral("«%1» не является целым числом.").arg(text));
         }
     }
-    reorderLists(exchangeSortOrder(keys));
+    reorderLists(stableAscendingOrder(keys));
 }
 
 void TForm11::reorderLists(const std::vector<int>& order) {

@@ -1,7 +1,7 @@
 #include "Unit12.h"
 
 #include "FormRegistry.h"
-#include "QuestionFields.h"
+#include "course/QuestionFields.h"
 #include "platform/Services.h"
 
 #include <QComboBox>

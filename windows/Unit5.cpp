@@ -1,7 +1,7 @@
 #include "Unit5.h"
 
 #include "FormRegistry.h"
-#include "LecturePages.h"
+#include "course/LecturePages.h"
 #include "Unit4.h"
 #include "Unit7.h"
 #include "data/RowCount.h"

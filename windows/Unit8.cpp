@@ -1,8 +1,9 @@
 #include "Unit8.h"
 
 #include "FormRegistry.h"
-#include "ResultFile.h"
 #include "Unit9.h"
+#include "course/Grading.h"
+#include "course/ResultFile.h"
 #include "platform/Services.h"
 #include "platform/os/FileError.h"
 #include "platform/os/Paths.h"
@@ -139,12 +140,7 @@ void TForm8::sBitBtnClick(int k) {
         }
     }
     const QString& answerLine = ResultLines[k - 1];
-    QString letter;
-    for (int i = 0; i < answerLine.size(); ++i) {
-        if (answerLine[i] == QLatin1Char(' ')) {
-            letter = answerLine.mid(i + 1, 1);
-        }
-    }
+    const QString letter = AnswerLine::parse(answerLine).letter;
     if (answerLine.isEmpty()) {
         for (QPushButton* button : answerButtons) {
             setBold(button, false);
@@ -178,13 +174,13 @@ void TForm8::sSpeedButtonClick(int m) {
     const QString path = ResultFile::path(TakerName);
     for (int k = 1; k <= 40; ++k) {
         if (questionButtons[size_t(k - 1)]->isPressed()) {
-            ResultLines[k - 1] = ADOTable1.fieldText(QStringLiteral("id")) + QLatin1Char(' ') + letter;
+            ResultLines[k - 1] = AnswerLine::compose(ADOTable1.fieldText(QStringLiteral("id")), letter);
             setBold(questionButtons[size_t(k - 1)], true);
         }
     }
-    ResultLines[40] = sEdit1->text();
-    ResultLines[41] = sEdit2->text();
-    ResultLines[42] = sEdit3->text();
+    ResultLines[ResultFile::groupLine] = sEdit1->text();
+    ResultLines[ResultFile::surnameLine] = sEdit2->text();
+    ResultLines[ResultFile::firstNameLine] = sEdit3->text();
     // A failed write still marks the chosen answer: the answer is counted and kept in ResultLines, so
     // choosing again must not count the question twice, and the next write that succeeds carries it.
     std::exception_ptr failure;
@@ -222,10 +218,9 @@ void TForm8::FormClose() {
     score.sLabelFX7->setText(QStringLiteral("0"));
     countPoints();
     const int points = labelInteger(score.sLabelFX2);
-    score.sLabelFX7->setText(QString::number(os::roundHalfEven(points * 5 / 2.0)));
+    score.sLabelFX7->setText(QString::number(Grading::percentage(points)));
     const int percentage = labelInteger(score.sLabelFX7);
-    const char* grade = percentage < 50 ? "2" : percentage < 75 ? "3" : percentage < 90 ? "4" : "5";
-    score.sLabelFX6->setText(QLatin1String(grade));
+    score.sLabelFX6->setText(QString::number(Grading::grade(percentage)));
     if (Label2->text() != QStringLiteral("0")) {
         writeSummary(path);
     }
@@ -236,19 +231,15 @@ void TForm8::FormClose() {
 
 void TForm8::countPoints() {
     TForm9& score = *program.Form9;
-    for (int k = 1; k <= ResultFile::answerLines; ++k) {
-        const QString& answerLine = ResultLines[k - 1];
-        const qsizetype blank = answerLine.indexOf(QLatin1Char(' '));
-        const QString id = blank < 0 ? answerLine : answerLine.left(blank);
-        const QString letter = blank < 0 ? QString() : answerLine.mid(blank + 1, 1);
-        if (id.isEmpty()) {
-            continue;
+    const int points = Grading::points(ResultLines, [this](const QString& id) -> std::optional<QString> {
+        // A question deleted while the attempt was open has no key: its line counts as wrong, never
+        // against the key of whichever record was current.
+        if (!ADOTable1.locate(QStringLiteral("id"), id)) {
+            return std::nullopt;
         }
-        ADOTable1.locate(QStringLiteral("id"), id);
-        if (ADOTable1.fieldText(QStringLiteral("otvet")) == letter) {
-            score.sLabelFX2->setText(QString::number(labelInteger(score.sLabelFX2) + 1));
-        }
-    }
+        return ADOTable1.fieldText(QStringLiteral("otvet"));
+    });
+    score.sLabelFX2->setText(QString::number(labelInteger(score.sLabelFX2) + points));
 }
 
 void TForm8::writeSummary(const QString& path) {

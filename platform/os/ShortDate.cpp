@@ -3,7 +3,17 @@
 #include <QLocale>
 
 namespace os {
+namespace {
+QLocale shortDateLocale() {
+    return QLocale(QLocale::Russian, QLocale::Russia);
+}
+} // namespace
+
 QString shortDateText(QDate date) {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return shortDateLocale().toString(date, QLocale::ShortFormat);
+}
+
+QDate shortDateFromText(const QString& text) {
+    return shortDateLocale().toDate(text, QLocale::ShortFormat);
 }
 } // namespace os

@@ -4,6 +4,9 @@
 #include <QString>
 
 namespace os {
-// The date in the short date format of the program's locale (dd.MM.yyyy under Russian settings).
+// Dates in result files and in the results table: the Russian short format dd.MM.yyyy, whatever the
+// machine's locale, so that a writer and a reader on different machines agree.
 QString shortDateText(QDate date);
+// The date the text holds in that format; an invalid date when it holds none.
+QDate shortDateFromText(const QString& text);
 } // namespace os

@@ -1,4 +1,4 @@
-#include "windows/ListOrder.h"
+#include "course/StableOrder.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -38,17 +38,17 @@ TEST(ListOrderTest, TheStableSortGivesExactlyTheExchangeSortsOrder) {
             points.push_back(int(random() % unsigned(distinct)));
             dates.push_back(QDate(2010, 5, 1).addDays(int(random() % unsigned(distinct))));
         }
-        EXPECT_EQ(exchangeSortOrder(points), literalExchangeSort(points)) << "round " << round;
-        EXPECT_EQ(exchangeSortOrder(dates), literalExchangeSort(dates)) << "round " << round;
+        EXPECT_EQ(stableAscendingOrder(points), literalExchangeSort(points)) << "round " << round;
+        EXPECT_EQ(stableAscendingOrder(dates), literalExchangeSort(dates)) << "round " << round;
     }
 }
 
 TEST(ListOrderTest, EqualKeysKeepTheirOrder) {
-    EXPECT_EQ(exchangeSortOrder(std::vector<int>{30, 12, 30}), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(stableAscendingOrder(std::vector<int>{30, 12, 30}), (std::vector<int>{1, 0, 2}));
     EXPECT_EQ(
-        exchangeSortOrder(std::vector<QDate>{QDate(2010, 5, 12), QDate(2010, 4, 3), QDate(2010, 5, 12)}),
+        stableAscendingOrder(std::vector<QDate>{QDate(2010, 5, 12), QDate(2010, 4, 3), QDate(2010, 5, 12)}),
         (std::vector<int>{1, 0, 2}));
-    EXPECT_TRUE(exchangeSortOrder(std::vector<int>{}).empty());
+    EXPECT_TRUE(stableAscendingOrder(std::vector<int>{}).empty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "windows/ResultFile.h"
+#include "course/ResultFile.h"
 #include "ResultFixtures.h"
 #include "TestRoad.h"
 

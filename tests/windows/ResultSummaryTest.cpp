@@ -1,4 +1,4 @@
-#include "windows/ResultSummary.h"
+#include "course/ResultReader.h"
 #include "ResultFixtures.h"
 #include "platform/os/TextFile.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The summary of one scored attempt as the results window lists it: lines 41 to 47 of its result
-// file (group, surname, first name, points, percentage, grade, date). The answer lines are not read.
+// file (group, surname, first name, points, percentage, grade, date).
 struct ResultSummary {
     QString group;
     QString surname;
@@ -18,11 +18,23 @@ struct ResultSummary {
     QDate date;
 };
 
+// A scored attempt whole: its summary and its 40 answer lines as they stand in the file.
+struct Attempt {
+    QString fileName; // the file's name in usersfile, when read from there
+    ResultSummary summary;
+    QStringList answerLines;
+};
+
 // What a result file gives the results window: its summary, or the reason it cannot be listed, in
 // Russian and naming the line (an attempt still open, a line that is no number or no date, a text too
 // long for the table). Reading never throws and never fails otherwise, whatever the bytes.
 struct ResultReading {
     std::optional<ResultSummary> summary;
+    QString refusal;
+};
+
+struct AttemptReading {
+    std::optional<Attempt> attempt;
     QString refusal;
 };
 
@@ -37,4 +49,8 @@ ResultReading read(const QStringList& lines);
 // The file at the path, read as the program's text files are; a file that cannot be read, or is too
 // large to be a result file, is refused with the reason.
 ResultReading readFile(const QString& path);
+
+// The same reading with the answer lines kept; a file the summary reader refuses is refused alike.
+AttemptReading readAttempt(const QStringList& lines);
+AttemptReading readAttemptFile(const QString& path);
 } // namespace ResultSummaryReader

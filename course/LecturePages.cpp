@@ -1,4 +1,4 @@
-#include "LecturePages.h"
+#include "course/LecturePages.h"
 
 #include "core/Error.h"
 #include "data/TableCursor.h"

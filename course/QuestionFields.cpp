@@ -1,4 +1,4 @@
-#include "QuestionFields.h"
+#include "course/QuestionFields.h"
 
 #include "data/Schema.h"
 

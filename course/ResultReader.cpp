@@ -1,25 +1,19 @@
-#include "ResultSummary.h"
+#include "course/ResultReader.h"
 
-#include "ResultFile.h"
+#include "course/ResultFile.h"
 #include "data/Schema.h"
 #include "platform/os/FileError.h"
+#include "platform/os/ShortDate.h"
 #include "platform/os/TextFile.h"
 
 #include <QFileInfo>
 
-#include <QLocale>
 #include <limits>
 
 namespace ResultSummaryReader {
 
 namespace {
-constexpr int groupLine = 40;
-constexpr int surnameLine = 41;
-constexpr int firstNameLine = 42;
-constexpr int pointsLine = 43;
-constexpr int percentageLine = 44;
-constexpr int gradeLine = 45;
-constexpr int dateLine = 46;
+using namespace ResultFile;
 
 // A line quoted in a refusal, cut short so that one odd file cannot fill the error box.
 QString quoted(const QString& line) {
@@ -74,15 +68,47 @@ ResultReading read(const QByteArray& bytes) {
     return read(os::decodeLines(bytes));
 }
 
-ResultReading readFile(const QString& path) {
+namespace {
+// The file's lines, or the reason it cannot be read as a result file.
+std::optional<QStringList> fileLines(const QString& path, QString& refusal) {
     if (QFileInfo(path).size() > largestFile) {
-        return refused(tooLarge());
+        refusal = tooLarge();
+        return std::nullopt;
     }
     try {
-        return read(os::readLines(path));
+        return os::readLines(path);
     } catch (const FileError& error) {
-        return refused(error.message());
+        refusal = error.message();
+        return std::nullopt;
     }
+}
+} // namespace
+
+ResultReading readFile(const QString& path) {
+    QString refusal;
+    const std::optional<QStringList> lines = fileLines(path, refusal);
+    return lines ? read(*lines) : refused(refusal);
+}
+
+AttemptReading readAttempt(const QStringList& lines) {
+    ResultReading reading = read(lines);
+    if (!reading.summary) {
+        return {std::nullopt, reading.refusal};
+    }
+    return {Attempt{QString(), *reading.summary, lines.mid(0, answerLines)}, {}};
+}
+
+AttemptReading readAttemptFile(const QString& path) {
+    QString refusal;
+    const std::optional<QStringList> lines = fileLines(path, refusal);
+    if (!lines) {
+        return {std::nullopt, refusal};
+    }
+    AttemptReading reading = readAttempt(*lines);
+    if (reading.attempt) {
+        reading.attempt->fileName = QFileInfo(path).fileName();
+    }
+    return reading;
 }
 
 ResultReading read(const QStringList& lines) {
@@ -116,8 +142,7 @@ ResultReading read(const QStringList& lines) {
         }
         *number.value = *value;
     }
-    // The date field of the table takes the short date format of the program's locale.
-    summary.date = QLocale().toDate(lines[dateLine], QLocale::ShortFormat);
+    summary.date = os::shortDateFromText(lines[dateLine]);
     if (!summary.date.isValid()) {
         return refused(QStringLiteral("в строке 47 не дата: %1").arg(quoted(lines[dateLine])));
     }

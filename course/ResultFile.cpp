@@ -1,4 +1,4 @@
-#include "ResultFile.h"
+#include "course/ResultFile.h"
 
 #include "platform/os/Paths.h"
 #include "platform/os/TextFile.h"
@@ -30,7 +30,11 @@ QString stem(const QString& takerName) {
 }
 
 QString path(const QString& takerName) {
-    return os::workPath(QStringLiteral("\\usersfile\\"), stem(takerName) + QStringLiteral(".dat"));
+    return os::workPath(QStringLiteral("\\usersfile\\"), stem(takerName) + extension());
+}
+
+QString directory() {
+    return os::workPath(QStringLiteral("\\usersfile\\"));
 }
 
 void write(const QString& path, const QStringList& lines) {
@@ -42,3 +46,19 @@ void append(const QString& path, const QStringList& lines) {
 }
 
 } // namespace ResultFile
+
+namespace AnswerLine {
+
+QString compose(const QString& id, const QString& letter) {
+    return id + QLatin1Char(' ') + letter;
+}
+
+Parts parse(const QString& line) {
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        return {line, QString()};
+    }
+    return {line.left(blank), line.mid(blank + 1, 1)};
+}
+
+} // namespace AnswerLine
