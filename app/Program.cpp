@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/os/PlainFile.h"
+#include "platform/os/QtTranslations.h"
 #include "platform/ui/Look.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
@@ -21,9 +22,7 @@
 #include "windows/Unit9.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 template<typename Window> Window* Program::create() {
     auto window = std::make_unique<Window>(*this);
@@ -79,13 +78,7 @@ void prepareApplication() {
     os::reportFileSizeLimitAsError();
     useProgramLook();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    // Qt's own texts (file dialogs, the context menus of edits) in Russian too, where the system has
-    // the translation.
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    }
+    os::loadRussianQtTranslations();
 }
 
 int runProgram(Services& services) {

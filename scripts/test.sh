@@ -1,8 +1,11 @@
 #!/bin/sh
-# Builds Ларвента with its tests, runs every fuzz target over its corpus, then every test headless.
+# Builds Ларвента with its tests (installing what it needs), checks the format, runs every fuzz target
+# over its corpus, then every test headless.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
+# Names the files clang-format would change; without --warn it fails on them.
+"$root/scripts/check-format.sh" --warn
 "$root/scripts/fuzz.sh"
 export QT_QPA_PLATFORM=offscreen
 if [ "$(id -u)" -eq 0 ]; then

@@ -5,6 +5,7 @@
 //   larventa-open --choose   always asks
 #include "Desktop.h"
 #include "LauncherWindow.h"
+#include "platform/os/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("larventa-open"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("larventa"), QIcon(QStringLiteral(":/icons/larventa.png"))));
+    os::loadRussianQtTranslations();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Открывает курс в программе «Ларвента»."));

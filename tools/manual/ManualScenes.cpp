@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +29,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <map>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -47,10 +51,41 @@ void settle(int milliseconds) {
     } while (clock.elapsed() < milliseconds);
 }
 
+// The course folder a reader's own would look like, shown in the pictures in place of the temporary
+// folder the tool works in (the main window's status line names it).
+const QString pictureCoursePath = u"/home/student/Курс"_s;
+
+// While it lives, the labels of the window that name the working directory name the picture's one.
+class PictureCoursePath {
+public:
+    explicit PictureCoursePath(QWidget& window) {
+        const QString working = QDir::toNativeSeparators(QDir::currentPath());
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->text().contains(working)) {
+                labels.emplace_back(label, label->text());
+                label->setText(QString(label->text()).replace(working, pictureCoursePath));
+            }
+        }
+    }
+    ~PictureCoursePath() {
+        for (const auto& [label, text] : labels) {
+            label->setText(text);
+        }
+    }
+    PictureCoursePath(const PictureCoursePath&) = delete;
+    PictureCoursePath& operator=(const PictureCoursePath&) = delete;
+
+private:
+    std::vector<std::pair<QLabel*, QString>> labels;
+};
+
 // The window as a user sees it: the inside grabbed from the window itself under a title bar that
 // carries its caption, since an offscreen window has no frame of its own.
 QImage framed(QWidget& window) {
-    const QPixmap inside = window.grab();
+    const QPixmap inside = [&window] {
+        const PictureCoursePath plainPath(window);
+        return window.grab();
+    }();
     const QSize size = inside.deviceIndependentSize().toSize();
     QImage image(size + QSize(2, captionHeight + 1), QImage::Format_RGB32);
     const QPalette palette = QApplication::palette();

@@ -6,6 +6,7 @@
 #include "WorkingDirectory.h"
 #include "core/Error.h"
 #include "data/Database.h"
+#include "platform/os/QtTranslations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -118,14 +119,16 @@ int passwd(const QString& directory, const QString& login) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("larventa-setup"));
+    os::loadRussianQtTranslations();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("create, backup, passwd или import"));
+    parser.addPositionalArgument(QStringLiteral("команда"),
+                                 QStringLiteral("create, backup, passwd или import"),
+                                 QStringLiteral("<команда> <каталог> …"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
-                                   QStringLiteral("login"));
+                                   QStringLiteral("имя"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Добавить учебный курс для примера (create)."));
     parser.addOption(admin);
