@@ -1,114 +1,52 @@
 #include "Database.h"
 
 #include "Errors.h"
-#include "Schema.h"
-#include "core/DatabaseFormat.h"
+#include "PostgresStore.h"
+#include "SqliteStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace {
 
-constexpr int busyTimeoutMs = 5000;
-
-DatabaseFormat formatOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw DatabaseError(Sql::failureMessage(nullptr, SQLITE_CANTOPEN, path));
+std::shared_ptr<Store> openStore(const QString& filePath) {
+    const QFileInfo file(filePath);
+    const QString server = file.dir().filePath(serverFileName);
+    if (!file.exists() && !file.isSymLink() && QFileInfo(server).isFile()) {
+        return PostgresStore::open(PostgresStore::readConnectionFile(server));
     }
-    return databaseFormatOf(file.read(32));
-}
-
-// The directory as one word of a shell command line, quoted only when it needs to be.
-QString shellWord(const QString& text) {
-    static const QRegularExpression plain(QStringLiteral("^[\\w./:=+@%-]+$"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
-    if (plain.match(text).hasMatch()) {
-        return text;
-    }
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    return std::make_shared<SqliteStore>(filePath, SqliteStore::Mode::OpenExisting);
 }
 
 } // namespace
 
-void Database::Closer::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
-
 Database::Database(const QString& path)
-    : filePath(QDir::current().absoluteFilePath(path)) {
-    const QString shown = QDir::toNativeSeparators(filePath);
-    const QFileInfo file(filePath);
-    if (file.isDir()) {
-        throw DatabaseError(QStringLiteral("«%1» — каталог, а не файл базы данных. Уберите или переименуйте "
-                                           "этот каталог и положите на его место файл базы данных, "
-                                           "например копию, сделанную командой «Создать копию».")
-                                .arg(shown));
-    }
-    if (!file.isFile()) {
-        throw DatabaseError(QStringLiteral("Не найден файл базы данных «%1».").arg(shown));
-    }
-    switch (formatOf(filePath)) {
-    case DatabaseFormat::SQLite:
-        break;
-    case DatabaseFormat::Access:
-        throw DatabaseError(QStringLiteral("Файл «%1» — база данных Microsoft Access (Jet), а программа "
-                                           "работает со своей. Преобразуйте её один раз командой\n"
-                                           "larventa-setup import %2 <новый каталог>\n"
-                                           "и запускайте программу в новом каталоге.")
-                                .arg(shown, shellWord(QDir::toNativeSeparators(file.absolutePath()))));
-    case DatabaseFormat::Other:
-        throw DatabaseError(QStringLiteral("Файл «%1» не является базой данных программы.").arg(shown));
-    }
-    openConnection(SQLITE_OPEN_READWRITE);
-    // Reading the schema here makes a damaged, locked or unreadable file fail at opening, with its own
-    // message, rather than at the first table a window opens.
-    execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    // A rollback journal keeps the database in one file, so a plain copy between writes is consistent.
-    // The mode can only change once the statement that read it is done.
-    QString journalMode;
-    {
-        Statement mode = prepare(QStringLiteral("PRAGMA journal_mode"));
-        if (mode.step()) {
-            journalMode = mode.text(0);
-        }
-    }
-    if (journalMode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0) {
-        execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    }
-}
+    : filePath(QDir::current().absoluteFilePath(path))
+    , store(openStore(filePath)) {}
 
-Database::Database(const QString& path, Opened)
-    : filePath(QDir::current().absoluteFilePath(path)) {}
+Database::Database(QString path, std::shared_ptr<Store> opened)
+    : filePath(std::move(path))
+    , store(std::move(opened)) {}
+
+Database::~Database() = default;
 
 std::unique_ptr<Database> Database::create(const QString& path) {
-    std::unique_ptr<Database> database(new Database(path, Opened{}));
-    if (QFileInfo::exists(database->filePath)) {
-        throw DatabaseError(
-            QStringLiteral("Файл «%1» уже существует.").arg(QDir::toNativeSeparators(database->filePath)));
-    }
-    database->openConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    database->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    Schema::create(*database);
-    return database;
+    const QString absolute = QDir::current().absoluteFilePath(path);
+    auto made = std::make_shared<SqliteStore>(absolute, SqliteStore::Mode::CreateNew);
+    made->createTables();
+    return std::unique_ptr<Database>(new Database(absolute, std::move(made)));
 }
 
-void Database::openConnection(int flags) {
-    sqlite3* raw = nullptr;
-    const QByteArray utf8 = filePath.toUtf8();
-    const int result = sqlite3_open_v2(utf8.constData(), &raw, flags, nullptr);
-    connection.reset(raw);
-    if (result != SQLITE_OK) {
-        throw DatabaseError(
-            Sql::failureMessage(raw, raw ? sqlite3_extended_errcode(raw) : SQLITE_NOMEM, filePath));
-    }
-    sqlite3_busy_timeout(raw, busyTimeoutMs);
-    sqlite3_extended_result_codes(raw, 1);
+std::unique_ptr<Database> Database::onServer(const QString& connection) {
+    return std::unique_ptr<Database>(new Database(QString(), PostgresStore::open(connection)));
+}
+
+QString Database::shownName() const {
+    return store->shownName();
+}
+
+QString Database::identity() const {
+    return store->identity();
 }
 
 void Database::execute(const QString& sql) {
@@ -118,51 +56,24 @@ void Database::execute(const QString& sql) {
 }
 
 int Database::changes() const {
-    return sqlite3_changes(connection.get());
+    return store->changes();
 }
 
-qint64 Database::lastInsertRowid() const {
-    return sqlite3_last_insert_rowid(connection.get());
+Statement Database::prepare(const QString& sql) const {
+    return Statement(store->prepare(sql));
 }
 
 void Database::transaction(const std::function<void()>& work) {
-    if (sqlite3_get_autocommit(connection.get()) == 0) {
-        // Inside an open transaction (a window writing many records at once, each Post with its own
-        // transaction) the work becomes a savepoint: it commits with the outer one, and a failure
-        // still undoes exactly this work.
-        execute(QStringLiteral("SAVEPOINT nested"));
-        try {
-            work();
-            execute(QStringLiteral("RELEASE nested"));
-        } catch (...) {
-            sqlite3_exec(connection.get(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
-            throw;
-        }
-        return;
-    }
-    execute(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        work();
-        execute(QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    store->transaction(work);
 }
 
 QStringList Database::columns(const QString& table) const {
-    Statement info = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
-    info.bindText(1, table);
-    QStringList names;
-    while (info.step()) {
-        names << info.text(0);
-    }
-    return names;
+    return store->columns(table);
 }
 
 void Database::requireFields(const QString& table, const QStringList& fields) const {
     const QStringList present = columns(table);
-    const QString shown = QDir::toNativeSeparators(filePath);
+    const QString shown = shownName();
     if (present.isEmpty()) {
         throw DatabaseError(QStringLiteral("В базе данных «%1» нет таблицы «%2».").arg(shown, table));
     }
@@ -174,47 +85,14 @@ void Database::requireFields(const QString& table, const QStringList& fields) co
     }
 }
 
+QString Database::rowKey(const TableSpec& table) const {
+    return store->rowKey(table);
+}
+
+void Database::requireRowKey(const QString& table, const QString& field) const {
+    store->requireRowKey(table, field);
+}
+
 void Database::backupTo(const QString& path) const {
-    const QString target = QDir::current().absoluteFilePath(path);
-    const QString shown = QDir::toNativeSeparators(target);
-    if (QFileInfo::exists(target)) {
-        throw DatabaseError(QStringLiteral("Файл «%1» уже существует.").arg(shown));
-    }
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(target.toUtf8().constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<sqlite3, Closer> copy(raw);
-    const auto fail = [&](const QString& reason) {
-        copy.reset();
-        QFile::remove(target);
-        QFile::remove(target + QStringLiteral("-journal"));
-        throw DatabaseError(QStringLiteral("Не удаётся скопировать базу данных «%1» в «%2»: %3.")
-                                .arg(QDir::toNativeSeparators(filePath), shown, reason));
-    };
-    if (opened != SQLITE_OK) {
-        fail(raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("нет памяти"));
-    }
-    sqlite3_busy_timeout(copy.get(), busyTimeoutMs);
-    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", connection.get(), "main");
-    if (!backup) {
-        fail(QString::fromUtf8(sqlite3_errmsg(copy.get())));
-    }
-    // One step over all pages holds the source's read lock throughout. A writer that holds the file
-    // past the busy timeout makes the step report busy; it is retried for as long again.
-    constexpr int retryMs = 50;
-    int step = SQLITE_OK;
-    for (int waited = 0;; waited += retryMs) {
-        step = sqlite3_backup_step(backup, -1);
-        if ((step != SQLITE_BUSY && step != SQLITE_LOCKED) || waited >= busyTimeoutMs) {
-            break;
-        }
-        sqlite3_sleep(retryMs);
-    }
-    const int finished = sqlite3_backup_finish(backup);
-    if (step != SQLITE_DONE) {
-        fail(QString::fromUtf8(sqlite3_errstr(step)));
-    }
-    if (finished != SQLITE_OK) {
-        fail(QString::fromUtf8(sqlite3_errstr(finished)));
-    }
+    store->backupTo(path);
 }

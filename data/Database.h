@@ -7,40 +7,54 @@
 #include <functional>
 #include <memory>
 
-struct sqlite3;
+class Store;
+struct TableSpec;
 
 // The database of a working directory, found in the current directory.
 inline const QString databaseFileName = QStringLiteral("base.mdb");
+// Beside an absent base.mdb: one line naming the PostgreSQL server that keeps the tables instead.
+inline const QString serverFileName = QStringLiteral("base.conn");
 
-// One connection to base.mdb, a SQLite file under its historical name. Opening never creates the file:
-// a missing file, an Access/Jet file or anything that is not our database is refused with a clear
-// DatabaseError before anything is written.
+// One connection to a working directory's tables: base.mdb, a SQLite file under its historical name, or,
+// in a directory without it that holds base.conn, a PostgreSQL server. Opening never creates anything:
+// a missing file, an Access/Jet file, anything that is not our database, a server that cannot be
+// reached or that lacks the tables is refused with a clear DatabaseError before anything is written.
 class Database {
 public:
     // The path is taken relative to the current directory at the moment of opening.
     explicit Database(const QString& path);
     // Makes a new, empty database file with the full schema; refuses to replace an existing file.
     static std::unique_ptr<Database> create(const QString& path);
+    // The tables on the server the connection text names (see base.conn).
+    static std::unique_ptr<Database> onServer(const QString& connection);
+    ~Database();
 
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     QString path() const { return filePath; }
+    // The store as the user knows it: the file, or the server and database.
+    QString shownName() const;
+    // The same for every connection of the process to the same tables.
+    QString identity() const;
 
     void execute(const QString& sql);
-    // Rows changed by the last INSERT, UPDATE or DELETE, and the rowid the last INSERT gave.
+    // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
-    qint64 lastInsertRowid() const;
-    Statement prepare(const QString& sql) const { return Statement(connection.get(), sql); }
-    // Runs the work inside one immediate transaction; any exception rolls everything back. Called
-    // inside another transaction, the work joins it as a savepoint: an exception undoes only this work
-    // (and still reaches the caller), and it is written when the outer transaction commits.
+    Statement prepare(const QString& sql) const;
+    // Runs the work inside one transaction that writes at once; any exception rolls everything back.
+    // Called inside another transaction, the work joins it as a savepoint: an exception undoes only
+    // this work (and still reaches the caller), and it is written when the outer transaction commits.
     void transaction(const std::function<void()>& work);
 
     // Column names of the table; empty when the table does not exist.
     QStringList columns(const QString& table) const;
     // Throws DatabaseError naming the missing table or field.
     void requireFields(const QString& table, const QStringList& fields) const;
+    // The column that orders the table's records and finds one by number.
+    QString rowKey(const TableSpec& table) const;
+    // Throws DatabaseError unless the auto-number field is the key the cursors find records by.
+    void requireRowKey(const QString& table, const QString& field) const;
 
     // Copies the whole database into a new file with SQLite's online backup: every page is read under
     // one read lock, so the copy is consistent even while other connections write. The path is taken
@@ -48,13 +62,8 @@ public:
     void backupTo(const QString& path) const;
 
 private:
-    struct Opened {};
-    Database(const QString& path, Opened);
-    void openConnection(int flags);
+    Database(QString path, std::shared_ptr<Store> opened);
 
-    struct Closer {
-        void operator()(sqlite3* db) const;
-    };
     QString filePath;
-    std::unique_ptr<sqlite3, Closer> connection;
+    std::shared_ptr<Store> store;
 };

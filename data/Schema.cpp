@@ -1,6 +1,5 @@
 #include "Schema.h"
 
-#include "Database.h"
 #include "Errors.h"
 #include "Sql.h"
 
@@ -104,14 +103,6 @@ QString createStatement(const TableSpec& table) {
     }
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(Sql::quoted(table.name), columns.join(QStringLiteral(", ")));
-}
-
-void create(Database& database) {
-    database.transaction([&] {
-        for (const TableSpec& candidate : tables()) {
-            database.execute(createStatement(candidate));
-        }
-    });
 }
 
 } // namespace Schema

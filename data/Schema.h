@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <vector>
 
-class Database;
-
 enum class FieldKind { AutoNumber, Integer, Text, DateTime };
 
 struct FieldSpec {
@@ -29,7 +27,6 @@ constexpr int maxTextLength = 255;
 const std::vector<TableSpec>& tables();
 // Throws DatabaseError for a table the program does not know.
 const TableSpec& table(const QString& name);
+// The table's CREATE statement for a SQLite file.
 QString createStatement(const TableSpec& table);
-// Creates every table in an empty database (the setup tool's job; the program never creates tables).
-void create(Database& database);
 } // namespace Schema

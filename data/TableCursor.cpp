@@ -4,8 +4,6 @@
 #include "Errors.h"
 #include "FieldValue.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
@@ -34,38 +32,13 @@ qint64 nearer(qint64 a, qint64 b, bool after) {
     return after ? std::min(a, b) : std::max(a, b);
 }
 
-// A record's auto-number is read as its rowid and records are found by it, so the field must be the
-// table's INTEGER PRIMARY KEY, SQLite's other name for the rowid: then it is the table's only key
-// column and no index of its own backs the key (any other key, or a table without rowid, has one).
-void requireRowidKey(const Database& database, const QString& table, const QString& field) {
-    Statement keys = database.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0"));
-    keys.bindText(1, table);
-    QStringList keyColumns;
-    while (keys.step()) {
-        keyColumns << keys.text(0);
-    }
-    Statement keyIndexes =
-        database.prepare(QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) WHERE origin = 'pk'"));
-    keyIndexes.bindText(1, table);
-    keyIndexes.step();
-    const bool isRowid = keyColumns.size() == 1 && keyColumns[0].compare(field, Qt::CaseInsensitive) == 0 &&
-                         keyIndexes.integer(0) == 0;
-    if (!isRowid) {
-        throw DatabaseError(
-            QStringLiteral("В таблице «%2» базы данных «%1» поле «%3» не является номером записи (INTEGER "
-                           "PRIMARY KEY), а программа находит записи по этому номеру. Эту базу сделала не "
-                           "программа: положите на её место копию, сделанную командой «Создать копию», или "
-                           "создайте рабочий каталог заново командой larventa-setup create.")
-                .arg(QDir::toNativeSeparators(database.path()), table, field));
-    }
-}
-
 } // namespace
 
 TableCursor::TableCursor(Database& db, const QString& tableName, const QStringList& fieldNames)
     : database(db)
     , definition(Schema::table(tableName))
     , table(Sql::quoted(definition.name))
+    , key(database.rowKey(definition))
     , snapshot(0) {
     if (fieldNames.isEmpty()) {
         fields = definition.fields;
@@ -88,19 +61,17 @@ TableCursor::TableCursor(Database& db, const QString& tableName, const QStringLi
     database.requireFields(definition.name, names);
     for (const FieldSpec& field : definition.fields) {
         if (field.kind == FieldKind::AutoNumber) {
-            requireRowidKey(database, definition.name, field.name);
+            database.requireRowKey(definition.name, field.name);
         }
     }
     selectList = quotedNames.join(QStringLiteral(", "));
     emptyRecord = Record(fields.size());
 
-    Statement lastRowid = database.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(table));
+    Statement lastRowid = prepare(QStringLiteral("SELECT max({key}) FROM %1").arg(table));
     lastRowid.step();
     snapshot = Snapshot(lastRowid.isNull(0) ? 0 : lastRowid.integer(0));
 
-    const QString canonical = QFileInfo(database.path()).canonicalFilePath();
-    registryKey =
-        (canonical.isEmpty() ? database.path() : canonical) + QLatin1Char('\n') + definition.name.toLower();
+    registryKey = database.identity() + QLatin1Char('\n') + definition.name.toLower();
     OpenCursors::add(registryKey, this);
 }
 
@@ -108,9 +79,13 @@ TableCursor::~TableCursor() {
     OpenCursors::remove(registryKey, this);
 }
 
+Statement TableCursor::prepare(const QString& sql) const {
+    return database.prepare(QString(sql).replace(QStringLiteral("{key}"), key));
+}
+
 Statement& TableCursor::statement(std::optional<Statement>& slot, const QString& sql) {
     if (!slot) {
-        slot.emplace(database.prepare(sql.arg(table)));
+        slot.emplace(prepare(sql.arg(table)));
     }
     slot->reset();
     return *slot;
@@ -133,7 +108,7 @@ void TableCursor::ensureStarted() {
 }
 
 bool TableCursor::inFile(qint64 rowid) {
-    Statement& exists = statement(existsStatement, QStringLiteral("SELECT rowid FROM %1 WHERE rowid = ?1"));
+    Statement& exists = statement(existsStatement, QStringLiteral("SELECT {key} FROM %1 WHERE {key} = ?1"));
     exists.bindInteger(1, rowid);
     return singleRowid(exists) != noRowid;
 }
@@ -141,11 +116,11 @@ bool TableCursor::inFile(qint64 rowid) {
 qint64 TableCursor::neighbour(qint64 rowid, bool after) {
     Statement& step =
         after
-            ? statement(nextStatement, QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 "
-                                                      "ORDER BY rowid LIMIT 1"))
+            ? statement(nextStatement, QStringLiteral("SELECT {key} FROM %1 WHERE {key} > ?1 AND {key} <= ?2 "
+                                                      "ORDER BY {key} LIMIT 1"))
             : statement(priorStatement,
-                        QStringLiteral("SELECT rowid FROM %1 WHERE rowid < ?1 AND rowid <= ?2 "
-                                       "ORDER BY rowid DESC LIMIT 1"));
+                        QStringLiteral("SELECT {key} FROM %1 WHERE {key} < ?1 AND {key} <= ?2 "
+                                       "ORDER BY {key} DESC LIMIT 1"));
     qint64 inFileFound = rowid;
     do {
         step.bindInteger(1, inFileFound);
@@ -159,7 +134,7 @@ qint64 TableCursor::neighbour(qint64 rowid, bool after) {
 Record TableCursor::fetch(qint64 rowid) {
     Statement& one = statement(
         fetchStatement,
-        QStringLiteral("SELECT %2 FROM %1 WHERE rowid = ?1").replace(QStringLiteral("%2"), selectList));
+        QStringLiteral("SELECT %2 FROM %1 WHERE {key} = ?1").replace(QStringLiteral("%2"), selectList));
     one.bindInteger(1, rowid);
     Record values(fields.size());
     if (one.step()) {
@@ -185,14 +160,14 @@ const Record& TableCursor::record(qint64 rowid) {
         return readAhead.emplace(rowid, fetch(rowid)).first->second;
     }
     Statement& before = statement(
-        beforeStatement, QStringLiteral("SELECT rowid FROM %1 WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1 "
+        beforeStatement, QStringLiteral("SELECT {key} FROM %1 WHERE {key} < ?1 ORDER BY {key} DESC LIMIT 1 "
                                         "OFFSET %2")
                              .replace(QStringLiteral("%2"), QString::number(rowsReadBefore - 1)));
     before.bindInteger(1, rowid);
     const qint64 from = std::min(singleRowid(before), rowid);
     Statement& block =
-        statement(blockStatement, QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid >= ?1 AND rowid <= ?2 "
-                                                 "ORDER BY rowid LIMIT %3")
+        statement(blockStatement, QStringLiteral("SELECT {key}, %2 FROM %1 WHERE {key} >= ?1 AND {key} <= ?2 "
+                                                 "ORDER BY {key} LIMIT %3")
                                       .replace(QStringLiteral("%2"), selectList)
                                       .replace(QStringLiteral("%3"), QString::number(rowsReadInBlock)));
     block.bindInteger(1, from == noRowid ? rowid : from);
@@ -303,8 +278,8 @@ void TableCursor::moveToRowid(qint64 rowid) {
 
 std::vector<qint64> TableCursor::rowidsAfter(qint64 rowid, int limit) {
     std::vector<qint64> rowids;
-    Statement block = database.prepare(
-        QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT ?3")
+    Statement block = prepare(
+        QStringLiteral("SELECT {key} FROM %1 WHERE {key} > ?1 AND {key} <= ?2 ORDER BY {key} LIMIT ?3")
             .arg(table));
     block.bindInteger(1, rowid);
     block.bindInteger(2, snapshot.bound());
@@ -346,8 +321,7 @@ QString TableCursor::fieldTextAt(qint64 rowid, int index) {
 }
 
 int TableCursor::recordCount() {
-    Statement count =
-        database.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?1").arg(table));
+    Statement count = prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE {key} <= ?1").arg(table));
     count.bindInteger(1, snapshot.bound());
     count.step();
     const qint64 inFile = count.integer(0);
@@ -393,8 +367,8 @@ void TableCursor::removeListener(int id) {
 std::optional<qint64> TableCursor::locateWhere(const QString& condition, const QVariant& parameter,
                                                const std::function<bool(const QVariant&)>& matches,
                                                int index) {
-    Statement candidates = database.prepare(
-        QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(table, condition));
+    Statement candidates =
+        prepare(QStringLiteral("SELECT {key} FROM %1 WHERE %2 ORDER BY {key}").arg(table, condition));
     if (parameter.isValid()) {
         candidates.bind(1, parameter);
     }
@@ -443,8 +417,8 @@ bool TableCursor::locate(const QString& field, const QString& value) {
         return FieldValue::equals(kind, stored, looked);
     };
     if (value.isEmpty()) {
-        return moveToFound(
-            locateWhere(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column), {}, matches, index));
+        return moveToFound(locateWhere(QStringLiteral("(%1 IS NULL OR CAST(%1 AS TEXT) = '')").arg(column),
+                                       {}, matches, index));
     }
     const QString condition =
         kind == FieldKind::DateTime ? QStringLiteral("substr(%1, 1, 10) = ?1") : QStringLiteral("%1 = ?1");
@@ -558,8 +532,8 @@ void TableCursor::postChange() {
     OpenCursors::forOthers(registryKey, this,
                            [rowid](TableCursor& other) { other.otherWillChange(rowid, false); });
     database.transaction([&] {
-        Statement update = database.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                .arg(table, assignments.join(QStringLiteral(", "))));
+        Statement update = prepare(QStringLiteral("UPDATE %1 SET %2 WHERE {key} = ?")
+                                       .arg(table, assignments.join(QStringLiteral(", "))));
         int parameter = 1;
         for (const QVariant& value : values) {
             update.bind(parameter++, value);
@@ -593,17 +567,20 @@ void TableCursor::postNewRecord() {
     }
     qint64 rowid = noRowid;
     database.transaction([&] {
-        Statement add =
-            database.prepare(columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                     .arg(table, columns.join(QStringLiteral(", ")),
-                                                          marks.join(QStringLiteral(", "))));
+        Statement add = prepare(
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING {key}").arg(table)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING {key}")
+                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         int parameter = 1;
         for (const QVariant& value : values) {
             add.bind(parameter++, value);
         }
-        add.step();
-        rowid = database.lastInsertRowid();
+        if (add.step()) {
+            rowid = add.integer(0);
+        }
+        while (add.step()) {
+        }
     });
     OpenCursors::forOthers(registryKey, this, [rowid](TableCursor& other) { other.otherAdded(rowid); });
     snapshot.addedHere(rowid);
@@ -630,7 +607,7 @@ void TableCursor::deleteRecord() {
     OpenCursors::forOthers(registryKey, this,
                            [rowid](TableCursor& other) { other.otherWillChange(rowid, true); });
     database.transaction([&] {
-        Statement remove = database.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(table));
+        Statement remove = prepare(QStringLiteral("DELETE FROM %1 WHERE {key} = ?1").arg(table));
         remove.bindInteger(1, rowid);
         remove.step();
     });

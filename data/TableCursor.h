@@ -126,12 +126,15 @@ private:
     void checkLengths() const;
     void postChange();
     void postNewRecord();
+    // Prepares a statement in which {key} stands for the column that numbers the records.
+    Statement prepare(const QString& sql) const;
     Statement& statement(std::optional<Statement>& slot, const QString& sql);
 
     Database& database;
     const TableSpec& definition;
     std::vector<FieldSpec> fields;
     QString table;
+    QString key;
     QString selectList;
     QString registryKey;
     Snapshot snapshot;

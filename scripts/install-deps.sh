@@ -11,6 +11,7 @@ qt6-base-dev qt6-base-private-dev qt6-webengine-dev libqt6webenginecore6-bin qt6
 libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev
 librsvg2-bin desktop-file-utils groff-base
 libgtest-dev libbenchmark-dev libqt6sql6-sqlite
+libpq-dev postgresql
 clang libclang-rt-14-dev clang-format-16
 fonts-dejavu-core fonts-liberation2
 xvfb xauth openbox x11-utils

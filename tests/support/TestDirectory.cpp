@@ -41,13 +41,14 @@ void TestDirectory::addLectures(const QStringList& titles) {
 int TestDirectory::addQuestion(const QString& text, const QString& right) {
     Statement insert = db->prepare(
         QStringLiteral("INSERT INTO test (vopros, A, B, C, D, E, otvet) VALUES (?1, ?1 || ' a', ?1 || ' b', "
-                       "?1 || ' c', ?1 || ' d', ?1 || ' e', ?2)"));
+                       "?1 || ' c', ?1 || ' d', ?1 || ' e', ?2) RETURNING id"));
     insert.bindText(1, text);
     insert.bindText(2, right);
     insert.step();
-    Statement last = db->prepare(QStringLiteral("SELECT last_insert_rowid()"));
-    last.step();
-    return int(last.integer(0));
+    const int id = int(insert.integer(0));
+    while (insert.step()) {
+    }
+    return id;
 }
 
 void TestDirectory::addQuestions(int count) {

@@ -1,0 +1,476 @@
+#include "PostgresStore.h"
+
+#include "Errors.h"
+#include "Sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <libpq-fe.h>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr Oid int8Type = 20;
+constexpr Oid textType = 25;
+// Statements a connection keeps prepared; past this, they are dropped and prepared again as needed.
+constexpr size_t preparedKept = 400;
+
+struct ResultFree {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+struct OptionsFree {
+    void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
+};
+
+QString passwordMessage(const QString& where) {
+    return QStringLiteral("%1 записан пароль, а хранить его там нельзя: этот файл читает каждый "
+                          "компьютер класса. Уберите пароль из строки соединения и запишите его в файл "
+                          "~/.pgpass (или в файл, который назначает переменная PGPASSFILE) на каждом "
+                          "компьютере, который подключается к серверу.")
+        .arg(where);
+}
+
+// The SQL of the program, with its ?N and ? parameters, in the server's $N form. Quoted text and
+// quoted names are left as they are.
+QByteArray serverSql(const QString& sql, int& parameterCount) {
+    QString out;
+    out.reserve(sql.size() + 8);
+    QChar quote;
+    int sequential = 0;
+    parameterCount = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote) {
+                quote = QChar();
+            }
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c != u'?') {
+            out += c;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < sql.size() && sql[end].isDigit()) {
+            ++end;
+        }
+        const int number = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : ++sequential;
+        parameterCount = std::max(parameterCount, number);
+        out += QLatin1Char('$') + QString::number(number);
+        i = end - 1;
+    }
+    return out.toUtf8();
+}
+
+class PostgresStatement : public StoreStatement {
+public:
+    PostgresStatement(PostgresStore& owner, const QString& sql)
+        : store(owner) {
+        int count = 0;
+        serverText = serverSql(sql, count);
+        values.resize(size_t(count));
+        types.assign(size_t(count), 0);
+    }
+
+    void bindNull(int position) override {
+        slot(position) = std::nullopt;
+        types[size_t(position - 1)] = 0;
+    }
+    void bindInteger(int position, qint64 value) override {
+        slot(position) = QByteArray::number(value);
+        types[size_t(position - 1)] = int8Type;
+    }
+    void bindText(int position, const QString& value) override {
+        slot(position) = value.toUtf8();
+        types[size_t(position - 1)] = textType;
+    }
+
+    bool step() override {
+        if (!result) {
+            execute();
+        }
+        return ++row < PQntuples(result.get());
+    }
+
+    void reset() override {
+        result.reset();
+        row = -1;
+        std::fill(values.begin(), values.end(), std::nullopt);
+        std::fill(types.begin(), types.end(), 0);
+    }
+
+    bool isNull(int column) const override { return PQgetisnull(result.get(), row, column) != 0; }
+    qint64 integer(int column) const override {
+        return isNull(column) ? 0 : QByteArray(PQgetvalue(result.get(), row, column)).toLongLong();
+    }
+    QString text(int column) const override {
+        return QString::fromUtf8(PQgetvalue(result.get(), row, column),
+                                 PQgetlength(result.get(), row, column));
+    }
+    QVariant value(int column) const override {
+        if (isNull(column)) {
+            return {};
+        }
+        switch (PQftype(result.get(), column)) {
+        case 20: // int8
+        case 21: // int2
+        case 23: // int4
+            return QVariant(integer(column));
+        default:
+            return QVariant(text(column));
+        }
+    }
+
+private:
+    std::optional<QByteArray>& slot(int position) {
+        if (position < 1 || size_t(position) > values.size()) {
+            throw DatabaseError(QStringLiteral("Нет параметра %1 в запросе к базе данных.").arg(position));
+        }
+        return values[size_t(position - 1)];
+    }
+
+    void execute() {
+        const QByteArray name = store.preparedName(serverText, types);
+        std::vector<const char*> pointers;
+        pointers.reserve(values.size());
+        for (const std::optional<QByteArray>& value : values) {
+            pointers.push_back(value ? value->constData() : nullptr);
+        }
+        Result done(PQexecPrepared(store.liveConnection(), name.constData(), int(pointers.size()),
+                                   pointers.data(), nullptr, nullptr, 0));
+        const ExecStatusType status = done ? PQresultStatus(done.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            throw DatabaseError(store.failureMessage(done.get()));
+        }
+        store.noteChanges(QByteArray(PQcmdTuples(done.get())).toInt());
+        result = std::move(done);
+        row = -1;
+    }
+
+    PostgresStore& store;
+    QByteArray serverText;
+    std::vector<std::optional<QByteArray>> values;
+    std::vector<Oid> types;
+    Result result;
+    int row = -1;
+};
+
+std::map<QString, std::weak_ptr<PostgresStore>>& openStores() {
+    static std::map<QString, std::weak_ptr<PostgresStore>> stores;
+    return stores;
+}
+
+} // namespace
+
+void PostgresStore::Closer::operator()(pg_conn* opened) const {
+    PQfinish(opened);
+}
+
+QString PostgresStore::readConnectionFile(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw DatabaseError(
+            QStringLiteral("Не удаётся прочитать файл «%1»: %2.").arg(shown, file.errorString()));
+    }
+    const QString line = QString::fromUtf8(file.read(64 * 1024)).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (line.isEmpty()) {
+        throw DatabaseError(
+            QStringLiteral("Файл «%1» пуст, а в нём должна быть одна строка: строка соединения "
+                           "с сервером PostgreSQL (например, host=сервер dbname=larventa "
+                           "user=lab) или service=ИМЯ.")
+                .arg(shown));
+    }
+    checkConnectionText(line, shown);
+    return line;
+}
+
+void PostgresStore::checkConnectionText(const QString& connection, const QString& file) {
+    char* error = nullptr;
+    std::unique_ptr<PQconninfoOption, OptionsFree> options(
+        PQconninfoParse(connection.toUtf8().constData(), &error));
+    const QString where =
+        file.isEmpty() ? QStringLiteral("В строке соединения") : QStringLiteral("В файле «%1»").arg(file);
+    if (!options) {
+        const QString reason = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("нет памяти");
+        PQfreemem(error);
+        throw DatabaseError(
+            QStringLiteral("%1 не строка соединения с сервером PostgreSQL: %2")
+                .arg(file.isEmpty() ? QStringLiteral("Это") : QStringLiteral("«%1» —").arg(file), reason));
+    }
+    for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
+        if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val) {
+            throw DatabaseError(passwordMessage(where));
+        }
+    }
+}
+
+std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Tables tables) {
+    checkConnectionText(connection);
+    auto& stores = openStores();
+    if (const auto found = stores.find(connection); found != stores.end()) {
+        if (std::shared_ptr<PostgresStore> shared = found->second.lock()) {
+            return shared;
+        }
+    }
+    auto store = std::make_shared<PostgresStore>(connection);
+    if (tables == Tables::Required) {
+        store->requireTables();
+    }
+    stores[connection] = store;
+    return store;
+}
+
+PostgresStore::PostgresStore(const QString& text)
+    : connectionText(text) {
+    const QByteArray utf8 = text.toUtf8();
+    const char* keywords[] = {"dbname", "client_encoding", "application_name", nullptr};
+    const char* values[] = {utf8.constData(), "UTF8", "larventa", nullptr};
+    connection.reset(PQconnectdbParams(keywords, values, 1));
+    if (!connection) {
+        throw DatabaseError(QStringLiteral("Не хватает памяти для соединения с сервером базы данных."));
+    }
+    if (PQstatus(connection.get()) == CONNECTION_OK) {
+        return;
+    }
+    const QString reason = QString::fromUtf8(PQerrorMessage(connection.get())).trimmed();
+    if (PQconnectionNeedsPassword(connection.get())) {
+        throw DatabaseError(
+            QStringLiteral("Сервер базы данных «%1» требует пароль роли «%2», а его нет. Запишите его в файл "
+                           "~/.pgpass (или в файл, который назначает переменная PGPASSFILE) на этом "
+                           "компьютере; в файле base.conn пароль хранить нельзя.")
+                .arg(shownName(), QString::fromUtf8(PQuser(connection.get()))));
+    }
+    throw DatabaseError(
+        QStringLiteral("Не удаётся подключиться к серверу базы данных «%1»: %2\nПроверьте, что сервер "
+                       "PostgreSQL запущен и доступен с этого компьютера, что на нём есть база данных «%3» "
+                       "(её готовит команда larventa-setup create <каталог> --postgres) и что роль и её "
+                       "пароль в ~/.pgpass верны; затем запустите программу снова.")
+            .arg(shownName(), reason, QString::fromUtf8(PQdb(connection.get()))));
+}
+
+PostgresStore::~PostgresStore() {
+    auto& stores = openStores();
+    if (const auto found = stores.find(connectionText); found != stores.end() && found->second.expired()) {
+        stores.erase(found);
+    }
+}
+
+QString PostgresStore::shownName() const {
+    pg_conn* opened = connection.get();
+    if (!opened) {
+        return connectionText;
+    }
+    const QString host = QString::fromUtf8(PQhost(opened));
+    const QString server = (host.isEmpty() ? QStringLiteral("localhost") : QDir::toNativeSeparators(host)) +
+                           QLatin1Char(':') + QString::fromUtf8(PQport(opened));
+    return QStringLiteral("%1 на сервере %2").arg(QString::fromUtf8(PQdb(opened)), server);
+}
+
+QString PostgresStore::identity() const {
+    return QStringLiteral("postgresql:") + connectionText;
+}
+
+pg_conn* PostgresStore::liveConnection() {
+    // A connection the server dropped (it was restarted, the network went) is opened again once, at
+    // the next action; if that fails too, the action reports it and the next one tries again.
+    if (PQstatus(connection.get()) == CONNECTION_BAD) {
+        PQreset(connection.get());
+        prepared.clear();
+        if (PQstatus(connection.get()) != CONNECTION_OK) {
+            throw DatabaseError(failureMessage(nullptr));
+        }
+    }
+    return connection.get();
+}
+
+QByteArray PostgresStore::preparedName(const QByteArray& sql, const std::vector<unsigned int>& types) {
+    QByteArray signature = sql;
+    for (const unsigned int type : types) {
+        signature += ' ' + QByteArray::number(type);
+    }
+    // Re-opening a lost connection forgets what it had prepared: check it first.
+    pg_conn* opened = liveConnection();
+    if (const auto found = prepared.find(signature); found != prepared.end()) {
+        return found->second;
+    }
+    if (prepared.size() >= preparedKept) {
+        command("DEALLOCATE ALL");
+        prepared.clear();
+    }
+    const QByteArray name = "larventa_" + QByteArray::number(++preparedCount);
+    Result done(PQprepare(opened, name.constData(), sql.constData(), int(types.size()),
+                          reinterpret_cast<const Oid*>(types.data())));
+    if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK) {
+        throw DatabaseError(failureMessage(done.get()));
+    }
+    prepared.emplace(signature, name);
+    return name;
+}
+
+QString PostgresStore::failureMessage(const pg_result* result) const {
+    pg_conn* opened = connection.get();
+    if (PQstatus(opened) == CONNECTION_BAD) {
+        return QStringLiteral("Нет связи с сервером базы данных «%1», действие не выполнено. Проверьте, что "
+                              "сервер PostgreSQL запущен и сеть до него работает, и повторите действие.")
+            .arg(shownName());
+    }
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString code = state ? QString::fromLatin1(state) : QString();
+    const QString reason =
+        QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(opened)).trimmed();
+    if (code == QLatin1String("42501")) {
+        return QStringLiteral("Сервер базы данных «%1» не разрешает это роли «%2», изменение не сохранено. "
+                              "Войдите как преподаватель, чтобы изменять вопросы, лекции и пользователей.")
+            .arg(shownName(), QString::fromUtf8(PQuser(opened)));
+    }
+    if (code == QLatin1String("53100")) {
+        return QStringLiteral("На сервере базы данных «%1» нет места, изменение не сохранено. Сообщите "
+                              "администратору сервера.")
+            .arg(shownName());
+    }
+    return QStringLiteral("Ошибка базы данных «%1»: %2").arg(shownName(), reason);
+}
+
+void PostgresStore::command(const char* sql) {
+    Result done(PQexec(liveConnection(), sql));
+    const ExecStatusType status = done ? PQresultStatus(done.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        throw DatabaseError(failureMessage(done.get()));
+    }
+}
+
+std::unique_ptr<StoreStatement> PostgresStore::prepare(const QString& sql) {
+    return std::make_unique<PostgresStatement>(*this, sql);
+}
+
+void PostgresStore::transaction(const std::function<void()>& work) {
+    const PGTransactionStatusType status = PQtransactionStatus(connection.get());
+    if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR) {
+        command("SAVEPOINT nested");
+        try {
+            work();
+            command("RELEASE nested");
+        } catch (...) {
+            PQclear(PQexec(connection.get(), "ROLLBACK TO nested; RELEASE nested"));
+            throw;
+        }
+        return;
+    }
+    command("BEGIN");
+    try {
+        work();
+        command("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(connection.get(), "ROLLBACK"));
+        throw;
+    }
+}
+
+QStringList PostgresStore::columns(const QString& table) {
+    PostgresStatement info(*this, QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
+                                                 "to_regclass(quote_ident(?1)) AND attnum > 0 AND NOT "
+                                                 "attisdropped ORDER BY attnum"));
+    info.bindText(1, table);
+    QStringList names;
+    while (info.step()) {
+        names << info.text(0);
+    }
+    return names;
+}
+
+QString PostgresStore::rowKey(const TableSpec& table) const {
+    for (const FieldSpec& field : table.fields) {
+        if (field.kind == FieldKind::AutoNumber) {
+            return Sql::quoted(field.name);
+        }
+    }
+    return Sql::quoted(QStringLiteral("rowid"));
+}
+
+void PostgresStore::requireRowKey(const QString& table, const QString& field) {
+    PostgresStatement keys(*this,
+                           QStringLiteral("SELECT a.attname, a.attidentity FROM pg_index i JOIN "
+                                          "pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = "
+                                          "ANY(i.indkey) WHERE i.indrelid = to_regclass(quote_ident(?1)) "
+                                          "AND i.indisprimary"));
+    keys.bindText(1, table);
+    QStringList keyColumns;
+    bool identity = false;
+    while (keys.step()) {
+        keyColumns << keys.text(0);
+        identity = !keys.text(1).isEmpty();
+    }
+    if (keyColumns.size() != 1 || keyColumns[0].compare(field, Qt::CaseInsensitive) != 0 || !identity) {
+        throw DatabaseError(
+            QStringLiteral("В таблице «%2» базы данных «%1» поле «%3» не является номером записи (первичный "
+                           "ключ GENERATED AS IDENTITY), а программа находит записи по этому номеру. Эти "
+                           "таблицы сделала не программа: подготовьте базу данных командой larventa-setup "
+                           "create <каталог> --postgres.")
+                .arg(shownName(), table, field));
+    }
+}
+
+void PostgresStore::requireTables() {
+    for (const TableSpec& table : Schema::tables()) {
+        if (columns(table.name).isEmpty()) {
+            throw DatabaseError(
+                QStringLiteral("В базе данных «%1» нет таблицы «%2»: эта база не подготовлена для программы. "
+                               "Подготовьте её командой larventa-setup create <каталог> --postgres <строка "
+                               "соединения> или перенесите в неё рабочий каталог командой larventa-setup "
+                               "move-to-postgres, либо исправьте base.conn, если он указывает не на ту базу.")
+                    .arg(shownName(), table.name));
+        }
+    }
+}
+
+void PostgresStore::createTables() {
+    transaction([&] {
+        for (const TableSpec& table : Schema::tables()) {
+            QStringList columnsMade;
+            if (!table.hasAutoNumber()) {
+                // The records' order and number, which SQLite keeps as its rowid.
+                columnsMade << QStringLiteral(
+                    "\"rowid\" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+            }
+            for (const FieldSpec& field : table.fields) {
+                QString type;
+                switch (field.kind) {
+                case FieldKind::AutoNumber:
+                    type = QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+                    break;
+                case FieldKind::Integer:
+                    type = QStringLiteral("bigint");
+                    break;
+                case FieldKind::Text:
+                case FieldKind::DateTime:
+                    // Dates are kept as the ISO text the file holds, so both stores read them alike.
+                    type = QStringLiteral("text");
+                    break;
+                }
+                columnsMade << Sql::quoted(field.name) + QLatin1Char(' ') + type;
+            }
+            const QByteArray create =
+                QStringLiteral("CREATE TABLE %1 (%2)")
+                    .arg(Sql::quoted(table.name), columnsMade.join(QStringLiteral(", ")))
+                    .toUtf8();
+            command(create.constData());
+        }
+    });
+}
+
+void PostgresStore::backupTo(const QString&) {
+    throw DatabaseError(QStringLiteral("Таблицы хранятся в базе данных «%1» на сервере PostgreSQL; копию "
+                                       "их делает администратор сервера (например, командой pg_dump).")
+                            .arg(shownName()));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Store.h"
+
+#include <QByteArray>
+#include <map>
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+// The six tables on a PostgreSQL server, through libpq; no other file calls it. One connection serves
+// every Database of the process that names the same server, so that the windows share one session:
+// its role, its transaction, its scratch tables.
+class PostgresStore : public Store {
+public:
+    // The connection text of base.conn: its one line. Throws DatabaseError for an empty or malformed
+    // text and for one that holds a password.
+    static QString readConnectionFile(const QString& path);
+    // Throws DatabaseError when the text is not a connection string or names a password; the file,
+    // when given, is named in the message.
+    static void checkConnectionText(const QString& connection, const QString& file = {});
+    // The process's connection to the server the text names, opened on first use. Throws DatabaseError
+    // when the server cannot be reached or lacks the program's tables (unless they are to be made).
+    enum class Tables { Required, ToBeMade };
+    static std::shared_ptr<PostgresStore> open(const QString& connection, Tables tables = Tables::Required);
+
+    explicit PostgresStore(const QString& connection);
+    ~PostgresStore() override;
+
+    QString shownName() const override;
+    QString identity() const override;
+    std::unique_ptr<StoreStatement> prepare(const QString& sql) override;
+    int changes() const override { return lastChanges; }
+    void transaction(const std::function<void()>& work) override;
+    QStringList columns(const QString& table) override;
+    QString rowKey(const TableSpec& table) const override;
+    void requireRowKey(const QString& table, const QString& field) override;
+    void createTables() override;
+    void backupTo(const QString& path) override;
+
+    // For the statements: the server-side name of the statement prepared for this text and these
+    // parameter types, preparing it on first use; the connection, re-opened once when it was lost.
+    QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned int>& types);
+    pg_conn* liveConnection();
+    void noteChanges(int rows) { lastChanges = rows; }
+    // The Russian message for the server's failure (the result may be null).
+    QString failureMessage(const pg_result* result) const;
+    // Runs a fixed command without parameters; throws DatabaseError on failure.
+    void command(const char* sql);
+
+private:
+    void requireTables();
+
+    struct Closer {
+        void operator()(pg_conn* connection) const;
+    };
+    QString connectionText;
+    std::unique_ptr<pg_conn, Closer> connection;
+    std::map<QByteArray, QByteArray> prepared;
+    int lastChanges = 0;
+    int preparedCount = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+// What the program needs of the place its tables live: the SQLite file base.mdb, or a PostgreSQL
+// server named by base.conn. Database and Statement are the face the rest of the program sees; each
+// store speaks its own client library behind this seam and no other file does.
+//
+// Statements are written once, in the SQL both stores share: parameters as ?N or ?, identifiers
+// quoted, and every reference to a record's key through the store's rowKey.
+class StoreStatement {
+public:
+    virtual ~StoreStatement() = default;
+    virtual void bindNull(int position) = 0;
+    virtual void bindInteger(int position, qint64 value) = 0;
+    virtual void bindText(int position, const QString& value) = 0;
+    virtual bool step() = 0;
+    virtual void reset() = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual QString text(int column) const = 0;
+    virtual QVariant value(int column) const = 0;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // The store as the user knows it, for messages: the file's path, or the server and database.
+    virtual QString shownName() const = 0;
+    // The same for every connection of the process to the same tables, so that cursors find each other.
+    virtual QString identity() const = 0;
+
+    virtual std::unique_ptr<StoreStatement> prepare(const QString& sql) = 0;
+    virtual int changes() const = 0;
+    virtual void transaction(const std::function<void()>& work) = 0;
+    virtual QStringList columns(const QString& table) = 0;
+    // The column that orders a table's records and finds one: its auto-number, or a hidden key.
+    virtual QString rowKey(const TableSpec& table) const = 0;
+    // Throws DatabaseError unless the auto-number field is the table's one key, as the cursors need.
+    virtual void requireRowKey(const QString& table, const QString& field) = 0;
+    virtual void createTables() = 0;
+    virtual void backupTo(const QString& path) = 0;
+};

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Runs a command beside a throwaway PostgreSQL server of its own: a new cluster in a temporary
+# directory, reached only through a private socket directory, stopped and removed when the command
+# ends. The command finds it through PGHOST, PGPORT and PGUSER (the cluster's superuser, which logs in
+# without a password over that socket; every other role needs its SCRAM password), and through
+# LARVENTA_TEST_POSTGRES=1, which the tests that need a server look for. LARVENTA_PG_CTL and
+# LARVENTA_PG_DATA let a test stop and start the server. As root the server runs as the postgres user.
+#   scripts/with-postgres.sh command [argument...]
+set -eu
+bin=${LARVENTA_PG_BIN:-/usr/lib/postgresql/15/bin}
+if [ ! -x "$bin/initdb" ]; then
+    echo "Не найден сервер PostgreSQL 15 ($bin/initdb): установите пакет postgresql (scripts/install-deps.sh)." >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+chmod 755 "$work"
+mkdir "$work/data" "$work/socket"
+as_server=""
+if [ "$(id -u)" -eq 0 ]; then
+    chown postgres: "$work/data" "$work/socket"
+    as_server="runuser -u postgres --"
+fi
+started=""
+cleanup() {
+    [ -n "$started" ] && $as_server "$bin/pg_ctl" -D "$work/data" -m immediate -w stop >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A free port number: with no TCP listener it only names the socket file, which is private anyway.
+port=$(( 20000 + $$ % 20000 ))
+
+if ! $as_server "$bin/initdb" -D "$work/data" -U postgres -E UTF8 --locale=C.UTF-8 \
+        --auth=trust >"$work/initdb.log" 2>&1; then
+    echo "initdb не создал кластер:" >&2
+    cat "$work/initdb.log" >&2
+    exit 1
+fi
+# The superuser comes in over the private socket without a password; every other role gives its own.
+{
+    echo "local all postgres trust"
+    echo "local all all scram-sha-256"
+} >"$work/hba"
+$as_server sh -c "cat '$work/hba' > '$work/data/pg_hba.conf'"
+cat >>"$work/settings" <<SETTINGS
+listen_addresses = ''
+unix_socket_directories = '$work/socket'
+port = $port
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+max_connections = 200
+SETTINGS
+$as_server sh -c "cat '$work/settings' >> '$work/data/postgresql.conf'"
+if ! $as_server "$bin/pg_ctl" -D "$work/data" -l "$work/socket/server.log" -w -t 60 start >/dev/null; then
+    echo "Сервер PostgreSQL не запустился:" >&2
+    cat "$work/socket/server.log" >&2
+    exit 1
+fi
+started=yes
+
+export PGHOST="$work/socket" PGPORT="$port" PGUSER=postgres PGDATABASE=postgres
+export LARVENTA_TEST_POSTGRES=1
+export LARVENTA_PG_CTL="$as_server $bin/pg_ctl" LARVENTA_PG_DATA="$work/data"
+status=0
+"$@" || status=$?
+exit "$status"
