@@ -37,8 +37,17 @@ std::unique_ptr<Database> Database::create(const QString& path) {
     return std::unique_ptr<Database>(new Database(absolute, std::move(made)));
 }
 
-std::unique_ptr<Database> Database::onServer(const QString& connection) {
-    return std::unique_ptr<Database>(new Database(QString(), PostgresStore::open(connection)));
+std::unique_ptr<Database> Database::onServer(const QString& connection, Session session) {
+    return std::unique_ptr<Database>(new Database(
+        QString(), PostgresStore::open(connection, PostgresStore::Tables::Required,
+                                       session == Session::Shared ? PostgresStore::Sharing::Shared
+                                                                  : PostgresStore::Sharing::Own)));
+}
+
+std::unique_ptr<Database> Database::createOnServer(const QString& connection) {
+    std::shared_ptr<PostgresStore> store = PostgresStore::open(connection, PostgresStore::Tables::ToBeMade);
+    store->createTables();
+    return std::unique_ptr<Database>(new Database(QString(), std::move(store)));
 }
 
 QString Database::shownName() const {

@@ -25,8 +25,12 @@ public:
     explicit Database(const QString& path);
     // Makes a new, empty database file with the full schema; refuses to replace an existing file.
     static std::unique_ptr<Database> create(const QString& path);
-    // The tables on the server the connection text names (see base.conn).
-    static std::unique_ptr<Database> onServer(const QString& connection);
+    // The tables on the server the connection text names (see base.conn). Every Database of the process
+    // over the same text shares one session with the server unless it asks for its own.
+    enum class Session { Shared, Own };
+    static std::unique_ptr<Database> onServer(const QString& connection, Session session = Session::Shared);
+    // Makes the program's tables in an empty database on the server; refuses one that has any of them.
+    static std::unique_ptr<Database> createOnServer(const QString& connection);
     ~Database();
 
     Database(const Database&) = delete;

@@ -215,10 +215,11 @@ void PostgresStore::checkConnectionText(const QString& connection, const QString
     }
 }
 
-std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Tables tables) {
+std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Tables tables,
+                                                   Sharing sharing) {
     checkConnectionText(connection);
     auto& stores = openStores();
-    if (const auto found = stores.find(connection); found != stores.end()) {
+    if (const auto found = stores.find(connection); sharing == Sharing::Shared && found != stores.end()) {
         if (std::shared_ptr<PostgresStore> shared = found->second.lock()) {
             return shared;
         }
@@ -227,7 +228,9 @@ std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Ta
     if (tables == Tables::Required) {
         store->requireTables();
     }
-    stores[connection] = store;
+    if (sharing == Sharing::Shared) {
+        stores[connection] = store;
+    }
     return store;
 }
 
@@ -435,6 +438,21 @@ void PostgresStore::requireTables() {
 }
 
 void PostgresStore::createTables() {
+    for (const TableSpec& table : Schema::tables()) {
+        if (!columns(table.name).isEmpty()) {
+            throw DatabaseError(QStringLiteral("В базе данных «%1» уже есть таблица «%2»: таблицы программы "
+                                               "делаются только в пустой базе данных. Создайте новую базу "
+                                               "(createdb) или укажите другую.")
+                                    .arg(shownName(), table.name));
+        }
+    }
+    PostgresStatement encoding(*this, QStringLiteral("SELECT pg_encoding_to_char(encoding) FROM pg_database "
+                                                     "WHERE datname = current_database()"));
+    if (encoding.step() && encoding.text(0) != QLatin1String("UTF8")) {
+        throw DatabaseError(QStringLiteral("База данных «%1» хранит текст в кодировке %2, а программе нужна "
+                                           "UTF8. Создайте базу заново: createdb -E UTF8 -T template0 …")
+                                .arg(shownName(), encoding.text(0)));
+    }
     transaction([&] {
         for (const TableSpec& table : Schema::tables()) {
             QStringList columnsMade;

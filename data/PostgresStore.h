@@ -23,7 +23,9 @@ public:
     // The process's connection to the server the text names, opened on first use. Throws DatabaseError
     // when the server cannot be reached or lacks the program's tables (unless they are to be made).
     enum class Tables { Required, ToBeMade };
-    static std::shared_ptr<PostgresStore> open(const QString& connection, Tables tables = Tables::Required);
+    enum class Sharing { Shared, Own };
+    static std::shared_ptr<PostgresStore> open(const QString& connection, Tables tables = Tables::Required,
+                                               Sharing sharing = Sharing::Shared);
 
     explicit PostgresStore(const QString& connection);
     ~PostgresStore() override;
@@ -36,6 +38,7 @@ public:
     QStringList columns(const QString& table) override;
     QString rowKey(const TableSpec& table) const override;
     void requireRowKey(const QString& table, const QString& field) override;
+    // Refuses a database that already holds any of the tables: they are made only in an empty one.
     void createTables() override;
     void backupTo(const QString& path) override;
 

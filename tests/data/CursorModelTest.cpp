@@ -1,6 +1,6 @@
 #include "data/CursorModel.h"
 #include "data/TableCursor.h"
-#include "support/TestDirectory.h"
+#include "support/OnEachStore.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -22,18 +22,17 @@ Database& withLectures(TestDirectory& folder) {
     return folder.database();
 }
 
-class CursorModelTest : public ::testing::Test {
+class CursorModelTest : public OnEachStore {
 protected:
     QString shown(int row) { return model.data(model.index(row, 0), Qt::DisplayRole).toString(); }
 
-    TestDirectory folder;
     TableCursor cursor{withLectures(folder), QStringLiteral("lection")};
     CursorModel model{cursor, lectureColumns()};
     QSignalSpy moves{&model, &CursorModel::currentRowChanged};
     QSignalSpy failures{&model, &CursorModel::failed};
 };
 
-TEST_F(CursorModelTest, PassesTheModelTesterThroughMovesEditsAdditionsAndDeletions) {
+TEST_P(CursorModelTest, PassesTheModelTesterThroughMovesEditsAdditionsAndDeletions) {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     while (model.canFetchMore({})) {
         model.fetchMore({});
@@ -52,7 +51,7 @@ TEST_F(CursorModelTest, PassesTheModelTesterThroughMovesEditsAdditionsAndDeletio
     EXPECT_TRUE(failures.isEmpty());
 }
 
-TEST_F(CursorModelTest, RowsComeABlockAtATimeAndTheTitlesAreTheColumns) {
+TEST_P(CursorModelTest, RowsComeABlockAtATimeAndTheTitlesAreTheColumns) {
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(model.canFetchMore({}));
     model.fetchMore({});
@@ -67,7 +66,7 @@ TEST_F(CursorModelTest, RowsComeABlockAtATimeAndTheTitlesAreTheColumns) {
     EXPECT_EQ(model.rowCount(), 600);
 }
 
-TEST_F(CursorModelTest, TheCurrentRowAndTheCurrentRecordMoveTogether) {
+TEST_P(CursorModelTest, TheCurrentRowAndTheCurrentRecordMoveTogether) {
     model.fetchMore({});
     cursor.next();
     ASSERT_FALSE(moves.isEmpty());
@@ -81,7 +80,7 @@ TEST_F(CursorModelTest, TheCurrentRowAndTheCurrentRecordMoveTogether) {
     EXPECT_EQ(model.currentRow(), 6);
 }
 
-TEST_F(CursorModelTest, AnEditIsPostedWhenTheRowMovesAndANewRowBecomesARecord) {
+TEST_P(CursorModelTest, AnEditIsPostedWhenTheRowMovesAndANewRowBecomesARecord) {
     model.fetchMore({});
     model.setCurrentRow(2);
     ASSERT_TRUE(model.setData(model.index(2, 0), QStringLiteral("Третья, исправленная"), Qt::EditRole));
@@ -107,7 +106,7 @@ TEST_F(CursorModelTest, AnEditIsPostedWhenTheRowMovesAndANewRowBecomesARecord) {
     EXPECT_EQ(cursor.recordCount(), 601);
 }
 
-TEST_F(CursorModelTest, RemovingARowDeletesItsRecordAndTheFollowingBecomesCurrent) {
+TEST_P(CursorModelTest, RemovingARowDeletesItsRecordAndTheFollowingBecomesCurrent) {
     model.fetchMore({});
     model.setCurrentRow(10);
     ASSERT_TRUE(model.removeRows(10, 1));
@@ -116,7 +115,7 @@ TEST_F(CursorModelTest, RemovingARowDeletesItsRecordAndTheFollowingBecomesCurren
     EXPECT_EQ(cursor.fieldText(QStringLiteral("lection")), QStringLiteral("Лекция 12"));
 }
 
-TEST_F(CursorModelTest, AFailedPostKeepsTheCursorWhereItWasAndIsTold) {
+TEST_P(CursorModelTest, AFailedPostKeepsTheCursorWhereItWasAndIsTold) {
     model.fetchMore({});
     model.setCurrentRow(1);
     model.setData(model.index(1, 0), QString(300, QChar(u'я')), Qt::EditRole);
@@ -130,7 +129,7 @@ TEST_F(CursorModelTest, AFailedPostKeepsTheCursorWhereItWasAndIsTold) {
     EXPECT_EQ(shown(1), QStringLiteral("Лекция 2"));
 }
 
-TEST_F(CursorModelTest, ATextLeftAsItWasStartsNoChange) {
+TEST_P(CursorModelTest, ATextLeftAsItWasStartsNoChange) {
     model.fetchMore({});
     model.setCurrentRow(2);
     EXPECT_TRUE(model.setData(model.index(2, 0), QStringLiteral("Лекция 3"), Qt::EditRole));
@@ -139,7 +138,7 @@ TEST_F(CursorModelTest, ATextLeftAsItWasStartsNoChange) {
     EXPECT_TRUE(cursor.isEditing());
 }
 
-TEST_F(CursorModelTest, ATextTheCheckRefusesIsToldAndStartsNoChange) {
+TEST_P(CursorModelTest, ATextTheCheckRefusesIsToldAndStartsNoChange) {
     QSignalSpy refusals(&model, &CursorModel::refused);
     model.setTextCheck([](const QString& field, const QString& text) {
         return text.contains(QLatin1Char('!')) ? field + QStringLiteral(": без восклицаний") : QString();
@@ -157,5 +156,7 @@ TEST_F(CursorModelTest, ATextTheCheckRefusesIsToldAndStartsNoChange) {
     EXPECT_TRUE(cursor.isEditing());
     EXPECT_EQ(refusals.size(), 1);
 }
+
+LARVENTA_ON_EACH_STORE(CursorModelTest);
 
 } // namespace

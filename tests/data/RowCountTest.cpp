@@ -1,12 +1,14 @@
 #include "data/RowCount.h"
 #include "data/TableCursor.h"
-#include "support/TestDirectory.h"
+#include "support/OnEachStore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(RowCountTest, CountsByTheLastIdAndLeavesTheCursorOnTheLastRecord) {
+using RowCountTest = OnEachStore;
+
+TEST_P(RowCountTest, CountsByTheLastIdAndLeavesTheCursorOnTheLastRecord) {
     struct Case {
         QStringList titles;
         int count;
@@ -18,9 +20,9 @@ TEST(RowCountTest, CountsByTheLastIdAndLeavesTheCursorOnTheLastRecord) {
         {{QStringLiteral("Раз"), QStringLiteral("Два"), QStringLiteral("Три")}, 3, {1, 2, 3}},
     };
     for (const Case& c : cases) {
-        TestDirectory folder;
-        folder.addLectures(c.titles);
-        TableCursor cursor(folder.database(), QStringLiteral("lection"));
+        TestDirectory fresh(usableStore());
+        fresh.addLectures(c.titles);
+        TableCursor cursor(fresh.database(), QStringLiteral("lection"));
         std::vector<int> visited;
         EXPECT_EQ(
             countRecords(cursor,
@@ -32,12 +34,13 @@ TEST(RowCountTest, CountsByTheLastIdAndLeavesTheCursorOnTheLastRecord) {
     }
 }
 
-TEST(RowCountTest, GapsInTheIdsDoNotChangeTheCount) {
-    TestDirectory folder;
+TEST_P(RowCountTest, GapsInTheIdsDoNotChangeTheCount) {
     folder.addQuestions(6);
     folder.execute(QStringLiteral("DELETE FROM test WHERE id IN (2, 5)"));
     TableCursor cursor(folder.database(), QStringLiteral("test"));
     EXPECT_EQ(countRecords(cursor), 4);
 }
+
+LARVENTA_ON_EACH_STORE(RowCountTest);
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "data/Errors.h"
 #include "data/RowCount.h"
 #include "data/TableCursor.h"
-#include "support/TestDirectory.h"
+#include "support/OnEachStore.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -12,13 +12,13 @@
 namespace {
 
 // Two windows over one table, each with its own connection, as the program opens them.
-class SnapshotTest : public ::testing::Test {
+class SnapshotTest : public OnEachStore {
 protected:
     SnapshotTest() {
         folder.addLectures({QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")});
         folder.closeDatabase();
-        editorConnection.emplace(QStringLiteral("base.mdb"));
-        viewerConnection.emplace(QStringLiteral("base.mdb"));
+        editorConnection.emplace(databaseFileName);
+        viewerConnection.emplace(databaseFileName);
         editorCursor.emplace(*editorConnection, QStringLiteral("lection"));
         viewerCursor.emplace(*viewerConnection, QStringLiteral("lection"));
         editor = &*editorCursor;
@@ -36,7 +36,6 @@ protected:
         return seen;
     }
 
-    TestDirectory folder;
     std::optional<Database> editorConnection;
     std::optional<Database> viewerConnection;
     std::optional<TableCursor> editorCursor;
@@ -45,7 +44,7 @@ protected:
     TableCursor* viewer = nullptr;
 };
 
-TEST_F(SnapshotTest, ARecordAddedThroughOneCursorIsNotSeenByAnother) {
+TEST_P(SnapshotTest, ARecordAddedThroughOneCursorIsNotSeenByAnother) {
     editor->insert();
     editor->setFieldText(QStringLiteral("lection"), QStringLiteral("Четвёртая"));
     editor->post();
@@ -57,7 +56,7 @@ TEST_F(SnapshotTest, ARecordAddedThroughOneCursorIsNotSeenByAnother) {
     EXPECT_EQ(titles(nextStart).last(), QStringLiteral("Четвёртая"));
 }
 
-TEST_F(SnapshotTest, AChangedRecordKeepsItsOldValuesInAnotherCursorEvenUnread) {
+TEST_P(SnapshotTest, AChangedRecordKeepsItsOldValuesInAnotherCursorEvenUnread) {
     // The viewer has never read the row when the editor changes it.
     editor->next();
     editor->edit();
@@ -70,7 +69,7 @@ TEST_F(SnapshotTest, AChangedRecordKeepsItsOldValuesInAnotherCursorEvenUnread) {
     EXPECT_EQ(titles(*editor)[1], QStringLiteral("Изменённая"));
 }
 
-TEST_F(SnapshotTest, ADeletedRecordStaysInAnotherCursorOpenedBeforeIt) {
+TEST_P(SnapshotTest, ADeletedRecordStaysInAnotherCursorOpenedBeforeIt) {
     editor->deleteRecord();
     EXPECT_EQ(titles(*viewer),
               (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")}));
@@ -78,7 +77,7 @@ TEST_F(SnapshotTest, ADeletedRecordStaysInAnotherCursorOpenedBeforeIt) {
     EXPECT_EQ(titles(*editor), (QStringList{QStringLiteral("Вторая"), QStringLiteral("Третья")}));
 }
 
-TEST_F(SnapshotTest, ACursorSeesItsOwnChangesAfterOthersChangedTheSameRow) {
+TEST_P(SnapshotTest, ACursorSeesItsOwnChangesAfterOthersChangedTheSameRow) {
     viewer->locate(QStringLiteral("id"), QStringLiteral("3"));
     editor->last();
     editor->edit();
@@ -94,7 +93,7 @@ TEST_F(SnapshotTest, ACursorSeesItsOwnChangesAfterOthersChangedTheSameRow) {
     EXPECT_EQ(nextStart.fieldText(QStringLiteral("lection")), QStringLiteral("От читателя"));
 }
 
-TEST_F(SnapshotTest, ChangingARowAnotherCursorDeletedFailsAndChangesNothing) {
+TEST_P(SnapshotTest, ChangingARowAnotherCursorDeletedFailsAndChangesNothing) {
     viewer->locate(QStringLiteral("id"), QStringLiteral("2"));
     editor->next();
     editor->deleteRecord();
@@ -109,8 +108,11 @@ TEST_F(SnapshotTest, ChangingARowAnotherCursorDeletedFailsAndChangesNothing) {
 
 namespace {
 
-TEST_F(SnapshotTest, ARowAddedElsewhereUnderAReusedRowidDoesNotReplaceTheKeptOne) {
-    // vremen has no auto-number, so the rowid of a deleted last row is given out again.
+TEST_P(SnapshotTest, ARowAddedElsewhereUnderAReusedRowidDoesNotReplaceTheKeptOne) {
+    // vremen has no auto-number, so on SQLite the rowid of a deleted last row is given out again.
+    if (GetParam() == StoreKind::PostgreSQL) {
+        GTEST_SKIP() << "a server's identity never gives a number out twice";
+    }
     TableCursor editorResults(*editorConnection, QStringLiteral("vremen"));
     for (int id = 1; id <= 3; ++id) {
         editorResults.insert();
@@ -133,7 +135,7 @@ TEST_F(SnapshotTest, ARowAddedElsewhereUnderAReusedRowidDoesNotReplaceTheKeptOne
     EXPECT_EQ(nextStart.fieldInteger(QStringLiteral("id")), 30);
 }
 
-TEST_F(SnapshotTest, TheRowidsOfACursorAreItsOwnRecordsInOrder) {
+TEST_P(SnapshotTest, TheRowidsOfACursorAreItsOwnRecordsInOrder) {
     editor->insert();
     editor->setFieldText(QStringLiteral("lection"), QStringLiteral("Четвёртая"));
     editor->post();
@@ -146,7 +148,7 @@ TEST_F(SnapshotTest, TheRowidsOfACursorAreItsOwnRecordsInOrder) {
     EXPECT_EQ(editor->recordCount(), 3);
 }
 
-TEST_F(SnapshotTest, RandomRowidsAreUniformAmongTheCursorsOwnRecords) {
+TEST_P(SnapshotTest, RandomRowidsAreUniformAmongTheCursorsOwnRecords) {
     editor->next();
     editor->deleteRecord(); // rowid 2 goes from the editor's records, stays in the viewer's
     editor->insert();
@@ -173,8 +175,9 @@ TEST_F(SnapshotTest, RandomRowidsAreUniformAmongTheCursorsOwnRecords) {
     }
 }
 
-TEST(RandomRowidTest, ARangeMostlyOfGapsStillDrawsEveryRecordAndAnEmptyTableNone) {
-    TestDirectory folder;
+using RandomRowidTest = OnEachStore;
+
+TEST_P(RandomRowidTest, ARangeMostlyOfGapsStillDrawsEveryRecordAndAnEmptyTableNone) {
     folder.addQuestions(2000);
     folder.execute(QStringLiteral("DELETE FROM test WHERE id NOT IN (5, 1999)"));
     TableCursor questions(folder.database(), QStringLiteral("test"));
@@ -192,5 +195,8 @@ TEST(RandomRowidTest, ARangeMostlyOfGapsStillDrawsEveryRecordAndAnEmptyTableNone
     TableCursor lectures(folder.database(), QStringLiteral("lection"));
     EXPECT_EQ(lectures.randomRowid(uniform), 0);
 }
+
+LARVENTA_ON_EACH_STORE(SnapshotTest);
+LARVENTA_ON_EACH_STORE(RandomRowidTest);
 
 } // namespace

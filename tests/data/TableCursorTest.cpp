@@ -1,20 +1,22 @@
 #include "data/TableCursor.h"
 #include "data/Errors.h"
-#include "support/TestDirectory.h"
+#include "support/OnEachStore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TableCursorTest : public ::testing::Test {
+class TableCursorTest : public OnEachStore {
 protected:
     void SetUp() override {
+        OnEachStore::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         folder.addLectures({QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")});
     }
     TableCursor lectures() { return TableCursor(folder.database(), QStringLiteral("lection")); }
     QString title(TableCursor& cursor) { return cursor.fieldText(QStringLiteral("lection")); }
-
-    TestDirectory folder;
 };
 
 struct MoveCase {
@@ -23,7 +25,7 @@ struct MoveCase {
     const char* expected;
 };
 
-TEST_F(TableCursorTest, MovesThroughStoredOrderAndStaysAtEitherEnd) {
+TEST_P(TableCursorTest, MovesThroughStoredOrderAndStaysAtEitherEnd) {
     const MoveCase cases[] = {
         {"opened on the first record", {}, "Первая"},
         {"last", {&TableCursor::last}, "Третья"},
@@ -42,7 +44,7 @@ TEST_F(TableCursorTest, MovesThroughStoredOrderAndStaysAtEitherEnd) {
     }
 }
 
-TEST_F(TableCursorTest, LocateMatchesWholeValueWithLetterCaseAndKeepsPlaceOnMiss) {
+TEST_P(TableCursorTest, LocateMatchesWholeValueWithLetterCaseAndKeepsPlaceOnMiss) {
     folder.addLecture(QString());
     folder.addLecture(QStringLiteral("вторая"));
     TableCursor cursor = lectures();
@@ -64,7 +66,7 @@ TEST_F(TableCursorTest, LocateMatchesWholeValueWithLetterCaseAndKeepsPlaceOnMiss
     }
 }
 
-TEST_F(TableCursorTest, LocateByBeginningTakesTheTextLiterally) {
+TEST_P(TableCursorTest, LocateByBeginningTakesTheTextLiterally) {
     folder.addLecture(QStringLiteral("100% готово"));
     folder.addLecture(QStringLiteral("a_b"));
     TableCursor cursor = lectures();
@@ -89,7 +91,7 @@ TEST_F(TableCursorTest, LocateByBeginningTakesTheTextLiterally) {
     }
 }
 
-TEST_F(TableCursorTest, LocateOnAnIntegerFieldTakesTheTextAsANumber) {
+TEST_P(TableCursorTest, LocateOnAnIntegerFieldTakesTheTextAsANumber) {
     TableCursor cursor = lectures();
     EXPECT_TRUE(cursor.locate(QStringLiteral("id"), QStringLiteral("3")));
     EXPECT_EQ(title(cursor), QStringLiteral("Третья"));
@@ -98,7 +100,7 @@ TEST_F(TableCursorTest, LocateOnAnIntegerFieldTakesTheTextAsANumber) {
     EXPECT_EQ(title(cursor), QStringLiteral("Третья"));
 }
 
-TEST_F(TableCursorTest, InsertAppendsAndPostGivesAnAutoNumberNeverReused) {
+TEST_P(TableCursorTest, InsertAppendsAndPostGivesAnAutoNumberNeverReused) {
     TableCursor cursor = lectures();
     cursor.last();
     cursor.deleteRecord();
@@ -114,7 +116,7 @@ TEST_F(TableCursorTest, InsertAppendsAndPostGivesAnAutoNumberNeverReused) {
     EXPECT_EQ(title(cursor), QStringLiteral("Новая"));
 }
 
-TEST_F(TableCursorTest, EditChangesTheCurrentRecordAndNavigationPostsIt) {
+TEST_P(TableCursorTest, EditChangesTheCurrentRecordAndNavigationPostsIt) {
     TableCursor cursor = lectures();
     cursor.next();
     cursor.edit();
@@ -125,7 +127,7 @@ TEST_F(TableCursorTest, EditChangesTheCurrentRecordAndNavigationPostsIt) {
     EXPECT_EQ(title(reopened), QStringLiteral("Вторая, исправленная"));
 }
 
-TEST_F(TableCursorTest, EditOnAnEmptyCursorStartsANewRecord) {
+TEST_P(TableCursorTest, EditOnAnEmptyCursorStartsANewRecord) {
     TableCursor skins(folder.database(), QStringLiteral("skins"));
     ASSERT_TRUE(skins.isEmpty());
     skins.edit();
@@ -136,7 +138,7 @@ TEST_F(TableCursorTest, EditOnAnEmptyCursorStartsANewRecord) {
     EXPECT_EQ(skins.fieldText(QStringLiteral("skinname")), QStringLiteral("Sea"));
 }
 
-TEST_F(TableCursorTest, DeleteMovesToTheFollowingRecordOrThePrecedingAtTheEnd) {
+TEST_P(TableCursorTest, DeleteMovesToTheFollowingRecordOrThePrecedingAtTheEnd) {
     TableCursor cursor = lectures();
     cursor.next();
     cursor.deleteRecord();
@@ -151,7 +153,7 @@ TEST_F(TableCursorTest, DeleteMovesToTheFollowingRecordOrThePrecedingAtTheEnd) {
     EXPECT_TRUE(lectures().isEmpty());
 }
 
-TEST_F(TableCursorTest, FieldsReadAndWriteByTheirKind) {
+TEST_P(TableCursorTest, FieldsReadAndWriteByTheirKind) {
     TableCursor results(folder.database(), QStringLiteral("vremen"));
     results.insert();
     results.setFieldInteger(QStringLiteral("id"), 7);
@@ -182,7 +184,7 @@ TEST_F(TableCursorTest, FieldsReadAndWriteByTheirKind) {
     EXPECT_THROW(lection.fieldInteger(QStringLiteral("lection")), ConversionError);
 }
 
-TEST_F(TableCursorTest, MisuseAndOverlongTextFailLoudlyAndWriteNothing) {
+TEST_P(TableCursorTest, MisuseAndOverlongTextFailLoudlyAndWriteNothing) {
     TableCursor cursor = lectures();
     EXPECT_THROW(cursor.post(), DatabaseError);
     EXPECT_THROW(cursor.setFieldText(QStringLiteral("lection"), QStringLiteral("x")), DatabaseError);
@@ -200,7 +202,7 @@ TEST_F(TableCursorTest, MisuseAndOverlongTextFailLoudlyAndWriteNothing) {
     EXPECT_EQ(reopened.fieldInteger(QStringLiteral("id")), 4) << "exactly one row was added";
 }
 
-TEST_F(TableCursorTest, IdentifiersThatAreKeywordsAndQuotesInValuesAreSafe) {
+TEST_P(TableCursorTest, IdentifiersThatAreKeywordsAndQuotesInValuesAreSafe) {
     folder.addUser(QStringLiteral("o'neil\"; DROP TABLE users; --"), QStringLiteral("x"),
                    QStringLiteral("Модератор"));
     TableCursor users(folder.database(), QStringLiteral("users"));
@@ -217,8 +219,9 @@ TEST_F(TableCursorTest, IdentifiersThatAreKeywordsAndQuotesInValuesAreSafe) {
 
 namespace {
 
-TEST(FillAndPostTest, AFailureLeavesNothingStartedForALaterMoveToWrite) {
-    TestDirectory folder;
+using FillAndPostTest = OnEachStore;
+
+TEST_P(FillAndPostTest, AFailureLeavesNothingStartedForALaterMoveToWrite) {
     folder.addLectures({QStringLiteral("Первая"), QStringLiteral("Вторая")});
     TableCursor cursor(folder.database(), QStringLiteral("lection"));
     cursor.edit();
@@ -235,5 +238,8 @@ TEST(FillAndPostTest, AFailureLeavesNothingStartedForALaterMoveToWrite) {
     EXPECT_EQ(reopened.recordCount(), 2);
     EXPECT_EQ(reopened.fieldText(QStringLiteral("lection")), QStringLiteral("Первая"));
 }
+
+LARVENTA_ON_EACH_STORE(TableCursorTest);
+LARVENTA_ON_EACH_STORE(FillAndPostTest);
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/TableCursor.h"
-#include "support/TestDirectory.h"
+#include "support/OnEachStore.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -10,11 +10,11 @@ namespace {
 
 // Writes through a window's cursor inside one transaction of its connection, read back through
 // another connection, which sees only what was committed.
-class TransactionTest : public ::testing::Test {
+class TransactionTest : public OnEachStore {
 protected:
     QStringList storedTitles() {
-        Database reader(databaseFileName);
-        Statement titles = reader.prepare(QStringLiteral("SELECT lection FROM lection ORDER BY rowid"));
+        const std::unique_ptr<Database> reader = folder.separateConnection();
+        Statement titles = reader->prepare(QStringLiteral("SELECT lection FROM lection ORDER BY id"));
         QStringList stored;
         while (titles.step()) {
             stored << titles.text(0);
@@ -27,12 +27,11 @@ protected:
         cursor.post();
     }
 
-    TestDirectory folder;
     Database connection{databaseFileName};
     TableCursor lectures{connection, QStringLiteral("lection")};
 };
 
-TEST_F(TransactionTest, PostsInsideOneTransactionAreWrittenTogetherAtItsEnd) {
+TEST_P(TransactionTest, PostsInsideOneTransactionAreWrittenTogetherAtItsEnd) {
     connection.transaction([&] {
         add(lectures, QStringLiteral("Первая"));
         add(lectures, QStringLiteral("Вторая"));
@@ -41,7 +40,7 @@ TEST_F(TransactionTest, PostsInsideOneTransactionAreWrittenTogetherAtItsEnd) {
     EXPECT_EQ(storedTitles(), (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая")}));
 }
 
-TEST_F(TransactionTest, AFailureUndoesEveryPostOfTheTransaction) {
+TEST_P(TransactionTest, AFailureUndoesEveryPostOfTheTransaction) {
     EXPECT_THROW(connection.transaction([&] {
         add(lectures, QStringLiteral("Первая"));
         add(lectures, QStringLiteral("Вторая"));
@@ -53,7 +52,7 @@ TEST_F(TransactionTest, AFailureUndoesEveryPostOfTheTransaction) {
     EXPECT_EQ(storedTitles(), QStringList{QStringLiteral("Третья")}) << "the connection is usable again";
 }
 
-TEST_F(TransactionTest, AFailureCaughtInsideUndoesOnlyTheInnerWork) {
+TEST_P(TransactionTest, AFailureCaughtInsideUndoesOnlyTheInnerWork) {
     const auto countHere = [&] {
         Statement count = connection.prepare(QStringLiteral("SELECT count(*) FROM lection"));
         count.step();
@@ -73,5 +72,7 @@ TEST_F(TransactionTest, AFailureCaughtInsideUndoesOnlyTheInnerWork) {
     });
     EXPECT_EQ(storedTitles(), (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая")}));
 }
+
+LARVENTA_ON_EACH_STORE(TransactionTest);
 
 } // namespace

@@ -2,11 +2,37 @@
 
 #include "Files.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <stdexcept>
 
-TestDirectory::TestDirectory(Contents contents)
-    : previous(QDir::currentPath()) {
+namespace {
+
+// A command of the test server's superuser on its maintenance database, outside any transaction.
+void onTestServer(const QByteArray& sql) {
+    PGconn* admin = PQconnectdb("dbname=postgres");
+    const bool connected = PQstatus(admin) == CONNECTION_OK;
+    PGresult* result = connected ? PQexec(admin, sql.constData()) : nullptr;
+    const bool done = result && PQresultStatus(result) == PGRES_COMMAND_OK;
+    const std::string error = PQerrorMessage(admin);
+    PQclear(result);
+    PQfinish(admin);
+    if (!done) {
+        throw std::runtime_error("test server: " + sql.toStdString() + ": " + error);
+    }
+}
+
+} // namespace
+
+bool testServerGiven() {
+    return qEnvironmentVariableIsSet("LARVENTA_TEST_POSTGRES");
+}
+
+TestDirectory::TestDirectory(Contents contents, StoreKind store)
+    : previous(QDir::currentPath())
+    , kind(store) {
     if (!directory.isValid()) {
         throw std::runtime_error("no temporary directory");
     }
@@ -18,12 +44,39 @@ TestDirectory::TestDirectory(Contents contents)
     root.mkpath(QStringLiteral("lection"));
     root.mkpath(QStringLiteral("usersfile"));
     root.mkpath(QStringLiteral("Skins"));
-    db = Database::create(databaseFileName);
+    if (kind == StoreKind::SQLite) {
+        db = Database::create(databaseFileName);
+        return;
+    }
+    if (!testServerGiven()) {
+        throw std::runtime_error("no test server: run the test under scripts/with-postgres.sh");
+    }
+    static int made = 0;
+    serverDatabase =
+        QStringLiteral("larventa_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    onTestServer("CREATE DATABASE " + serverDatabase.toUtf8() + " ENCODING 'UTF8' TEMPLATE template0");
+    connection = QStringLiteral("dbname=") + serverDatabase;
+    writeFile(serverFileName, connection.toUtf8() + '\n');
+    db = Database::createOnServer(connection);
 }
 
 TestDirectory::~TestDirectory() {
     db.reset();
     QDir::setCurrent(previous);
+    if (!serverDatabase.isEmpty()) {
+        try {
+            onTestServer("DROP DATABASE IF EXISTS " + serverDatabase.toUtf8() + " WITH (FORCE)");
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+}
+
+std::unique_ptr<Database> TestDirectory::separateConnection() const {
+    if (kind == StoreKind::SQLite) {
+        return std::make_unique<Database>(file(databaseFileName));
+    }
+    return Database::onServer(connection, Database::Session::Own);
 }
 
 void TestDirectory::addLecture(const QString& title) {
@@ -39,9 +92,9 @@ void TestDirectory::addLectures(const QStringList& titles) {
 }
 
 int TestDirectory::addQuestion(const QString& text, const QString& right) {
-    Statement insert = db->prepare(
-        QStringLiteral("INSERT INTO test (vopros, A, B, C, D, E, otvet) VALUES (?1, ?1 || ' a', ?1 || ' b', "
-                       "?1 || ' c', ?1 || ' d', ?1 || ' e', ?2) RETURNING id"));
+    Statement insert = db->prepare(QStringLiteral("INSERT INTO test (vopros, \"A\", \"B\", \"C\", \"D\", "
+                                                  "\"E\", otvet) VALUES (?1, ?1 || ' a', ?1 || ' b', "
+                                                  "?1 || ' c', ?1 || ' d', ?1 || ' e', ?2) RETURNING id"));
     insert.bindText(1, text);
     insert.bindText(2, right);
     insert.step();
@@ -71,7 +124,7 @@ void TestDirectory::addSkin(const QString& name, const QString& mark, const QByt
 
 void TestDirectory::addUser(const QString& login, const QString& pass, const QString& level) {
     Statement insert =
-        db->prepare(QStringLiteral("INSERT INTO users (user, pass, uroven) VALUES (?1, ?2, ?3)"));
+        db->prepare(QStringLiteral("INSERT INTO users (\"user\", pass, uroven) VALUES (?1, ?2, ?3)"));
     insert.bindText(1, login);
     insert.bindText(2, pass);
     insert.bindText(3, level);

@@ -7,14 +7,29 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A fresh working directory for one test: base.mdb with the schema, lection, usersfile and Skins.
-// It becomes the current directory while it lives. Rows are added with plain SQL, so that no cursor
-// of the test is open when the program opens its own.
+// Where a test's tables live: base.mdb, or a database of its own on the test server that
+// scripts/with-postgres.sh starts, named by base.conn.
+enum class StoreKind { SQLite, PostgreSQL };
+// Whether a test server was given (scripts/with-postgres.sh sets LARVENTA_TEST_POSTGRES).
+bool testServerGiven();
+
+// A fresh working directory for one test: base.mdb with the schema (or, on the server, a new database
+// with it and base.conn naming it), lection, usersfile and Skins. It becomes the current directory
+// while it lives. Rows are added with plain SQL, so that no cursor of the test is open when the program
+// opens its own.
 class TestDirectory {
 public:
     enum class Contents { Full, Empty };
-    explicit TestDirectory(Contents contents = Contents::Full);
+    explicit TestDirectory(Contents contents = Contents::Full, StoreKind store = StoreKind::SQLite);
+    explicit TestDirectory(StoreKind store)
+        : TestDirectory(Contents::Full, store) {}
     ~TestDirectory();
+
+    StoreKind store() const { return kind; }
+    // The connection text base.conn holds; empty for base.mdb.
+    QString serverConnection() const { return connection; }
+    // A connection of its own, not shared with the program's: it sees only what others committed.
+    std::unique_ptr<Database> separateConnection() const;
 
     QString path() const { return directory.path(); }
     QString file(const QString& relative) const { return QDir(directory.path()).filePath(relative); }
@@ -37,5 +52,8 @@ public:
 private:
     QTemporaryDir directory;
     QString previous;
+    StoreKind kind;
+    QString serverDatabase;
+    QString connection;
     std::unique_ptr<Database> db;
 };
