@@ -105,3 +105,26 @@ void Database::requireRowKey(const QString& table, const QString& field) const {
 void Database::backupTo(const QString& path) const {
     store->backupTo(path);
 }
+
+bool Database::signIn(const QString& login, const QString& password) {
+    return store->signIn(login, password);
+}
+
+void Database::setAccount(const QString& login, const QString& password, bool administrator) {
+    store->setAccount(login, password, administrator);
+}
+
+void Database::dropAccount(const QString& login) {
+    store->dropAccount(login);
+}
+
+void Database::createRoles() {
+    if (auto* server = dynamic_cast<PostgresStore*>(store.get())) {
+        server->createRoles();
+    }
+}
+
+QString Database::labRole() const {
+    const auto* server = dynamic_cast<const PostgresStore*>(store.get());
+    return server ? server->labRole() : QString();
+}

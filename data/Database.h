@@ -60,6 +60,19 @@ public:
     // Throws DatabaseError unless the auto-number field is the key the cursors find records by.
     void requireRowKey(const QString& table, const QString& field) const;
 
+    // Who may do what where the store checks it: on a server, each teacher has a role of its own and
+    // the lab PCs one role that only reads and marks skins; a file lets everyone in.
+    // Makes this process's session the teacher's own role; false when the server refuses the login or
+    // the password. Always true on a file.
+    bool signIn(const QString& login, const QString& password);
+    // Makes or changes the server role of a teacher's account, or drops it; nothing on a file.
+    void setAccount(const QString& login, const QString& password, bool administrator);
+    void dropAccount(const QString& login);
+    // Makes the lab role and the teachers' group with their rights (the setup tool's job).
+    void createRoles();
+    // The role the lab PCs connect as; empty on a file.
+    QString labRole() const;
+
     // Copies the whole database into a new file with SQLite's online backup: every page is read under
     // one read lock, so the copy is consistent even while other connections write. The path is taken
     // relative to the current directory; an existing file is refused, and a failed copy leaves none.

@@ -165,6 +165,9 @@ private:
     int row = -1;
 };
 
+// The server's notices (a table that is already there) are for a console, not for the user.
+void ignoreNotice(void*, const char*) {}
+
 std::map<QString, std::weak_ptr<PostgresStore>>& openStores() {
     static std::map<QString, std::weak_ptr<PostgresStore>> stores;
     return stores;
@@ -227,6 +230,7 @@ std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Ta
     auto store = std::make_shared<PostgresStore>(connection);
     if (tables == Tables::Required) {
         store->requireTables();
+        store->prepareSession();
     }
     if (sharing == Sharing::Shared) {
         stores[connection] = store;
@@ -244,6 +248,7 @@ PostgresStore::PostgresStore(const QString& text)
         throw DatabaseError(QStringLiteral("Не хватает памяти для соединения с сервером базы данных."));
     }
     if (PQstatus(connection.get()) == CONNECTION_OK) {
+        PQsetNoticeProcessor(connection.get(), ignoreNotice, nullptr);
         return;
     }
     const QString reason = QString::fromUtf8(PQerrorMessage(connection.get())).trimmed();
@@ -293,6 +298,7 @@ pg_conn* PostgresStore::liveConnection() {
         if (PQstatus(connection.get()) != CONNECTION_OK) {
             throw DatabaseError(failureMessage(nullptr));
         }
+        prepareSession();
     }
     return connection.get();
 }
@@ -485,10 +491,202 @@ void PostgresStore::createTables() {
             command(create.constData());
         }
     });
+    prepareSession();
 }
 
 void PostgresStore::backupTo(const QString&) {
     throw DatabaseError(QStringLiteral("Таблицы хранятся в базе данных «%1» на сервере PostgreSQL; копию "
                                        "их делает администратор сервера (например, командой pg_dump).")
                             .arg(shownName()));
+}
+
+QString PostgresStore::literal(const QString& text) const {
+    const QByteArray utf8 = text.toUtf8();
+    char* escaped = PQescapeLiteral(connection.get(), utf8.constData(), size_t(utf8.size()));
+    if (!escaped) {
+        throw DatabaseError(failureMessage(nullptr));
+    }
+    const QString result = QString::fromUtf8(escaped);
+    PQfreemem(escaped);
+    return result;
+}
+
+void PostgresStore::execute(const QString& sql) {
+    PostgresStatement statement(*this, sql);
+    while (statement.step()) {
+    }
+}
+
+bool PostgresStore::roleExists(const QString& role) {
+    PostgresStatement found(*this, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?1"));
+    found.bindText(1, role);
+    return found.step();
+}
+
+QString PostgresStore::labRole() const {
+    return QString::fromUtf8(PQdb(connection.get())) + QStringLiteral("_lab");
+}
+
+QString PostgresStore::teachersRole() const {
+    return QString::fromUtf8(PQdb(connection.get())) + QStringLiteral("_teachers");
+}
+
+// Utility statements take no parameters: role names go in as quoted identifiers and passwords only
+// as the SCRAM verifier libpq computes here, as an escaped literal; the typed password never leaves.
+void PostgresStore::createRoles() {
+    const QString lab = Sql::quoted(labRole());
+    const QString teachers = Sql::quoted(teachersRole());
+    const QString database = Sql::quoted(QString::fromUtf8(PQdb(connection.get())));
+    transaction([&] {
+        if (!roleExists(labRole())) {
+            execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(lab));
+        }
+        if (!roleExists(teachersRole())) {
+            execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(teachers));
+        }
+        PostgresStatement current(*this, QStringLiteral("SELECT current_schema()"));
+        current.step();
+        const QString tablesSchema = Sql::quoted(current.text(0));
+        // Named with their schema: this session's own scratch vremen would otherwise stand for the course's.
+        const auto tables = [&](const QStringList& names) {
+            QStringList qualified;
+            for (const QString& name : names) {
+                qualified << tablesSchema + QLatin1Char('.') + Sql::quoted(name);
+            }
+            return qualified.join(QStringLiteral(", "));
+        };
+        const QString readable =
+            tables({QStringLiteral("lection"), QStringLiteral("test"), QStringLiteral("skins"),
+                    QStringLiteral("present"), QStringLiteral("vremen")});
+        const QString users = tables({QStringLiteral("users")});
+        const QString skins = tables({QStringLiteral("skins")});
+        QStringList everyTable;
+        for (const TableSpec& table : Schema::tables()) {
+            everyTable << table.name;
+        }
+        const QString all = tables(everyTable);
+        const QStringList statements = {
+            QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(database),
+            QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2, %3").arg(database, lab, teachers),
+            QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2, %3").arg(tablesSchema, lab, teachers),
+            QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM PUBLIC").arg(tablesSchema),
+            QStringLiteral("GRANT SELECT ON %1 TO %2").arg(readable, lab),
+            // The number of accounts, for the cursor over them; never the names or the verifiers.
+            QStringLiteral("GRANT SELECT (id) ON %1 TO %2").arg(users, lab),
+            QStringLiteral("GRANT UPDATE (metka) ON %1 TO %2").arg(skins, lab),
+            QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2").arg(all, teachers),
+            QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2")
+                .arg(tablesSchema, teachers),
+        };
+        for (const QString& statement : statements) {
+            execute(statement);
+        }
+    });
+}
+
+void PostgresStore::setAccount(const QString& login, const QString& password, bool administrator) {
+    if (login.isEmpty() || login.toUtf8().size() > 63) {
+        throw DatabaseError(
+            QStringLiteral("Имя «%1» не подходит для роли на сервере базы данных: нужно от 1 до "
+                           "63 байт (около 30 русских букв).")
+                .arg(login));
+    }
+    const QByteArray utf8Login = login.toUtf8();
+    const QByteArray utf8Password = password.toUtf8();
+    char* verifier = PQencryptPasswordConn(liveConnection(), utf8Password.constData(), utf8Login.constData(),
+                                           "scram-sha-256");
+    if (!verifier) {
+        throw DatabaseError(failureMessage(nullptr));
+    }
+    const QString scram = QString::fromUtf8(verifier);
+    PQfreemem(verifier);
+    const QString role = Sql::quoted(login);
+    const QString attributes =
+        administrator ? QStringLiteral("LOGIN CREATEROLE") : QStringLiteral("LOGIN NOCREATEROLE");
+    transaction([&] {
+        if (roleExists(login)) {
+            PostgresStatement member(*this, QStringLiteral("SELECT pg_has_role(?1, ?2, 'MEMBER')"));
+            member.bindText(1, login);
+            member.bindText(2, teachersRole());
+            member.step();
+            if (member.text(0) != QLatin1String("t")) {
+                throw DatabaseError(
+                    QStringLiteral("На сервере базы данных «%1» уже есть роль «%2», и это не роль "
+                                   "преподавателя курса. Выберите другое имя.")
+                        .arg(shownName(), login));
+            }
+            execute(QStringLiteral("ALTER ROLE %1 %2 PASSWORD %3").arg(role, attributes, literal(scram)));
+        } else {
+            execute(QStringLiteral("CREATE ROLE %1 %2 PASSWORD %3 IN ROLE %4")
+                        .arg(role, attributes, literal(scram), Sql::quoted(teachersRole())));
+        }
+    });
+}
+
+void PostgresStore::dropAccount(const QString& login) {
+    if (!roleExists(login)) {
+        return;
+    }
+    PostgresStatement member(*this, QStringLiteral("SELECT pg_has_role(?1, ?2, 'MEMBER')"));
+    member.bindText(1, login);
+    member.bindText(2, teachersRole());
+    member.step();
+    if (member.text(0) == QLatin1String("t")) {
+        execute(QStringLiteral("DROP ROLE %1").arg(Sql::quoted(login)));
+    }
+}
+
+bool PostgresStore::signIn(const QString& login, const QString& password) {
+    const QByteArray utf8 = connectionText.toUtf8();
+    const QByteArray user = login.toUtf8();
+    const QByteArray secret = password.toUtf8();
+    const char* keywords[] = {"dbname", "user", "password", "client_encoding", "application_name", nullptr};
+    const char* values[] = {utf8.constData(), user.constData(), secret.constData(),
+                            "UTF8",           "larventa",       nullptr};
+    std::unique_ptr<pg_conn, Closer> teacher(PQconnectdbParams(keywords, values, 1));
+    if (!teacher || PQstatus(teacher.get()) != CONNECTION_OK) {
+        // The server refused the role or its password if it still answers this session.
+        Result alive(PQexec(liveConnection(), "SELECT 1"));
+        if (!alive || PQresultStatus(alive.get()) != PGRES_TUPLES_OK) {
+            throw DatabaseError(failureMessage(alive.get()));
+        }
+        return false;
+    }
+    if (!PQconnectionUsedPassword(teacher.get())) {
+        throw DatabaseError(
+            QStringLiteral("Сервер базы данных «%1» впустил роль «%2», не проверив пароль. Настройте "
+                           "на сервере вход по паролю (scram-sha-256 в pg_hba.conf) для ролей "
+                           "преподавателей.")
+                .arg(shownName(), login));
+    }
+    Result member(PQexec(teacher.get(), ("SELECT pg_has_role(current_user, " +
+                                         literal(teachersRole()).toUtf8() + ", 'MEMBER')")
+                                            .constData()));
+    if (!member || PQresultStatus(member.get()) != PGRES_TUPLES_OK || PQntuples(member.get()) != 1 ||
+        qstrcmp(PQgetvalue(member.get(), 0, 0), "t") != 0) {
+        return false;
+    }
+    PQsetNoticeProcessor(teacher.get(), ignoreNotice, nullptr);
+    connection = std::move(teacher);
+    prepared.clear();
+    prepareSession();
+    return true;
+}
+
+// The results window's scratch table vremen is one per client: a temporary table of the session, made
+// like the course's own (which stays empty), so that two teachers' windows never see each other's rows.
+void PostgresStore::prepareSession() {
+    PostgresStatement made(*this, QStringLiteral("SELECT 1 FROM pg_class WHERE relname = 'vremen' AND "
+                                                 "relnamespace = pg_my_temp_schema()"));
+    if (made.step()) {
+        return;
+    }
+    PostgresStatement course(*this,
+                             QStringLiteral("SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON "
+                                            "n.oid = c.relnamespace WHERE c.oid = to_regclass('vremen')"));
+    if (!course.step()) {
+        return;
+    }
+    execute(QStringLiteral("CREATE TEMPORARY TABLE vremen (LIKE %1.vremen INCLUDING ALL)")
+                .arg(Sql::quoted(course.text(0))));
 }

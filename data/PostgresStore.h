@@ -41,6 +41,17 @@ public:
     // Refuses a database that already holds any of the tables: they are made only in an empty one.
     void createTables() override;
     void backupTo(const QString& path) override;
+    bool signIn(const QString& login, const QString& password) override;
+    void setAccount(const QString& login, const QString& password, bool administrator) override;
+    void dropAccount(const QString& login) override;
+
+    // The roles of the course whose tables are in this database: the lab role the lab PCs connect as,
+    // which reads lectures, questions, skins and present and writes only the skins mark, and the
+    // teachers' group, whose members (one role per teacher) change everything. Made or brought up to
+    // date; run by the server's administrator.
+    void createRoles();
+    QString labRole() const;
+    QString teachersRole() const;
 
     // For the statements: the server-side name of the statement prepared for this text and these
     // parameter types, preparing it on first use; the connection, re-opened once when it was lost.
@@ -54,6 +65,10 @@ public:
 
 private:
     void requireTables();
+    void prepareSession();
+    QString literal(const QString& text) const;
+    bool roleExists(const QString& role);
+    void execute(const QString& sql);
 
     struct Closer {
         void operator()(pg_conn* connection) const;

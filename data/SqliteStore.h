@@ -23,6 +23,9 @@ public:
     void requireRowKey(const QString& table, const QString& field) override;
     void createTables() override;
     void backupTo(const QString& path) override;
+    bool signIn(const QString&, const QString&) override { return true; }
+    void setAccount(const QString&, const QString&, bool) override {}
+    void dropAccount(const QString&) override {}
 
 private:
     void openConnection(int flags);

@@ -47,4 +47,13 @@ public:
     virtual void requireRowKey(const QString& table, const QString& field) = 0;
     virtual void createTables() = 0;
     virtual void backupTo(const QString& path) = 0;
+
+    // Who may do what, where the store checks it (a server). A store that checks nothing (a file)
+    // lets everyone in and keeps no accounts of its own.
+    // Makes the session the teacher's own: the store checks the password. False when it refuses them.
+    virtual bool signIn(const QString& login, const QString& password) = 0;
+    // The store's own account for a teacher: made, or given the new password; administrators may make
+    // the accounts of others.
+    virtual void setAccount(const QString& login, const QString& password, bool administrator) = 0;
+    virtual void dropAccount(const QString& login) = 0;
 };

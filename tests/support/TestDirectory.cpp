@@ -65,7 +65,14 @@ TestDirectory::~TestDirectory() {
     QDir::setCurrent(previous);
     if (!serverDatabase.isEmpty()) {
         try {
-            onTestServer("DROP DATABASE IF EXISTS " + serverDatabase.toUtf8() + " WITH (FORCE)");
+            const QByteArray name = serverDatabase.toUtf8();
+            onTestServer("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+            // The course's roles live in the whole cluster: the teachers' roles, the group, the lab role.
+            onTestServer(
+                "DO $$ DECLARE r text; BEGIN FOR r IN SELECT m.rolname FROM pg_auth_members a JOIN "
+                "pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = '" +
+                name + "_teachers' LOOP EXECUTE format('DROP ROLE %I', r); END LOOP; END $$");
+            onTestServer("DROP ROLE IF EXISTS " + name + "_lab, " + name + "_teachers");
         } catch (const std::exception& error) {
             ADD_FAILURE() << error.what();
         }
