@@ -45,9 +45,24 @@ std::unique_ptr<Database> Database::onServer(const QString& connection, Session 
 }
 
 std::unique_ptr<Database> Database::createOnServer(const QString& connection) {
-    std::shared_ptr<PostgresStore> store = PostgresStore::open(connection, PostgresStore::Tables::ToBeMade);
+    std::unique_ptr<Database> made = emptyOnServer(connection);
+    made->createTables();
+    return made;
+}
+
+std::unique_ptr<Database> Database::emptyOnServer(const QString& connection) {
+    return std::unique_ptr<Database>(
+        new Database(QString(), PostgresStore::open(connection, PostgresStore::Tables::ToBeMade,
+                                                    PostgresStore::Sharing::Own)));
+}
+
+void Database::createTables() {
     store->createTables();
-    return std::unique_ptr<Database>(new Database(QString(), std::move(store)));
+}
+
+QString Database::labConnection() const {
+    const auto* server = dynamic_cast<const PostgresStore*>(store.get());
+    return server ? server->labConnection() : QString();
 }
 
 QString Database::shownName() const {

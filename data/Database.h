@@ -31,6 +31,12 @@ public:
     static std::unique_ptr<Database> onServer(const QString& connection, Session session = Session::Shared);
     // Makes the program's tables in an empty database on the server; refuses one that has any of them.
     static std::unique_ptr<Database> createOnServer(const QString& connection);
+    // A session on a server database that need not hold the tables yet, for the setup tool to make them
+    // (createTables, createRoles) inside one transaction of its own.
+    static std::unique_ptr<Database> emptyOnServer(const QString& connection);
+    void createTables();
+    // The connection text for base.conn: this one's, as the lab role; empty on a file.
+    QString labConnection() const;
     ~Database();
 
     Database(const Database&) = delete;

@@ -690,3 +690,25 @@ void PostgresStore::prepareSession() {
     execute(QStringLiteral("CREATE TEMPORARY TABLE vremen (LIKE %1.vremen INCLUDING ALL)")
                 .arg(Sql::quoted(course.text(0))));
 }
+
+QString PostgresStore::labConnection() const {
+    std::unique_ptr<PQconninfoOption, OptionsFree> options(
+        PQconninfoParse(connectionText.toUtf8().constData(), nullptr));
+    QStringList parts;
+    for (const PQconninfoOption* option = options ? options.get() : nullptr; option && option->keyword;
+         ++option) {
+        if (!option->val || !*option->val || qstrcmp(option->keyword, "user") == 0 ||
+            qstrcmp(option->keyword, "password") == 0) {
+            continue;
+        }
+        QString value = QString::fromUtf8(option->val);
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        parts << QString::fromUtf8(option->keyword) + QStringLiteral("='") + value + QLatin1Char('\'');
+    }
+    if (!connectionText.contains(QStringLiteral("dbname")) && !connectionText.contains(QLatin1Char('/'))) {
+        parts << QStringLiteral("dbname='%1'").arg(QString::fromUtf8(PQdb(connection.get())));
+    }
+    parts << QStringLiteral("user='%1'").arg(labRole());
+    return parts.join(QLatin1Char(' '));
+}

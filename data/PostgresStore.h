@@ -51,6 +51,8 @@ public:
     // date; run by the server's administrator.
     void createRoles();
     QString labRole() const;
+    // This session's connection text with the lab role as its user: what base.conn holds.
+    QString labConnection() const;
     QString teachersRole() const;
 
     // For the statements: the server-side name of the statement prepared for this text and these

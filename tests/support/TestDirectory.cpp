@@ -13,6 +13,8 @@ namespace {
 // A command of the test server's superuser on its maintenance database, outside any transaction.
 void onTestServer(const QByteArray& sql) {
     PGconn* admin = PQconnectdb("dbname=postgres");
+    PQsetNoticeProcessor(
+        admin, [](void*, const char*) {}, nullptr);
     const bool connected = PQstatus(admin) == CONNECTION_OK;
     PGresult* result = connected ? PQexec(admin, sql.constData()) : nullptr;
     const bool done = result && PQresultStatus(result) == PGRES_COMMAND_OK;
@@ -51,11 +53,8 @@ TestDirectory::TestDirectory(Contents contents, StoreKind store)
     if (!testServerGiven()) {
         throw std::runtime_error("no test server: run the test under scripts/with-postgres.sh");
     }
-    static int made = 0;
-    serverDatabase =
-        QStringLiteral("larventa_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-    onTestServer("CREATE DATABASE " + serverDatabase.toUtf8() + " ENCODING 'UTF8' TEMPLATE template0");
-    connection = QStringLiteral("dbname=") + serverDatabase;
+    server = std::make_unique<TestServerDatabase>();
+    connection = server->connection();
     writeFile(serverFileName, connection.toUtf8() + '\n');
     db = Database::createOnServer(connection);
 }
@@ -63,19 +62,29 @@ TestDirectory::TestDirectory(Contents contents, StoreKind store)
 TestDirectory::~TestDirectory() {
     db.reset();
     QDir::setCurrent(previous);
-    if (!serverDatabase.isEmpty()) {
-        try {
-            const QByteArray name = serverDatabase.toUtf8();
-            onTestServer("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
-            // The course's roles live in the whole cluster: the teachers' roles, the group, the lab role.
-            onTestServer(
-                "DO $$ DECLARE r text; BEGIN FOR r IN SELECT m.rolname FROM pg_auth_members a JOIN "
-                "pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = '" +
-                name + "_teachers' LOOP EXECUTE format('DROP ROLE %I', r); END LOOP; END $$");
-            onTestServer("DROP ROLE IF EXISTS " + name + "_lab, " + name + "_teachers");
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << error.what();
-        }
+}
+
+TestServerDatabase::TestServerDatabase() {
+    if (!testServerGiven()) {
+        throw std::runtime_error("no test server: run the test under scripts/with-postgres.sh");
+    }
+    static int made = 0;
+    databaseName = QStringLiteral("larventa_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    onTestServer("CREATE DATABASE " + databaseName.toUtf8() + " ENCODING 'UTF8' TEMPLATE template0");
+}
+
+TestServerDatabase::~TestServerDatabase() {
+    try {
+        const QByteArray name = databaseName.toUtf8();
+        onTestServer("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        // The course's roles live in the whole cluster: the teachers' roles, the group, the lab role.
+        onTestServer(
+            "DO $$ DECLARE r text; BEGIN FOR r IN SELECT m.rolname FROM pg_auth_members a JOIN "
+            "pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = '" +
+            name + "_teachers' LOOP EXECUTE format('DROP ROLE %I', r); END LOOP; END $$");
+        onTestServer("DROP ROLE IF EXISTS " + name + "_lab, " + name + "_teachers");
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
     }
 }
 

@@ -6,12 +6,29 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 // Where a test's tables live: base.mdb, or a database of its own on the test server that
 // scripts/with-postgres.sh starts, named by base.conn.
 enum class StoreKind { SQLite, PostgreSQL };
 // Whether a test server was given (scripts/with-postgres.sh sets LARVENTA_TEST_POSTGRES).
 bool testServerGiven();
+
+// An empty database of its own on the test server, dropped with the course's roles when it goes.
+class TestServerDatabase {
+public:
+    TestServerDatabase();
+    ~TestServerDatabase();
+    TestServerDatabase(const TestServerDatabase&) = delete;
+    TestServerDatabase& operator=(const TestServerDatabase&) = delete;
+
+    QString name() const { return databaseName; }
+    // The connection text naming it, as the server's superuser (PGHOST, PGPORT and PGUSER say where).
+    QString connection() const { return QStringLiteral("dbname=") + databaseName; }
+
+private:
+    QString databaseName;
+};
 
 // A fresh working directory for one test: base.mdb with the schema (or, on the server, a new database
 // with it and base.conn naming it), lection, usersfile and Skins. It becomes the current directory
@@ -53,7 +70,7 @@ private:
     QTemporaryDir directory;
     QString previous;
     StoreKind kind;
-    QString serverDatabase;
+    std::unique_ptr<TestServerDatabase> server;
     QString connection;
     std::unique_ptr<Database> db;
 };

@@ -105,12 +105,26 @@ void fill(const QDir& directory, const SetupRequest& request) {
     writeBackupScript(directory);
     writeManual(directory);
 
-    std::unique_ptr<Database> database = Database::create(directory.filePath(databaseFileName));
-    Accounts::addAdministrator(*database, request.adminLogin, request.adminPassword);
-    addSkinRows(*database, skins);
-    if (demo) {
-        addDemoCourse(*database, *demo, QDir(directory.filePath(QStringLiteral("lection"))));
+    const auto addRows = [&](Database& database) {
+        Accounts::addAdministrator(database, request.adminLogin, request.adminPassword);
+        addSkinRows(database, skins);
+        if (demo) {
+            addDemoCourse(database, *demo, QDir(directory.filePath(QStringLiteral("lection"))));
+        }
+    };
+    if (request.serverConnection.isEmpty()) {
+        addRows(*Database::create(directory.filePath(databaseFileName)));
+        return;
     }
+    // Tables, roles and rows in one transaction: a failure leaves the server's database as empty as it was.
+    std::unique_ptr<Database> database = Database::emptyOnServer(request.serverConnection);
+    database->transaction([&] {
+        database->createTables();
+        database->createRoles();
+        database->setAccount(request.adminLogin, request.adminPassword, true);
+        addRows(*database);
+    });
+    writeFile(directory.filePath(serverFileName), (database->labConnection() + QLatin1Char('\n')).toUtf8());
 }
 
 // The folders that making the path would create, outermost first, so that a failure can take them

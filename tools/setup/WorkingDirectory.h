@@ -15,6 +15,9 @@ struct SetupRequest {
     QString adminLogin;
     QString adminPassword;
     bool demo = false;
+    // A PostgreSQL connection text (see base.conn): the tables and the course's roles are made on that
+    // server's empty database, and the directory gets base.conn naming it for the lab role.
+    QString serverConnection;
 };
 
 // Throws Error when the directory cannot be made; nothing is left behind.

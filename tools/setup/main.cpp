@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "Backup.h"
 #include "JetImport.h"
+#include "ServerMove.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
 #include "data/Database.h"
@@ -68,7 +69,7 @@ QString usage() {
     return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()).trimmed() : QString();
 }
 
-int create(const QString& directory, const QString& adminLogin, bool demo) {
+int create(const QString& directory, const QString& adminLogin, bool demo, const QString& server = {}) {
     if (adminLogin.isEmpty()) {
         return fail(QStringLiteral("укажите --admin <имя администратора>."));
     }
@@ -77,6 +78,7 @@ int create(const QString& directory, const QString& adminLogin, bool demo) {
     request.adminLogin = adminLogin;
     request.adminPassword = readPassword(QStringLiteral("Пароль администратора"));
     request.demo = demo;
+    request.serverConnection = server;
     createWorkingDirectory(request);
     say(QStringLiteral("Рабочий каталог создан: %1").arg(directory));
     return 0;
@@ -114,6 +116,37 @@ int passwd(const QString& directory, const QString& login) {
     return 0;
 }
 
+// The lab store: the tables on a PostgreSQL server (base.conn instead of base.mdb).
+int moveToPostgres(const QString& directory, const QString& connection) {
+    for (const QString& note : moveToServer(directory, connection)) {
+        std::cout << "Замечание: " << note.toStdString() << std::endl;
+    }
+    say(QStringLiteral("Таблицы рабочего каталога %1 перенесены на сервер; base.mdb переименован в "
+                       "base.mdb.moved.")
+            .arg(directory));
+    return 0;
+}
+
+// passwd on a directory whose tables are on a server: through the administrator's own connection,
+// it sets the account's verifier and its server role's password together.
+int passwdOnServer(const QString& login, const QString& connection) {
+    const std::unique_ptr<Database> database = Database::onServer(connection, Database::Session::Own);
+    const QString password = readPassword(QStringLiteral("Новый пароль для «%1»").arg(login));
+    Accounts::Change change = Accounts::Change::PasswordSet;
+    database->transaction([&] {
+        change = Accounts::setPassword(*database, login, password);
+        Statement level = database->prepare(QStringLiteral("SELECT uroven FROM users WHERE \"user\" = ?1"));
+        level.bindText(1, login);
+        const bool administrator = level.step() && level.text(0) == Accounts::administratorLevel;
+        database->setAccount(login, password, administrator);
+    });
+    say(change == Accounts::Change::PasswordSet
+            ? QStringLiteral("Пароль пользователя «%1» изменён, и на сервере тоже.").arg(login)
+            : QStringLiteral("Создан пользователь «%1» с уровнем «%2» и его роль на сервере.")
+                  .arg(login, Accounts::administratorLevel));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +166,11 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Добавить учебный курс для примера (create)."));
     parser.addOption(admin);
     parser.addOption(demo);
+    const QCommandLineOption postgres(
+        QStringLiteral("postgres"),
+        QStringLiteral("Строка соединения с сервером PostgreSQL (create, passwd)."),
+        QStringLiteral("строка"));
+    parser.addOption(postgres);
     parser.process(application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -143,7 +181,13 @@ int main(int argc, char** argv) {
     }
     try {
         if (command == QStringLiteral("create") && arguments.size() == 2) {
-            return create(arguments[1], parser.value(admin), parser.isSet(demo));
+            return create(arguments[1], parser.value(admin), parser.isSet(demo), parser.value(postgres));
+        }
+        if (command == QStringLiteral("move-to-postgres") && arguments.size() == 3) {
+            return moveToPostgres(arguments[1], arguments[2]);
+        }
+        if (command == QStringLiteral("passwd") && arguments.size() == 3 && parser.isSet(postgres)) {
+            return passwdOnServer(arguments[2], parser.value(postgres));
         }
         if (command == QStringLiteral("backup") && arguments.size() == 2) {
             return backup(arguments[1]);
