@@ -173,7 +173,11 @@ void TForm2::sBitBtn3Click() {
 void TForm2::sBitBtn5Click() {
     ADOTable1.locate(userField, sEdit1->text());
     if (currentAccountIsNamed(sEdit1->text())) {
-        ADOTable1.deleteRecord();
+        // The account and its role on a server go together.
+        ADOConnection1.transaction([this] {
+            ADOTable1.deleteRecord();
+            ADOConnection1.dropAccount(sEdit1->text());
+        });
         FormActivate();
     } else {
         services.messageBox(QStringLiteral("Пользователя не существует!"));
@@ -205,12 +209,21 @@ bool TForm2::currentAccountIsNamed(const QString& login) {
     return !ADOTable1.isEmpty() && ADOTable1.fieldText(userField) == login;
 }
 
-// Writes the edits into the started record and posts it. The password is stored only as its verifier.
+// Writes the edits into the started record and posts it. The password is stored only as its verifier;
+// on a server, the teacher's own role is made, changed or renamed with the record.
 void TForm2::writeAccount() {
-    ADOTable1.fillAndPost([this] {
-        ADOTable1.setFieldText(userField, sEdit1->text());
-        ADOTable1.setFieldText(passField, PasswordVerifier::make(sEdit2->text()));
-        ADOTable1.setFieldText(levelField, sComboBox1->currentText());
+    const QString previous = ADOTable1.isInserting() ? QString() : ADOTable1.fieldText(userField);
+    ADOConnection1.transaction([&] {
+        ADOTable1.fillAndPost([this] {
+            ADOTable1.setFieldText(userField, sEdit1->text());
+            ADOTable1.setFieldText(passField, PasswordVerifier::make(sEdit2->text()));
+            ADOTable1.setFieldText(levelField, sComboBox1->currentText());
+        });
+        if (!previous.isEmpty() && previous != sEdit1->text()) {
+            ADOConnection1.dropAccount(previous);
+        }
+        ADOConnection1.setAccount(sEdit1->text(), sEdit2->text(),
+                                  sComboBox1->currentText() == QStringLiteral("Администратор"));
     });
 }
 

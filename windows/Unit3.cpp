@@ -63,6 +63,12 @@ void TForm3::sBitBtn2Click() {
     // The typed password is needed for this one check only: it does not stay in the hidden window.
     const QString typed = sEdit2->text();
     sEdit2->clear();
+    // Where the tables are on a server, the server checks the teacher's own role first; only that
+    // session may read the accounts and change the course.
+    if (!program.Form2->ADOConnection1.signIn(name, typed)) {
+        refuse();
+        return;
+    }
     if (!users.locate(QStringLiteral("user"), name) || users.fieldText(QStringLiteral("user")) != name) {
         refuse();
         return;

@@ -1,0 +1,92 @@
+#include "data/PasswordVerifier.h"
+#include "platform/ui/Controls.h"
+#include "support/RunningProgram.h"
+#include "support/TestDirectory.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The program on a lab PC: its tables on the test server, connected as the course's lab role (its
+// password in a password file), with one administrator whose own server role has the same password.
+class LabStoreOnPostgreSQLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testServerGiven()) {
+            GTEST_SKIP() << "no PostgreSQL test server given: run under scripts/with-postgres.sh";
+        }
+        folder.emplace(StoreKind::PostgreSQL);
+        folder->addLectures({QStringLiteral("Первая")});
+        folder->addQuestions(3);
+        folder->addSkin(QStringLiteral("Синий"), QStringLiteral("1"));
+        folder->addUser(administrator(),
+                        PasswordVerifier::make(QStringLiteral("пароль"), PasswordVerifier::Cost::Minimal),
+                        QStringLiteral("Администратор"));
+        Database& course = folder->database();
+        course.createRoles();
+        course.setAccount(administrator(), QStringLiteral("пароль"), true);
+        course.execute(
+            QStringLiteral("ALTER ROLE %1 PASSWORD 'lab-secret'").arg(Sql::quoted(course.labRole())));
+        ASSERT_TRUE(passwords.open());
+        passwords.write("*:*:*:" + course.labRole().toUtf8() + ":lab-secret\n");
+        passwords.flush();
+        qputenv("PGPASSFILE", passwords.fileName().toUtf8());
+        folder->writeFile(serverFileName, course.labConnection().toUtf8());
+        program = std::make_unique<RunningProgram>();
+    }
+    void TearDown() override {
+        program.reset();
+        qunsetenv("PGPASSFILE");
+    }
+
+    QString administrator() const { return folder->serverConnection().mid(7) + QStringLiteral("_админ"); }
+    TForm1& main() { return *(*program)->Form1; }
+    void logIn(const QString& name, const QString& password) {
+        program->trigger(main().N12);
+        program->type((*program)->Form3->sEdit1, name);
+        program->type((*program)->Form3->sEdit2, password);
+        program->pressKey((*program)->Form3->sEdit2, Qt::Key_Return);
+    }
+
+    std::optional<TestDirectory> folder;
+    QTemporaryFile passwords;
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST_F(LabStoreOnPostgreSQLTest, TheServerChecksTheTeachersPasswordAndTheUsersWindowMakesTeacherRoles) {
+    logIn(administrator(), QStringLiteral("не тот"));
+    EXPECT_EQ(program->services.messages, QStringList{QStringLiteral("Не верный пользователь или пароль!")});
+    EXPECT_FALSE(main().N4->isVisible());
+
+    program->services.messages.clear();
+    logIn(administrator(), QStringLiteral("пароль"));
+    EXPECT_TRUE(program->services.messages.isEmpty())
+        << program->services.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(main().N4->isVisible()) << "the administrator is in";
+
+    program->trigger(main().N4);
+    TForm2& users = *(*program)->Form2;
+    const QString teacher = folder->serverConnection().mid(7) + QStringLiteral("_Ирина");
+    program->type(users.sEdit1, teacher);
+    program->type(users.sEdit2, QStringLiteral("её пароль"));
+    users.sComboBox1->setCurrentText(QStringLiteral("Модератор"));
+    program->click(users.sBitBtn2);
+    EXPECT_TRUE(program->services.messages.isEmpty())
+        << program->services.messages.join(QLatin1Char('\n')).toStdString();
+
+    const std::unique_ptr<Database> other = folder->separateConnection();
+    EXPECT_FALSE(other->signIn(teacher, QStringLiteral("не тот")));
+    EXPECT_TRUE(other->signIn(teacher, QStringLiteral("её пароль")))
+        << "the new teacher has a role of her own";
+}
+
+} // namespace
