@@ -241,8 +241,9 @@ std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Ta
 PostgresStore::PostgresStore(const QString& text)
     : connectionText(text) {
     const QByteArray utf8 = text.toUtf8();
-    const char* keywords[] = {"dbname", "client_encoding", "application_name", nullptr};
-    const char* values[] = {utf8.constData(), "UTF8", "larventa", nullptr};
+    // A server that does not answer is reported after a while, not waited for; the text may say otherwise.
+    const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", "application_name", nullptr};
+    const char* values[] = {"10", utf8.constData(), "UTF8", "larventa", nullptr};
     connection.reset(PQconnectdbParams(keywords, values, 1));
     if (!connection) {
         throw DatabaseError(QStringLiteral("Не хватает памяти для соединения с сервером базы данных."));
@@ -640,9 +641,10 @@ bool PostgresStore::signIn(const QString& login, const QString& password) {
     const QByteArray utf8 = connectionText.toUtf8();
     const QByteArray user = login.toUtf8();
     const QByteArray secret = password.toUtf8();
-    const char* keywords[] = {"dbname", "user", "password", "client_encoding", "application_name", nullptr};
-    const char* values[] = {utf8.constData(), user.constData(), secret.constData(),
-                            "UTF8",           "larventa",       nullptr};
+    const char* keywords[] = {"connect_timeout", "dbname",           "user", "password",
+                              "client_encoding", "application_name", nullptr};
+    const char* values[] = {"10",   utf8.constData(), user.constData(), secret.constData(),
+                            "UTF8", "larventa",       nullptr};
     std::unique_ptr<pg_conn, Closer> teacher(PQconnectdbParams(keywords, values, 1));
     if (!teacher || PQstatus(teacher.get()) != CONNECTION_OK) {
         // The server refused the role or its password if it still answers this session.

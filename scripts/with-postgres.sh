@@ -3,8 +3,8 @@
 # directory, reached only through a private socket directory, stopped and removed when the command
 # ends. The command finds it through PGHOST, PGPORT and PGUSER (the cluster's superuser, which logs in
 # without a password over that socket; every other role needs its SCRAM password), and through
-# LARVENTA_TEST_POSTGRES=1, which the tests that need a server look for. LARVENTA_PG_CTL and
-# LARVENTA_PG_DATA let a test stop and start the server. As root the server runs as the postgres user.
+# LARVENTA_TEST_POSTGRES=1, which the tests that need a server look for. LARVENTA_PG_CTL,
+# LARVENTA_PG_DATA and LARVENTA_PG_LOG let a test stop and start the server. As root the server runs as the postgres user.
 #   scripts/with-postgres.sh command [argument...]
 set -eu
 bin=${LARVENTA_PG_BIN:-/usr/lib/postgresql/15/bin}
@@ -63,7 +63,7 @@ started=yes
 
 export PGHOST="$work/socket" PGPORT="$port" PGUSER=postgres PGDATABASE=postgres
 export LARVENTA_TEST_POSTGRES=1
-export LARVENTA_PG_CTL="$as_server $bin/pg_ctl" LARVENTA_PG_DATA="$work/data"
+export LARVENTA_PG_CTL="$as_server $bin/pg_ctl" LARVENTA_PG_DATA="$work/data" LARVENTA_PG_LOG="$work/socket/server.log"
 status=0
 "$@" || status=$?
 exit "$status"

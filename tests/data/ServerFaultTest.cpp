@@ -1,0 +1,84 @@
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/TableCursor.h"
+#include "support/TestDirectory.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// The test server stopped and started again under a session of the program.
+class ServerFaultOnPostgreSQLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testServerGiven() || qEnvironmentVariableIsEmpty("LARVENTA_PG_CTL")) {
+            GTEST_SKIP() << "no PostgreSQL test server given: run under scripts/with-postgres.sh";
+        }
+        folder.emplace(StoreKind::PostgreSQL);
+        folder->addLectures({QStringLiteral("Первая"), QStringLiteral("Вторая")});
+    }
+    void TearDown() override {
+        if (stopped) {
+            serverControl("start");
+        }
+    }
+    void serverControl(const char* action) {
+        const QString command =
+            QStringLiteral("%1 -D '%2' -l '%3' -w -m fast %4")
+                .arg(qEnvironmentVariable("LARVENTA_PG_CTL"), qEnvironmentVariable("LARVENTA_PG_DATA"),
+                     qEnvironmentVariable("LARVENTA_PG_LOG"), QLatin1String(action));
+        QProcess control;
+        control.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(control.waitForFinished(60000));
+        ASSERT_EQ(control.exitCode(), 0) << control.readAllStandardError().toStdString();
+        stopped = qstrcmp(action, "stop") == 0;
+    }
+    static QString failure(const std::function<void()>& action) {
+        try {
+            action();
+            return {};
+        } catch (const DatabaseError& error) {
+            return error.message();
+        }
+    }
+
+    std::optional<TestDirectory> folder;
+    bool stopped = false;
+};
+
+TEST_F(ServerFaultOnPostgreSQLTest, TheNextActionSaysTheServerIsGoneAndWorksAgainOnceItIsBack) {
+    Database database(databaseFileName);
+    TableCursor lectures(database, QStringLiteral("lection"));
+    EXPECT_EQ(lectures.fieldText(QStringLiteral("lection")), QStringLiteral("Первая"));
+    serverControl("stop");
+
+    const auto add = [&](const QString& title) {
+        lectures.insert();
+        lectures.setFieldText(QStringLiteral("lection"), title);
+        lectures.post();
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString message = failure([&] { add(QStringLiteral("Пока сервера нет")); });
+        EXPECT_TRUE(message.contains(QStringLiteral("Нет связи с сервером базы данных")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("повторите"))) << message.toStdString();
+        lectures.cancel();
+    }
+
+    serverControl("start");
+    EXPECT_NO_THROW(add(QStringLiteral("Третья")));
+    EXPECT_NO_THROW(lectures.first());
+    const std::unique_ptr<Database> other = folder->separateConnection();
+    Statement titles = other->prepare(QStringLiteral("SELECT lection FROM lection ORDER BY id"));
+    QStringList stored;
+    while (titles.step()) {
+        stored << titles.text(0);
+    }
+    EXPECT_EQ(stored,
+              (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")}))
+        << "nothing of the failed posts was written";
+}
+
+} // namespace
