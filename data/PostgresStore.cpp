@@ -638,6 +638,11 @@ void PostgresStore::dropAccount(const QString& login) {
 }
 
 bool PostgresStore::signIn(const QString& login, const QString& password) {
+    // An empty name would make libpq log in as this PC's default user, an empty password would make it
+    // look the password up in this PC's password file: neither is the teacher proving who they are.
+    if (login.isEmpty() || password.isEmpty()) {
+        return false;
+    }
     const QByteArray utf8 = connectionText.toUtf8();
     const QByteArray user = login.toUtf8();
     const QByteArray secret = password.toUtf8();

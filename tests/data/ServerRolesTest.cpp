@@ -93,6 +93,12 @@ TEST_F(ServerRolesOnPostgreSQLTest, ATeachersLoginIsCheckedByTheServerAndOnlyThe
     EXPECT_FALSE(labPc.signIn(teacher(), QStringLiteral("неверный пароль")));
     EXPECT_FALSE(labPc.signIn(lab, QStringLiteral("lab-secret"))) << "the lab role is no teacher";
     EXPECT_FALSE(labPc.signIn(QStringLiteral("nobody_at_all"), QStringLiteral("x")));
+    // Neither this PC's default user nor its password file stands in for what the teacher typed.
+    EXPECT_FALSE(labPc.signIn(QString(), QString()));
+    EXPECT_FALSE(labPc.signIn(QString(), QStringLiteral("Пароль учителя")));
+    passwords.write(QStringLiteral("*:*:*:%1:Пароль учителя\n").arg(teacher()).toUtf8());
+    passwords.flush();
+    EXPECT_FALSE(labPc.signIn(teacher(), QString()));
     TableCursor questions(labPc, QStringLiteral("test"));
     EXPECT_THROW(change(questions, QStringLiteral("otvet"), QStringLiteral("B")), DatabaseError);
 

@@ -34,7 +34,8 @@ bool testServerGiven() {
 
 TestDirectory::TestDirectory(Contents contents, StoreKind store)
     : previous(QDir::currentPath())
-    , kind(store) {
+    , kind(qEnvironmentVariable("LARVENTA_TEST_STORE") == QLatin1String("PostgreSQL") ? StoreKind::PostgreSQL
+                                                                                      : store) {
     if (!directory.isValid()) {
         throw std::runtime_error("no temporary directory");
     }

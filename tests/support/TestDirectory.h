@@ -37,6 +37,8 @@ private:
 class TestDirectory {
 public:
     enum class Contents { Full, Empty };
+    // LARVENTA_TEST_STORE=PostgreSQL (under scripts/with-postgres.sh) makes every directory on the
+    // server, to try a whole suite there; tests whose own SQL is SQLite's then fail.
     explicit TestDirectory(Contents contents = Contents::Full, StoreKind store = StoreKind::SQLite);
     explicit TestDirectory(StoreKind store)
         : TestDirectory(Contents::Full, store) {}
