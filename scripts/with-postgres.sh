@@ -48,8 +48,9 @@ cat >>"$work/settings" <<SETTINGS
 listen_addresses = ''
 unix_socket_directories = '$work/socket'
 port = $port
+# Nothing here outlives the run, and the machine does not crash under it: no flush to the disk. Commits
+# still wait for their WAL to reach the kernel, so stopping the server at once loses nothing acknowledged.
 fsync = off
-synchronous_commit = off
 full_page_writes = off
 max_connections = 200
 SETTINGS
