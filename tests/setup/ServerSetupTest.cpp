@@ -58,6 +58,28 @@ TEST_F(SetupOnPostgreSQLTest, CreateMakesTheTablesTheRolesAndBaseConnOnAnEmptyDa
         << "the administrator's own role has the same password";
 }
 
+TEST_F(SetupOnPostgreSQLTest, PasswdSetsTheAccountAndItsServerRoleTogether) {
+    const QString course = QDir(parent.path()).filePath(QStringLiteral("курс"));
+    ASSERT_EQ(runTool({QStringLiteral("create"), course, QStringLiteral("--admin"), QStringLiteral("Учитель"),
+                       QStringLiteral("--postgres"), server->connection()},
+                      QByteArrayLiteral("первый\n"))
+                  .exitCode,
+              0);
+    ToolRun run =
+        runTool({QStringLiteral("passwd"), course, QStringLiteral("Учитель")}, QByteArrayLiteral("второй\n"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("--postgres"))) << run.errors.toStdString();
+    run = runTool({QStringLiteral("passwd"), course, QStringLiteral("Учитель"), QStringLiteral("--postgres"),
+                   server->connection()},
+                  QByteArrayLiteral("второй\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const std::unique_ptr<Database> database = onServer();
+    EXPECT_TRUE(PasswordVerifier::check(rowsOf(*database, QStringLiteral("SELECT pass FROM users")).value(0),
+                                        QStringLiteral("второй")));
+    EXPECT_FALSE(database->signIn(QStringLiteral("Учитель"), QStringLiteral("первый")));
+    EXPECT_TRUE(database->signIn(QStringLiteral("Учитель"), QStringLiteral("второй")));
+}
+
 TEST_F(SetupOnPostgreSQLTest, CreateRefusesAPasswordInTheConnectionAndADatabaseThatHoldsTables) {
     const QString course = QDir(parent.path()).filePath(QStringLiteral("курс"));
     ToolRun run =

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -102,6 +103,14 @@ int import(const QString& oldDirectory, const QString& newDirectory) {
 }
 
 int passwd(const QString& directory, const QString& login) {
+    const QDir root(directory);
+    if (!QFileInfo::exists(root.filePath(databaseFileName)) &&
+        QFileInfo::exists(root.filePath(serverFileName))) {
+        return fail(
+            QStringLiteral("таблицы каталога «%1» хранятся на сервере PostgreSQL (base.conn): добавьте "
+                           "--postgres <строка соединения> с ролью, которой сервер разрешает менять роли.")
+                .arg(QDir::toNativeSeparators(directory)));
+    }
     Database database(QDir(directory).absoluteFilePath(databaseFileName));
     const QString password = readPassword(QStringLiteral("Новый пароль для «%1»").arg(login));
     switch (Accounts::setPassword(database, login, password)) {
