@@ -8,7 +8,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace {
@@ -41,7 +40,21 @@ TEST(ServerKillOnPostgreSQLTest, AServerStoppedAtRandomMomentsLosesNoReportedPos
     folder.closeDatabase();
     QRandomGenerator random(20261221);
     std::map<qint64, qint64> inserted;
+    std::map<qint64, qint64> thisRound;
     qint64 posts = 0;
+    // Each reported insert is there, whole: "Вопрос N" and its answer (the clients change A of the first
+    // ten questions in turn, so A holds any client's number).
+    const auto check = [&](const std::map<qint64, qint64>& reported, int afterStop) {
+        const std::unique_ptr<Database> database = folder.separateConnection();
+        Statement row = database->prepare(QStringLiteral("SELECT vopros, otvet FROM test WHERE id = ?1"));
+        for (const auto& [id, value] : reported) {
+            row.reset();
+            row.bindInteger(1, id);
+            ASSERT_TRUE(row.step()) << "reported question " << id << " is lost after stop " << afterStop;
+            ASSERT_EQ(row.text(0), QStringLiteral("Вопрос %1").arg(value)) << id;
+            ASSERT_EQ(row.text(1), QStringLiteral("A")) << "a row written whole";
+        }
+    };
     for (int round = 0; round < rounds; ++round) {
         std::vector<std::unique_ptr<QProcess>> posters;
         for (int client = 0; client < clients; ++client) {
@@ -66,27 +79,21 @@ TEST(ServerKillOnPostgreSQLTest, AServerStoppedAtRandomMomentsLosesNoReportedPos
                 if (words.size() == 3) {
                     ++posts;
                     if (words[0] == "insert") {
-                        inserted[words[1].toLongLong()] = words[2].toLongLong();
+                        thisRound[words[1].toLongLong()] = words[2].toLongLong();
                     }
                 }
             }
         }
         serverControl("start");
-        const std::unique_ptr<Database> database = folder.separateConnection();
-        std::map<qint64, QString> stored;
-        Statement rows = database->prepare(QStringLiteral("SELECT id, vopros, \"A\" FROM test"));
-        while (rows.step()) {
-            const QString question = rows.text(1);
-            ASSERT_TRUE(question.startsWith(QStringLiteral("Вопрос "))) << question.toStdString();
-            ASSERT_GE(rows.text(2).toLongLong(), question.mid(7).toLongLong()) << "a row written whole";
-            stored[rows.integer(0)] = question;
+        // This round's posts at once; every earlier one again at the end.
+        check(thisRound, round + 1);
+        if (HasFatalFailure()) {
+            return;
         }
-        for (const auto& [id, value] : inserted) {
-            ASSERT_TRUE(stored.count(id))
-                << "reported question " << id << " is lost after stop " << round + 1;
-            ASSERT_EQ(stored[id], QStringLiteral("Вопрос %1").arg(value)) << id;
-        }
+        inserted.insert(thisRound.begin(), thisRound.end());
+        thisRound.clear();
     }
+    check(inserted, rounds);
     EXPECT_GT(posts, 0);
     std::cout << rounds << " immediate stops under " << clients << " clients, " << posts
               << " reported posts, all of them kept\n";
