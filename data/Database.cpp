@@ -143,3 +143,7 @@ QString Database::labRole() const {
     const auto* server = dynamic_cast<const PostgresStore*>(store.get());
     return server ? server->labRole() : QString();
 }
+
+void Database::signOut() {
+    store->signOut();
+}

@@ -74,6 +74,8 @@ public:
     // Makes or changes the server role of a teacher's account, or drops it; nothing on a file.
     void setAccount(const QString& login, const QString& password, bool administrator);
     void dropAccount(const QString& login);
+    // Ends a teacher's session: back to the role the store was opened as (the lab role on a lab PC).
+    void signOut();
     // Makes the lab role and the teachers' group with their rights (the setup tool's job).
     void createRoles();
     // The role the lab PCs connect as; empty on a file.

@@ -676,6 +676,7 @@ bool PostgresStore::signIn(const QString& login, const QString& password) {
     PQsetNoticeProcessor(teacher.get(), ignoreNotice, nullptr);
     connection = std::move(teacher);
     prepared.clear();
+    signedIn = true;
     prepareSession();
     return true;
 }
@@ -718,4 +719,15 @@ QString PostgresStore::labConnection() const {
     }
     parts << QStringLiteral("user='%1'").arg(labRole());
     return parts.join(QLatin1Char(' '));
+}
+
+void PostgresStore::signOut() {
+    if (!signedIn) {
+        return;
+    }
+    PostgresStore opened(connectionText);
+    connection = std::move(opened.connection);
+    prepared.clear();
+    signedIn = false;
+    prepareSession();
 }

@@ -44,6 +44,7 @@ public:
     bool signIn(const QString& login, const QString& password) override;
     void setAccount(const QString& login, const QString& password, bool administrator) override;
     void dropAccount(const QString& login) override;
+    void signOut() override;
 
     // The roles of the course whose tables are in this database: the lab role the lab PCs connect as,
     // which reads lectures, questions, skins and present and writes only the skins mark, and the
@@ -79,5 +80,6 @@ private:
     std::unique_ptr<pg_conn, Closer> connection;
     std::map<QByteArray, QByteArray> prepared;
     int lastChanges = 0;
+    bool signedIn = false;
     int preparedCount = 0;
 };

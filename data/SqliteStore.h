@@ -26,6 +26,7 @@ public:
     bool signIn(const QString&, const QString&) override { return true; }
     void setAccount(const QString&, const QString&, bool) override {}
     void dropAccount(const QString&) override {}
+    void signOut() override {}
 
 private:
     void openConnection(int flags);

@@ -56,4 +56,6 @@ public:
     // the accounts of others.
     virtual void setAccount(const QString& login, const QString& password, bool administrator) = 0;
     virtual void dropAccount(const QString& login) = 0;
+    // Back to the session the store was opened with.
+    virtual void signOut() = 0;
 };

@@ -107,6 +107,10 @@ TEST_F(ServerRolesOnPostgreSQLTest, ATeachersLoginIsCheckedByTheServerAndOnlyThe
     TableCursor users(labPc, QStringLiteral("users"));
     EXPECT_EQ(users.fieldText(QStringLiteral("user")), teacher());
     EXPECT_EQ(questions.fieldText(QStringLiteral("otvet")), QStringLiteral("C"));
+
+    labPc.signOut();
+    EXPECT_THROW(change(questions, QStringLiteral("otvet"), QStringLiteral("D")), DatabaseError)
+        << "after logging out the PC is the lab's again";
 }
 
 TEST_F(ServerRolesOnPostgreSQLTest, EachClientHasItsOwnScratchResults) {

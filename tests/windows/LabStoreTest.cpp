@@ -1,4 +1,6 @@
+#include "data/Errors.h"
 #include "data/PasswordVerifier.h"
+#include "data/TableCursor.h"
 #include "platform/ui/Controls.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
@@ -82,6 +84,14 @@ TEST_F(LabStoreOnPostgreSQLTest, TheServerChecksTheTeachersPasswordAndTheUsersWi
     program->click(users.sBitBtn2);
     EXPECT_TRUE(program->services.messages.isEmpty())
         << program->services.messages.join(QLatin1Char('\n')).toStdString();
+
+    // "Выйти": this PC's session is the lab role's again, which may not change the bank.
+    program->trigger(main().N13);
+    Database sameSession(databaseFileName);
+    TableCursor questions(sameSession, QStringLiteral("test"));
+    questions.edit();
+    questions.setFieldText(QStringLiteral("otvet"), QStringLiteral("B"));
+    EXPECT_THROW(questions.post(), DatabaseError);
 
     const std::unique_ptr<Database> other = folder->separateConnection();
     EXPECT_FALSE(other->signIn(teacher, QStringLiteral("не тот")));
