@@ -11,6 +11,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "Unit7.h"
+#include "course/LecturePages.h"
 #include "data/RowCount.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
@@ -149,9 +150,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::ListBox1Click() {
-    const int k = ListBox1->itemIndex();
-    WebBrowser1->navigate(
-        os::workPath(QStringLiteral("/lection/"), QString::number(k) + QStringLiteral(".mht")));
+    WebBrowser1->navigate(LecturePages::path(ListBox1->itemIndex()));
 }
 
 void TForm1::sBitBtn1Click() {

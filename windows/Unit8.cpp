@@ -40,7 +40,7 @@ TForm8::TForm8(FormRegistry& owner)
 }
 
 void TForm8::createControls() {
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         auto* button = new PressButton(QString::number(k), client());
         button->setObjectName(QStringLiteral("sBitBtn%1").arg(k + 5));
         button->setFixedSize(24, 24);
@@ -79,7 +79,7 @@ void TForm8::createControls() {
 void TForm8::placeControls() {
     auto* questions = new QGridLayout;
     questions->setSpacing(0);
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         questions->addWidget(questionButtons[size_t(k - 1)], (k - 1) / 20, (k - 1) % 20);
     }
     auto* names = new QHBoxLayout;
@@ -105,7 +105,7 @@ void TForm8::placeControls() {
 }
 
 void TForm8::connectHandlers() {
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         connectHandler(questionButtons[size_t(k - 1)], &QPushButton::clicked, &TForm8::sBitBtnClick, k);
     }
     for (int m = 1; m <= 5; ++m) {
@@ -115,10 +115,10 @@ void TForm8::connectHandlers() {
         connect(shortcut, &QShortcut::activated, answerButtons[size_t(m - 1)], &QPushButton::click);
     }
     const auto step = [this](int by) {
-        for (int k = 1; k <= 40; ++k) {
+        for (int k = 1; k <= Grading::questionCount; ++k) {
             if (questionButtons[size_t(k - 1)]->isPressed()) {
                 const int target = k + by;
-                if (target >= 1 && target <= 40) {
+                if (target >= 1 && target <= Grading::questionCount) {
                     questionButtons[size_t(target - 1)]->click();
                 }
                 return;
@@ -158,7 +158,7 @@ void TForm8::sBitBtnClick(int k) {
         question << answer + QStringLiteral(") ") + ADOTable1.fieldText(answer);
     }
     sMemo1->setPlainText(question.join(QLatin1Char('\n')));
-    for (int other = 1; other <= 40; ++other) {
+    for (int other = 1; other <= Grading::questionCount; ++other) {
         questionButtons[size_t(other - 1)]->setPressed(other == k);
     }
 }
@@ -172,7 +172,7 @@ void TForm8::sSpeedButtonClick(int m) {
     }
     TakerName = sEdit2->text() + QLatin1Char(' ') + sEdit3->text();
     const QString path = ResultFile::path(TakerName);
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         if (questionButtons[size_t(k - 1)]->isPressed()) {
             ResultLines[k - 1] = AnswerLine::compose(ADOTable1.fieldText(QStringLiteral("id")), letter);
             setBold(questionButtons[size_t(k - 1)], true);
