@@ -6,12 +6,9 @@
 #include "course/ResultFile.h"
 #include "platform/Services.h"
 #include "platform/os/FileError.h"
-#include "platform/os/Paths.h"
-#include "platform/os/Rounding.h"
 #include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -246,14 +243,7 @@ void TForm8::writeSummary(const QString& path) {
     const TForm9& score = *program.Form9;
     const QStringList summary = {score.sLabelFX2->text(), score.sLabelFX7->text(), score.sLabelFX6->text(),
                                  os::shortDateText(services.today())};
-    try {
-        ResultFile::append(path, summary);
-    } catch (const FileError&) {
-        // The file or usersfile went away while the attempt was open: write the whole attempt anew,
-        // and if even that fails, say so and still end the attempt.
-        guarded([&] {
-            QDir().mkpath(os::workPath(QStringLiteral("\\usersfile")));
-            ResultFile::write(path, ResultLines + summary);
-        });
-    }
+    // Written whole from this attempt's own lines, never appended: see ResultFile::writeScored. When
+    // even that fails, the error is shown and the attempt still ends.
+    guarded([&] { ResultFile::writeScored(path, ResultLines, summary); });
 }
