@@ -90,6 +90,16 @@ TEST_F(ScoringTest, OnlyTheExactLetterCountsAndTwoButtonsOnOneQuestionCountTwice
         << "only question 3 counts, on each of its buttons";
 }
 
+TEST_F(ScoringTest, AQuestionDeletedWhileTheAttemptIsOpenCountsAsWrong) {
+    answerRight(2);
+    // Question 2, answered last, stays the current record when a teacher deletes it meanwhile.
+    question(2);
+    folder.execute(QStringLiteral("DELETE FROM test WHERE id = 2"));
+    program->click(testing().sBitBtn46);
+    EXPECT_EQ(score().sLabelFX2->text(), QStringLiteral("1")) << "its line is not graded against another key";
+    EXPECT_EQ(resultLines(QStringLiteral("Иванов Иван"))[1], QStringLiteral("2 A")) << "the answer is kept";
+}
+
 TEST_F(ScoringTest, TheTitleBarScoresLikeHandingInAndExitBringsTheMainWindowBack) {
     answerRight(20);
     testing().windowHandle()->close();
