@@ -44,7 +44,11 @@ protected:
     }
     void question(int k) { program->click(testing().questionButtons[size_t(k - 1)]); }
     void answer(char letter) { program->click(testing().answerButtons[size_t(letter - 'A')]); }
+    // The answered counter of the testing window, and the score window's points, percentage, grade.
     QString counter() { return testing().Label2->text(); }
+    QString points() { return score().sLabelFX2->text(); }
+    QString percentage() { return score().sLabelFX7->text(); }
+    QString grade() { return score().sLabelFX6->text(); }
     QStringList memo() { return testing().sMemo1->toPlainText().split(QLatin1Char('\n')); }
     QString boldAnswers() {
         QString bold;
