@@ -1,11 +1,11 @@
-#include "Unit10.h"
+#include "windows/Unit10.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
-#include "Unit8.h"
 #include "course/Grading.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
+#include "windows/Unit8.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,5 @@
-#include "Unit11.h"
+#include "windows/Unit11.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
 #include "course/ResultFile.h"
 #include "course/ResultsIndex.h"
 #include "course/StableOrder.h"
@@ -11,6 +9,8 @@
 #include "platform/os/ShortDate.h"
 #include "platform/os/Trash.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -1,13 +1,13 @@
-#include "Unit8.h"
+#include "windows/Unit8.h"
 
-#include "FormRegistry.h"
-#include "Unit9.h"
 #include "course/Grading.h"
 #include "course/ResultFile.h"
 #include "platform/Services.h"
 #include "platform/os/FileError.h"
 #include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit9.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "ControlTable.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
+#include "windows/ControlTable.h"
 #include "windows/Unit1.h"
 #include "windows/Unit11.h"
 #include "windows/Unit2.h"
