@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CodePage.h"
 #include "platform/ui/Controls.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
@@ -63,7 +64,7 @@ protected:
         return folder.readFile(QStringLiteral("usersfile/") + stem + QStringLiteral(".dat"));
     }
     QStringList resultLines(const QString& stem) {
-        QStringDecoder windows1251("windows-1251");
+        QStringDecoder windows1251(codepage::windows1251);
         QStringList lines = QString(windows1251.decode(resultFile(stem))).split(QStringLiteral("\r\n"));
         lines.removeLast();
         return lines;
