@@ -3,6 +3,9 @@
 #include "platform/os/Paths.h"
 #include "platform/os/TextFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ResultFile {
 
 namespace {
@@ -43,6 +46,11 @@ void write(const QString& path, const QStringList& lines) {
 
 void append(const QString& path, const QStringList& lines) {
     os::appendLines(path, withoutControls(lines));
+}
+
+void writeScored(const QString& path, const QStringList& attemptLines, const QStringList& summary) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    write(path, attemptLines.mid(0, openLines) + summary);
 }
 
 } // namespace ResultFile

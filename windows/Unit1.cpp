@@ -1,21 +1,22 @@
-#include "Unit1.h"
+#include "windows/Unit1.h"
 
-#include "FormRegistry.h"
-#include "Unit10.h"
-#include "Unit11.h"
-#include "Unit13.h"
-#include "Unit15.h"
-#include "Unit16.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "Unit6.h"
-#include "Unit7.h"
+#include "course/LecturePages.h"
 #include "data/RowCount.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Rounding.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit10.h"
+#include "windows/Unit11.h"
+#include "windows/Unit13.h"
+#include "windows/Unit15.h"
+#include "windows/Unit16.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit5.h"
+#include "windows/Unit6.h"
+#include "windows/Unit7.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -149,9 +150,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::ListBox1Click() {
-    const int k = ListBox1->itemIndex();
-    WebBrowser1->navigate(
-        os::workPath(QStringLiteral("/lection/"), QString::number(k) + QStringLiteral(".mht")));
+    WebBrowser1->navigate(LecturePages::path(ListBox1->itemIndex()));
 }
 
 void TForm1::sBitBtn1Click() {

@@ -4,12 +4,10 @@
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
 
-#include <unordered_map>
 #include <vector>
 
 class ListBox;
 class FormRegistry;
-struct ResultSummary;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -18,8 +16,8 @@ class QPushButton;
 
 // The results window: the recorded attempts of usersfile by name, the summary of the chosen one,
 // three orderings, a search by the beginning of the name, and for teachers the deletion of results.
-// Each activation copies the summaries into the table vremen, from which the details and the search
-// are answered.
+// Each activation rebuilds the results index in the table vremen (ResultsIndex), from which the
+// details and the search are answered.
 class TForm11 : public Form {
     Q_OBJECT
 public:
@@ -71,17 +69,9 @@ private:
     void createControls();
     void placeControls();
     void connectHandlers();
-    std::unordered_map<qint32, qint64> recordsById();
     // Lists the result files; returns the files left out, each with the reason.
     QStringList listResults();
     void reportLeftOut(const QStringList& leftOut);
-    // Where the fields of vremen stand in the cursor, looked up once per activation.
-    struct RecordFields {
-        explicit RecordFields(const TableCursor& records);
-        int listname, data, group, ball, ocenka, procent, fam, nam;
-    };
-    void writeRecord(const RecordFields& fields, const std::unordered_map<qint32, qint64>& recordOfId,
-                     qint32 n, const QString& file, const QString& date, const ResultSummary& summary);
     void clearOtherBoxes(QCheckBox* chosen);
     void sortByDate();
     void sortByPoints();

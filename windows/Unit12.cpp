@@ -1,8 +1,8 @@
-#include "Unit12.h"
+#include "windows/Unit12.h"
 
-#include "FormRegistry.h"
 #include "course/QuestionFields.h"
 #include "platform/Services.h"
+#include "windows/FormRegistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
-#include "Unit13.h"
+#include "windows/Unit13.h"
 
-#include "FormRegistry.h"
-#include "GridBinding.h"
-#include "Unit12.h"
-#include "Unit14.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "windows/FormRegistry.h"
+#include "windows/GridBinding.h"
+#include "windows/Unit12.h"
+#include "windows/Unit14.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "Unit14.h"
+#include "windows/Unit14.h"
 
-#include "FormRegistry.h"
-#include "Unit12.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit12.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

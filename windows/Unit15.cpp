@@ -1,6 +1,6 @@
-#include "Unit15.h"
+#include "windows/Unit15.h"
 
-#include "FormRegistry.h"
+#include "windows/FormRegistry.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "Unit16.h"
+#include "windows/Unit16.h"
 
-#include "FormRegistry.h"
 #include "platform/browser/BrowserPane.h"
+#include "windows/FormRegistry.h"
 
 #include <QVBoxLayout>
 

@@ -1,12 +1,12 @@
-#include "Unit2.h"
+#include "windows/Unit2.h"
 
-#include "FormRegistry.h"
-#include "Unit4.h"
-#include "Unit7.h"
 #include "data/PasswordVerifier.h"
 #include "data/RowCount.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit4.h"
+#include "windows/Unit7.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
-#include "Unit3.h"
+#include "windows/Unit3.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
-#include "Unit2.h"
 #include "data/PasswordVerifier.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
 
 #include <QAction>
 #include <QGridLayout>

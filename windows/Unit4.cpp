@@ -1,8 +1,8 @@
-#include "Unit4.h"
+#include "windows/Unit4.h"
 
-#include "FormRegistry.h"
-#include "Unit2.h"
-#include "Unit5.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit2.h"
+#include "windows/Unit5.h"
 
 #include <QComboBox>
 #include <QGridLayout>

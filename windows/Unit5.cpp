@@ -1,14 +1,14 @@
-#include "Unit5.h"
+#include "windows/Unit5.h"
 
-#include "FormRegistry.h"
 #include "course/LecturePages.h"
-#include "Unit4.h"
-#include "Unit7.h"
 #include "data/RowCount.h"
 #include "data/Schema.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
 #include "platform/word/WordAutomation.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit4.h"
+#include "windows/Unit7.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

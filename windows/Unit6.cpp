@@ -1,7 +1,7 @@
-#include "Unit6.h"
+#include "windows/Unit6.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
 
 #include <QComboBox>
 #include <QGridLayout>

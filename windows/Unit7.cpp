@@ -1,7 +1,7 @@
-#include "Unit7.h"
+#include "windows/Unit7.h"
 
-#include "FormRegistry.h"
 #include "platform/Services.h"
+#include "windows/FormRegistry.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,17 +1,14 @@
-#include "Unit8.h"
+#include "windows/Unit8.h"
 
-#include "FormRegistry.h"
-#include "Unit9.h"
 #include "course/Grading.h"
 #include "course/ResultFile.h"
 #include "platform/Services.h"
 #include "platform/os/FileError.h"
-#include "platform/os/Paths.h"
-#include "platform/os/Rounding.h"
 #include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit9.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +37,7 @@ TForm8::TForm8(FormRegistry& owner)
 }
 
 void TForm8::createControls() {
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         auto* button = new PressButton(QString::number(k), client());
         button->setObjectName(QStringLiteral("sBitBtn%1").arg(k + 5));
         button->setFixedSize(24, 24);
@@ -79,7 +76,7 @@ void TForm8::createControls() {
 void TForm8::placeControls() {
     auto* questions = new QGridLayout;
     questions->setSpacing(0);
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         questions->addWidget(questionButtons[size_t(k - 1)], (k - 1) / 20, (k - 1) % 20);
     }
     auto* names = new QHBoxLayout;
@@ -105,7 +102,7 @@ void TForm8::placeControls() {
 }
 
 void TForm8::connectHandlers() {
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         connectHandler(questionButtons[size_t(k - 1)], &QPushButton::clicked, &TForm8::sBitBtnClick, k);
     }
     for (int m = 1; m <= 5; ++m) {
@@ -115,10 +112,10 @@ void TForm8::connectHandlers() {
         connect(shortcut, &QShortcut::activated, answerButtons[size_t(m - 1)], &QPushButton::click);
     }
     const auto step = [this](int by) {
-        for (int k = 1; k <= 40; ++k) {
+        for (int k = 1; k <= Grading::questionCount; ++k) {
             if (questionButtons[size_t(k - 1)]->isPressed()) {
                 const int target = k + by;
-                if (target >= 1 && target <= 40) {
+                if (target >= 1 && target <= Grading::questionCount) {
                     questionButtons[size_t(target - 1)]->click();
                 }
                 return;
@@ -158,7 +155,7 @@ void TForm8::sBitBtnClick(int k) {
         question << answer + QStringLiteral(") ") + ADOTable1.fieldText(answer);
     }
     sMemo1->setPlainText(question.join(QLatin1Char('\n')));
-    for (int other = 1; other <= 40; ++other) {
+    for (int other = 1; other <= Grading::questionCount; ++other) {
         questionButtons[size_t(other - 1)]->setPressed(other == k);
     }
 }
@@ -172,7 +169,7 @@ void TForm8::sSpeedButtonClick(int m) {
     }
     TakerName = sEdit2->text() + QLatin1Char(' ') + sEdit3->text();
     const QString path = ResultFile::path(TakerName);
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         if (questionButtons[size_t(k - 1)]->isPressed()) {
             ResultLines[k - 1] = AnswerLine::compose(ADOTable1.fieldText(QStringLiteral("id")), letter);
             setBold(questionButtons[size_t(k - 1)], true);
@@ -246,14 +243,7 @@ void TForm8::writeSummary(const QString& path) {
     const TForm9& score = *program.Form9;
     const QStringList summary = {score.sLabelFX2->text(), score.sLabelFX7->text(), score.sLabelFX6->text(),
                                  os::shortDateText(services.today())};
-    try {
-        ResultFile::append(path, summary);
-    } catch (const FileError&) {
-        // The file or usersfile went away while the attempt was open: write the whole attempt anew,
-        // and if even that fails, say so and still end the attempt.
-        guarded([&] {
-            QDir().mkpath(os::workPath(QStringLiteral("\\usersfile")));
-            ResultFile::write(path, ResultLines + summary);
-        });
-    }
+    // Written whole from this attempt's own lines, never appended: see ResultFile::writeScored. When
+    // even that fails, the error is shown and the attempt still ends.
+    guarded([&] { ResultFile::writeScored(path, ResultLines, summary); });
 }

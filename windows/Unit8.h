@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/Grading.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
@@ -24,7 +25,7 @@ public:
     explicit TForm8(FormRegistry& program);
 
     // sBitBtn6 ("1") to sBitBtn45 ("40"): question button k is questionButtons[k - 1].
-    std::array<PressButton*, 40> questionButtons{};
+    std::array<PressButton*, Grading::questionCount> questionButtons{};
     QLabel* sLabelFX1 = nullptr;
     QLineEdit* sEdit1 = nullptr;
     QLabel* sLabelFX2 = nullptr;

@@ -1,8 +1,8 @@
-#include "Unit9.h"
+#include "windows/Unit9.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "PlainFile.h"
+#include "core/CodePage.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -9,12 +10,8 @@
 
 namespace os {
 
-namespace {
-const char* const codePage = "windows-1251";
-} // namespace
-
 QByteArray encodeLines(const QStringList& lines) {
-    QStringEncoder encoder(codePage);
+    QStringEncoder encoder(codepage::windows1251);
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += encoder.encode(line);
@@ -24,7 +21,7 @@ QByteArray encodeLines(const QStringList& lines) {
 }
 
 QStringList decodeLines(const QByteArray& bytes) {
-    QStringDecoder decoder(codePage);
+    QStringDecoder decoder(codepage::windows1251);
     QString text = decoder.decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -113,33 +113,14 @@ TEST_F(LoginTest, AnEmptyUsersTableRefusesEveryLogin) {
     EXPECT_EQ(state(), atStart);
 }
 
-TEST_F(LoginTest, TheLoginWindowHasItsControlsInTabOrderAndHidesThePassword) {
+// Its controls and their tab order: ControlTablesTest.
+TEST_F(LoginTest, TheLoginWindowHidesThePassword) {
     program->trigger(main().N12);
     TForm3& window = login();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Идентификация"));
     EXPECT_TRUE(window.isActive());
-    EXPECT_EQ(window.sLabelFX1->text(), QStringLiteral("Пользователь"));
-    EXPECT_EQ(window.sLabelFX2->text(), QStringLiteral("Пароль"));
-    EXPECT_TRUE(isBold(window.sLabelFX1) && isBold(window.sLabelFX2));
-    EXPECT_EQ(window.sLabelFX1->buddy(), window.sEdit1);
-    EXPECT_EQ(window.sLabelFX2->buddy(), window.sEdit2);
-    EXPECT_EQ(window.sBitBtn1->text(), QStringLiteral("Закрыть"));
-    EXPECT_EQ(window.sBitBtn2->text(), QStringLiteral("OK"));
     EXPECT_EQ(QApplication::focusWidget(), window.sEdit1) << "the name is typed first";
-    EXPECT_EQ(window.sEdit2->echoMode(), QLineEdit::Password);
     program->type(window.sEdit2, QStringLiteral("пароль"));
     EXPECT_EQ(window.sEdit2->displayText(), QStringLiteral("******"));
-    QStringList chain;
-    QWidget* control = window.sBitBtn1;
-    for (int i = 0; i < 4; ++i) {
-        chain << control->objectName();
-        control = control->nextInFocusChain();
-        while (control->focusPolicy() == Qt::NoFocus) {
-            control = control->nextInFocusChain();
-        }
-    }
-    EXPECT_EQ(chain, (QStringList{QStringLiteral("sBitBtn1"), QStringLiteral("sEdit1"),
-                                  QStringLiteral("sEdit2"), QStringLiteral("sBitBtn2")}));
 }
 
 TEST_F(LoginTest, ThePasswordShowsAsStarsUnderASkinToo) {

@@ -111,21 +111,13 @@ protected:
     std::unique_ptr<RunningProgram> program;
 };
 
-TEST_F(SkinsWindowTest, OpensFromTheMainMenuWithItsControlsAsDesigned) {
+// Its controls and their tab order: ControlTablesTest.
+TEST_F(SkinsWindowTest, OpensFromTheMainMenuWithoutAnError) {
     addThreeSkins(1);
     start();
     TForm6& window = open();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isActive());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Скины"));
-    EXPECT_EQ(window.sLabelFX1->text(), QStringLiteral("Выберите скин"));
-    EXPECT_TRUE(window.sLabelFX1->font().bold());
-    EXPECT_EQ(window.sLabelFX1->buddy(), window.sComboBox1);
-    EXPECT_TRUE(window.sComboBox1->isEditable());
-    EXPECT_EQ(window.sBitBtn1->text(), QStringLiteral("Выйти"));
-    EXPECT_EQ(window.sBitBtn2->text(), QStringLiteral("Применить"));
-    EXPECT_EQ(window.focusWidget(), window.sBitBtn1) << "\"Выйти\" is first in tab order";
-    EXPECT_EQ(window.sBitBtn1->nextInFocusChain(), window.sComboBox1);
     EXPECT_TRUE(program->services.errors.isEmpty());
 }
 

@@ -1,13 +1,13 @@
-#include "course/ResultFile.h"
-#include "ResultFixtures.h"
-#include "TestRoad.h"
+#include "support/ResultFixtures.h"
+#include "windows/TestRoad.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-class ResultFileTest : public TestRoad {
+// The result file as an attempt through the windows writes it.
+class AttemptFileTest : public TestRoad {
 protected:
     void SetUp() override {
         for (const char* right : {"A", "B", "B", "D", "E"}) {
@@ -17,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(ResultFileTest, AnAttemptWritesExactlyTheBytesOfTheFormat) {
+TEST_F(AttemptFileTest, AnAttemptWritesExactlyTheBytesOfTheFormat) {
     signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Смит/Джонс\\"), QStringLiteral("Анна"));
     drawn({3, 5, 1});
     answer('B');
@@ -33,22 +33,7 @@ TEST_F(ResultFileTest, AnAttemptWritesExactlyTheBytesOfTheFormat) {
     EXPECT_EQ(resultFile(stem), resultFixture("complete-attempt.dat"));
 }
 
-TEST_F(ResultFileTest, TheNameKeepsBlanksAndReplacesWhatAFileNameCannotHold) {
-    const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("Иванов Иван"), QStringLiteral("Иванов Иван")},
-        {QStringLiteral("Ван дер Берг Анна"), QStringLiteral("Ван дер Берг Анна")},
-        {QStringLiteral("a\\b/c:d*e?f\"g<h>i|j"), QStringLiteral("a_b_c_d_e_f_g_h_i_j")},
-        {QStringLiteral("tab\there\x01"), QStringLiteral("tab_here_")},
-        {QStringLiteral("../../etc/passwd x"), QStringLiteral(".._.._etc_passwd x")},
-    };
-    for (const auto& [taker, stem] : cases) {
-        EXPECT_EQ(ResultFile::stem(taker), stem);
-        EXPECT_EQ(ResultFile::path(taker), QDir::toNativeSeparators(folder.path()) +
-                                               QStringLiteral("/usersfile/") + stem + QStringLiteral(".dat"));
-    }
-}
-
-TEST_F(ResultFileTest, AnEmptyGroupIsAnEmptyLineAndTheFileStillHas47Lines) {
+TEST_F(AttemptFileTest, AnEmptyGroupIsAnEmptyLineAndTheFileStillHas47Lines) {
     signIn(QString(), QStringLiteral("Петров"), QStringLiteral("Олег"));
     drawn({2});
     question(5);
@@ -61,7 +46,7 @@ TEST_F(ResultFileTest, AnEmptyGroupIsAnEmptyLineAndTheFileStillHas47Lines) {
     EXPECT_EQ(lines[43], QStringLiteral("1"));
 }
 
-TEST_F(ResultFileTest, AnAttemptWithoutAnswersWritesNothingAndLeavesAnEarlierFile) {
+TEST_F(AttemptFileTest, AnAttemptWithoutAnswersWritesNothingAndLeavesAnEarlierFile) {
     signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
     program->click(testing().sBitBtn46);
     EXPECT_TRUE(QDir(folder.file(QStringLiteral("usersfile"))).isEmpty());
@@ -77,7 +62,7 @@ TEST_F(ResultFileTest, AnAttemptWithoutAnswersWritesNothingAndLeavesAnEarlierFil
     EXPECT_EQ(resultFile(QStringLiteral("Петров Олег")), complete);
 }
 
-TEST_F(ResultFileTest, ALaterAttemptUnderTheSameNameReplacesTheFileAtItsFirstAnswer) {
+TEST_F(AttemptFileTest, ALaterAttemptUnderTheSameNameReplacesTheFileAtItsFirstAnswer) {
     signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
     answer('A');
     program->click(testing().sBitBtn46);
@@ -92,7 +77,7 @@ TEST_F(ResultFileTest, ALaterAttemptUnderTheSameNameReplacesTheFileAtItsFirstAns
     EXPECT_EQ(lines[40], QStringLiteral("ИВТ-22"));
 }
 
-TEST_F(ResultFileTest, AControlCharacterInANameBecomesABlankAndTheLinesKeepTheirPlaces) {
+TEST_F(AttemptFileTest, AControlCharacterInANameBecomesABlankAndTheLinesKeepTheirPlaces) {
     signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
     // What the registration refuses could still reach the writer some other way.
     testing().sEdit1->setText(QStringLiteral("ИВТ\t21"));
@@ -112,7 +97,7 @@ TEST_F(ResultFileTest, AControlCharacterInANameBecomesABlankAndTheLinesKeepTheir
     EXPECT_EQ(resultLines(stem).size(), 47);
 }
 
-TEST_F(ResultFileTest, ALinkAtTheResultFilesNameIsRefusedAndNothingIsWrittenThroughIt) {
+TEST_F(AttemptFileTest, ALinkAtTheResultFilesNameIsRefusedAndNothingIsWrittenThroughIt) {
     const QString outside = folder.file(QStringLiteral("lection/0.mht"));
     folder.writeFile(QStringLiteral("lection/0.mht"), "a page the attempt must not overwrite");
     const QString link = folder.file(QStringLiteral("usersfile/Петров Олег.dat"));

@@ -1,6 +1,6 @@
 #include "course/ResultReader.h"
-#include "ResultFixtures.h"
 #include "platform/os/TextFile.h"
+#include "support/ResultFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
