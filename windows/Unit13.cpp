@@ -4,6 +4,9 @@
 #include "GridBinding.h"
 #include "Unit12.h"
 #include "Unit14.h"
+#include "core/Error.h"
+#include "data/TableCursor.h"
+#include "platform/Services.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 
@@ -121,11 +124,23 @@ void TForm13::sBitBtn8Click() {
     questions().deleteRecord();
 }
 
-void TForm13::FormClose() {
+bool TForm13::FormCloseQuery() {
     // A change typed into the grid is posted when its row moves; closing the window is its last move.
     // Without this the change would wait for a move that may never come before the program ends.
     DBGrid1->commitTypedText();
-    if (questions().isEditing() || questions().isInserting()) {
-        questions().post();
+    if (!questions().isEditing() && !questions().isInserting()) {
+        return true;
     }
+    try {
+        questions().post();
+        return true;
+    } catch (const Error& error) {
+        services.errorBox(error.message());
+    }
+    // A refused write (a locked base) must not hold the window open for good: the user chooses.
+    if (!services.questionBox(QStringLiteral("Изменения не сохранены. Закрыть без сохранения?"))) {
+        return false;
+    }
+    questions().cancel();
+    return true;
 }

@@ -95,7 +95,10 @@ void Form::becomeActiveAfterHide() {
 }
 
 void Form::close() {
-    // An exception from FormClose reaches the caller and the window stays open.
+    // An exception from FormCloseQuery or FormClose reaches the caller and the window stays open.
+    if (!FormCloseQuery()) {
+        return;
+    }
     FormClose();
     hideAfterClose();
 }
@@ -115,6 +118,10 @@ void Form::hideAfterClose() {
 void Form::closeEvent(QCloseEvent* event) {
     // Only closes from outside the program's code come here: the title bar, Alt+F4, the window system.
     event->ignore();
+    bool mayClose = false;
+    if (!guarded([this, &mayClose] { mayClose = FormCloseQuery(); }) || !mayClose) {
+        return;
+    }
     if (!guarded([this] { FormClose(); })) {
         return;
     }

@@ -22,8 +22,9 @@ class Services;
 // The base of every window of the program. It keeps the rules the windows take for granted:
 // - show() makes the window visible, brings it to the front and makes it active; its FormActivate has
 //   run when show() returns. Showing the window that is already active runs nothing.
-// - close() runs FormClose and then hides the window; only the main window's close ends the program.
-//   A close from the title bar does the same inside the guard, then runs titleBarClosed().
+// - close() asks FormCloseQuery, runs FormClose and then hides the window; only the main window's close
+//   ends the program. A close from the title bar does the same inside the guard, then runs
+//   titleBarClosed(). A window whose FormCloseQuery answers false stays open, and nothing else runs.
 // - every handler runs inside one guard: an exception that escapes it is shown in the error box and
 //   the handler ends there.
 // - Enter presses the focused button, else the button given to the focused control, else the default
@@ -50,6 +51,8 @@ public:
 
 protected:
     virtual void FormActivate() {}
+    // Whether the window may close now; it may ask the user.
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
     virtual void FormResize() {}
     // After a close from the title bar, once the window has hidden.

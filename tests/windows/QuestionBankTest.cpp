@@ -133,6 +133,45 @@ TEST_F(QuestionBankTest, ClosingTheWindowPostsAChangeTypedInPlace) {
     EXPECT_TRUE(services().errors.isEmpty()) << services().errors.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(QuestionBankTest, AChangeTheBaseRefusesAtCloseIsKeptOrDroppedAsTheUserAnswers) {
+    folder.addQuestions(2);
+    const std::vector<Row> before = stored();
+    // As a base another program holds locked: every change of the table is refused.
+    folder.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON test "
+                                  "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    start();
+    typeIntoCell(1, 1, QStringLiteral("Исправленный ответ"));
+    ASSERT_TRUE(questions().isEditing());
+    const QString asked = QStringLiteral("Изменения не сохранены. Закрыть без сохранения?");
+
+    // «Нет» (the recording side's answer when told none) keeps the window and the change.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        bank().windowHandle()->close();
+        RunningProgram::settle();
+        EXPECT_TRUE(bank().isVisible()) << attempt;
+        EXPECT_TRUE(questions().isEditing()) << attempt;
+        EXPECT_EQ(cell(1, 1), QStringLiteral("Исправленный ответ")) << attempt;
+        EXPECT_EQ(services().errors.size(), attempt) << "the reason is shown";
+        EXPECT_EQ(services().questions, QStringList(attempt, asked));
+    }
+
+    services().setNextAnswer(true);
+    bank().windowHandle()->close();
+    RunningProgram::settle();
+    EXPECT_FALSE(bank().isVisible()) << "«Да» closes";
+    EXPECT_FALSE(questions().isEditing()) << "and drops the change";
+    EXPECT_EQ(services().questions.size(), 3);
+    EXPECT_EQ(services().errors.size(), 3) << "each close tries to save first";
+
+    folder.execute(QStringLiteral("DROP TRIGGER refuse"));
+    program->trigger(windows().Form1->N6);
+    EXPECT_EQ(cell(1, 1), before[1][2]) << "the grid shows what is stored";
+    questions().first();
+    questions().last();
+    EXPECT_EQ(stored(), before) << "nothing is written later behind the user's back";
+    EXPECT_EQ(services().errors.size(), 3) << services().errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(QuestionBankTest, ANewRowAppendedInTheGridBecomesAQuestion) {
     folder.addQuestions(2);
     start();
