@@ -25,6 +25,7 @@ void TForm6::createControls() {
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Применить"));
     makeCloseButton(sBitBtn1);
     setDefaultButton(sBitBtn2);
+    setCancelButton(sBitBtn1);
     setTabOrder(sBitBtn1, sComboBox1);
     setTabOrder(sComboBox1, sBitBtn2);
 }

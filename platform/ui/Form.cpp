@@ -22,6 +22,7 @@ Form::Form(FormContext& context, const QString& name, const QString& caption, QS
     : services(context.services)
     , stack(context.stack)
     , clientArea(new QWidget(this)) {
+    nameComboBoxesByTheirLabel();
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -64,6 +65,7 @@ void Form::show() {
         }
     }
     if (!isVisible()) {
+        focusDefaultButton();
         QMainWindow::show();
         fitToFrame();
     }
@@ -75,6 +77,23 @@ void Form::show() {
     requestActivation();
     if (stack.activate(this)) {
         runActivation();
+    }
+}
+
+void Form::focusDefaultButton() {
+    if (!defaultButton || defaultButton->isHidden() || !defaultButton->isEnabled()) {
+        return;
+    }
+    QWidget* focused = focusWidget();
+    // With none given, the first control in tab order would take the focus.
+    for (QWidget* next = nextInFocusChain(); !focused && next != this; next = next->nextInFocusChain()) {
+        if (next->window() == this && next->isVisibleTo(this) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) != 0) {
+            focused = next;
+        }
+    }
+    if (!focused || qobject_cast<QAbstractButton*>(focused)) {
+        defaultButton->setFocus();
     }
 }
 
@@ -191,6 +210,9 @@ void Form::keyPressEvent(QKeyEvent* event) {
     } else if (event->key() == Qt::Key_Escape && usable(cancelButton)) {
         cancelButton->click();
         return;
+    } else if (event->key() == Qt::Key_Escape && escapeCloses) {
+        guarded([this] { close(); });
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -204,6 +226,8 @@ template<typename Control> Control* named(Control* control, const char* name) {
 template<typename Control> Control* besideLabel(Control* control, QLabel* label) {
     if (label) {
         label->setBuddy(control);
+        // Named outright: a combo box would otherwise be read by its value, not by its label.
+        control->setAccessibleName(label->text());
     }
     return control;
 }

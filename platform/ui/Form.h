@@ -28,7 +28,9 @@ class Services;
 // - every handler runs inside one guard: an exception that escapes it is shown in the error box and
 //   the handler ends there.
 // - Enter presses the focused button, else the button given to the focused control, else the default
-//   button; Esc presses the cancel button.
+//   button; Esc presses the cancel button, or closes a window whose closing changes nothing.
+// - a window opens with the focus on its default button, unless the focus is in a control to type
+//   into: Enter then answers as the default says.
 class Form : public QMainWindow {
     Q_OBJECT
 public:
@@ -90,6 +92,8 @@ protected:
     // Enter in this control presses this button, never the default one.
     void setEnterButton(QWidget* control, QAbstractButton* button);
     void setCancelButton(QAbstractButton* button) { cancelButton = button; }
+    // For a window without a close button whose closing changes nothing.
+    void closeOnEscape() { escapeCloses = true; }
     // A close button closes its window and runs nothing else.
     void makeCloseButton(QAbstractButton* button);
 
@@ -105,12 +109,14 @@ protected:
 
 private:
     void requestActivation();
+    void focusDefaultButton();
     void hideAfterClose();
 
     QWidget* clientArea = nullptr;
     QPointer<QAbstractButton> defaultButton;
     std::vector<std::pair<QPointer<QWidget>, QPointer<QAbstractButton>>> enterButtons;
     QPointer<QAbstractButton> cancelButton;
+    bool escapeCloses = false;
     bool placed = false;
     // The window's size is its outer size, frame and title bar included. The frame is known only once
     // the window manager has framed the shown window; the inside is then fitted to it, once.

@@ -124,7 +124,7 @@ TEST_F(SkinsWindowTest, OpensFromTheMainMenuWithItsControlsAsDesigned) {
     EXPECT_TRUE(window.sComboBox1->isEditable());
     EXPECT_EQ(window.sBitBtn1->text(), QStringLiteral("Выйти"));
     EXPECT_EQ(window.sBitBtn2->text(), QStringLiteral("Применить"));
-    EXPECT_EQ(window.focusWidget(), window.sBitBtn1) << "\"Выйти\" is first in tab order";
+    EXPECT_EQ(window.focusWidget(), window.sBitBtn2) << "the default button has the focus: Enter applies";
     EXPECT_EQ(window.sBitBtn1->nextInFocusChain(), window.sComboBox1);
     EXPECT_TRUE(program->services.errors.isEmpty());
 }
