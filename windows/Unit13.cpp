@@ -51,12 +51,13 @@ void TForm13::placeControls() {
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    // The question gets the room; answers and the right letter are short.
-    DBGrid1->setColumnWidth(0, 220);
+    // The question gets the room; answers are short, the right one a single letter. A cell's whole
+    // text is its tooltip.
     for (int column = 1; column <= 5; ++column) {
-        DBGrid1->setColumnWidth(column, 110);
+        DBGrid1->setColumnWidth(column, 70);
     }
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->fitColumnToTitle(6);
+    DBGrid1->setSpareWidthColumn(0, 220);
 }
 
 void TForm13::connectHandlers() {

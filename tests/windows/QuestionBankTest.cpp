@@ -50,6 +50,39 @@ TEST_F(QuestionBankTest, TheGridShowsTheQuestionCursorRowByRowWithoutItsId) {
     EXPECT_EQ(currentRow(), 0);
 }
 
+TEST_F(QuestionBankTest, TheQuestionTakesTheSpareWidthTheLetterFitsItsTitleAndCellsShowTheirWholeText) {
+    const QString longQuestion = QStringLiteral("Какое из перечисленных устройств относится к устройствам "
+                                                "ввода информации в персональном компьютере?");
+    folder.addQuestion(longQuestion, QStringLiteral("B"));
+    start();
+    QHeaderView& header = *grid().horizontalHeader();
+    const int title = header.sectionSizeHint(6);
+    for (const int width : {bank().width(), 1200}) {
+        bank().resize(width, bank().height());
+        RunningProgram::settle();
+        const int room = grid().viewport()->width();
+        int others = 0;
+        for (int column = 1; column <= 6; ++column) {
+            others += grid().columnWidth(column);
+        }
+        EXPECT_EQ(grid().columnWidth(6), title) << width << ": «Правильный ответ» fits its title";
+        EXPECT_LT(grid().columnWidth(6),
+                  2 * QFontMetrics(header.font()).horizontalAdvance(QStringLiteral("Правильный ответ")))
+            << width;
+        EXPECT_GE(grid().columnWidth(0), 220) << width;
+        for (int column = 1; column <= 5; ++column) {
+            EXPECT_GT(grid().columnWidth(0), 2 * grid().columnWidth(column)) << width << " " << column;
+        }
+        if (room > others + 220) {
+            EXPECT_EQ(grid().columnWidth(0) + others, room) << width << ": the question takes the rest";
+        }
+    }
+    EXPECT_GT(grid().columnWidth(0), 600) << "at 1,200 pixels";
+    EXPECT_EQ(model().index(0, 0).data(Qt::ToolTipRole).toString(), longQuestion);
+    EXPECT_EQ(model().index(0, 2).data(Qt::ToolTipRole).toString(), cell(0, 2));
+    EXPECT_EQ(model().index(0, 6).data(Qt::ToolTipRole).toString(), QStringLiteral("B"));
+}
+
 TEST_F(QuestionBankTest, TheButtonsMoveTheCursorTheGridShows) {
     folder.addQuestions(4);
     start();
