@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 Form::Form(FormContext& context, const QString& name, const QString& caption, QSize size)
     : services(context.services)
@@ -210,9 +211,6 @@ void Form::keyPressEvent(QKeyEvent* event) {
     } else if (event->key() == Qt::Key_Escape && usable(cancelButton)) {
         cancelButton->click();
         return;
-    } else if (event->key() == Qt::Key_Escape && escapeCloses) {
-        guarded([this] { close(); });
-        return;
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -287,6 +285,11 @@ ListBox* Form::makeListBox(const char* name) {
 
 void Form::setEnterButton(QWidget* control, QAbstractButton* button) {
     enterButtons.emplace_back(control, button);
+}
+
+void Form::closeOnEscape() {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { guarded([this] { close(); }); });
 }
 
 void Form::makeCloseButton(QAbstractButton* button) {

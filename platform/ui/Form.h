@@ -92,8 +92,9 @@ protected:
     // Enter in this control presses this button, never the default one.
     void setEnterButton(QWidget* control, QAbstractButton* button);
     void setCancelButton(QAbstractButton* button) { cancelButton = button; }
-    // For a window without a close button whose closing changes nothing.
-    void closeOnEscape() { escapeCloses = true; }
+    // For a window without a close button whose closing changes nothing. A shortcut of the window, so
+    // that it works where the focus is in a control that keeps Esc for itself (a browser pane).
+    void closeOnEscape();
     // A close button closes its window and runs nothing else.
     void makeCloseButton(QAbstractButton* button);
 
@@ -116,7 +117,6 @@ private:
     QPointer<QAbstractButton> defaultButton;
     std::vector<std::pair<QPointer<QWidget>, QPointer<QAbstractButton>>> enterButtons;
     QPointer<QAbstractButton> cancelButton;
-    bool escapeCloses = false;
     bool placed = false;
     // The window's size is its outer size, frame and title bar included. The frame is known only once
     // the window manager has framed the shown window; the inside is then fitted to it, once.
