@@ -53,11 +53,11 @@ bool sendFrame(int descriptor, char kind, const QByteArray& payload) {
 
 #ifdef LARVENTA_ADDRESS_SANITIZER
 // The address sanitizer reserves terabytes of address space for itself, so under it the ceiling is
-// counted on what its allocator has handed out.
+// counted on the heap its allocator has mapped (red zones and freed blocks it holds back included).
 size_t allocationCeiling = 0;
 
 void stopPastCeiling(const volatile void*, size_t) {
-    if (__sanitizer_get_current_allocated_bytes() > allocationCeiling) {
+    if (__sanitizer_get_heap_size() > allocationCeiling) {
         ::_exit(2);
     }
 }
