@@ -183,7 +183,8 @@ void hashPasswords(OldTable& users, PasswordVerifier::Cost cost, QStringList& no
     for (std::vector<QVariant>& row : users.rows) {
         const QString plain = row[pass].toString();
         if (plain.isEmpty()) {
-            // NULL or empty stays as it was: the account logs in with an empty password, as before.
+            // NULL or empty stays as it was: the account has no password and cannot log in until
+            // "larventa-setup passwd" gives it one.
             without << row[login].toString();
             continue;
         }
