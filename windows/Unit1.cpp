@@ -9,6 +9,7 @@
 #include "windows/FormRegistry.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
+#include "windows/Unit12.h"
 #include "windows/Unit13.h"
 #include "windows/Unit15.h"
 #include "windows/Unit16.h"
@@ -20,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <initializer_list>
 
 TForm1::TForm1(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  Электронный учебник: Ларвента"),
@@ -235,6 +237,17 @@ void TForm1::N12Click() {
 }
 
 void TForm1::N13Click() {
+    // The teacher's windows go with the teacher's rights, each closing as its own close does (saving a
+    // pending change, offering the copy); one that stays open (its close failed) keeps the teacher in.
+    for (Form* teachers :
+         std::initializer_list<Form*>{program.Form12, program.Form13, program.Form5, program.Form2}) {
+        if (teachers->isVisible()) {
+            teachers->close();
+            if (teachers->isVisible()) {
+                return;
+            }
+        }
+    }
     StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
     N3->setVisible(false);
     N4->setVisible(false);
