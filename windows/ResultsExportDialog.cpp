@@ -49,14 +49,12 @@ public:
         dialog.setAutoReset(false);
         dialog.setValue(0);
     }
+    // Whether the user stopped the step.
+    bool stopped() const { return dialog.wasCanceled(); }
     bool operator()(qsizetype done, qsizetype total) {
         dialog.setMaximum(int(total));
         dialog.setValue(int(done));
         return !dialog.wasCanceled();
-    }
-    void setText(const QString& text) {
-        dialog.setLabelText(text);
-        dialog.setValue(0);
     }
 
 private:
@@ -92,6 +90,7 @@ void ResultsExportDialog::createControls() {
         {QStringLiteral("по фамилии и имени"), QStringLiteral("по баллам"), QStringLiteral("по дате")},
         orderLabel);
     orderBox->setEditable(false);
+    orderBox->setCurrentIndex(0);
     goButton = makeButton("goButton", QStringLiteral("Сохранить…"));
     cancelButton = makeButton("cancelButton", QStringLiteral("Отмена"));
     setDefaultButton(goButton);
@@ -131,10 +130,13 @@ void ResultsExportDialog::open(Purpose chosen) {
 }
 
 bool ResultsExportDialog::readAttempts() {
-    StepProgress progress(program.Form1, QStringLiteral("Чтение файлов результатов…"));
-    attempts = Attempts::read(ResultFile::directory(), std::ref(progress));
-    if (progress(1, 1) == false) {
-        return false;
+    // The progress window goes before any box shows: left open, it would come up over the box.
+    {
+        StepProgress progress(program.Form1, QStringLiteral("Чтение файлов результатов…"));
+        attempts = Attempts::read(ResultFile::directory(), std::ref(progress));
+        if (progress.stopped()) {
+            return false;
+        }
     }
     if (!attempts.refused.empty()) {
         QStringList named;
@@ -225,11 +227,7 @@ void ResultsExportDialog::exportTo(const std::vector<Attempt>& chosen, const Att
         format = chosenKind.format;
         path += chosenKind.extension;
     }
-    StepProgress progress(this, QStringLiteral("Запись файла «%1»…").arg(QFileInfo(path).fileName()));
-    const bool written = ResultsExport::write(path, *format, chosen, selection,
-                                              ResultsExport::bankKeys(program.Form1->ADOConnection1),
-                                              services.today(), std::ref(progress));
-    if (!written) {
+    if (!writeWithProgress(path, *format, chosen, selection)) {
         services.messageBox(QStringLiteral("Экспорт остановлен: файл не записан."));
         return;
     }
@@ -237,6 +235,15 @@ void ResultsExportDialog::exportTo(const std::vector<Attempt>& chosen, const Att
                             .arg(chosen.size())
                             .arg(QDir::toNativeSeparators(path)));
     close();
+}
+
+bool ResultsExportDialog::writeWithProgress(const QString& path, ResultsExport::Format format,
+                                            const std::vector<Attempt>& chosen,
+                                            const AttemptSelection& selection) {
+    StepProgress progress(this, QStringLiteral("Запись файла «%1»…").arg(QFileInfo(path).fileName()));
+    return ResultsExport::write(path, format, chosen, selection,
+                                ResultsExport::bankKeys(program.Form1->ADOConnection1), services.today(),
+                                std::ref(progress));
 }
 
 void ResultsExportDialog::print(const std::vector<Attempt>& chosen, const AttemptSelection& selection) {

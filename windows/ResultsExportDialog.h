@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/AttemptSet.h"
+#include "course/ResultsExport.h"
 #include "platform/ui/Form.h"
 
 class FormRegistry;
@@ -42,6 +43,8 @@ private:
     void fillGroups();
     std::optional<AttemptSelection> chosenSelection();
     void exportTo(const std::vector<Attempt>& chosen, const AttemptSelection& selection);
+    bool writeWithProgress(const QString& path, ResultsExport::Format format,
+                           const std::vector<Attempt>& chosen, const AttemptSelection& selection);
     void print(const std::vector<Attempt>& chosen, const AttemptSelection& selection);
 
     FormRegistry& program;

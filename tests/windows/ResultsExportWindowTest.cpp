@@ -89,6 +89,18 @@ TEST_F(ResultsExportWindowTest, TheItemsAreTheTeachersAndTheDialogIsMadeAtFirstU
     EXPECT_EQ(shown(), QStringLiteral("111"));
     program->trigger(main.N13);
     EXPECT_EQ(shown(), QStringLiteral("000"));
+
+    // Opened from the menu, every choice shows what it means.
+    logIn();
+    program->trigger(main.exportResults);
+    ASSERT_TRUE(dialog().isActive());
+    EXPECT_EQ(dialog().groupBox->currentText(), QStringLiteral("Все группы"));
+    EXPECT_EQ(dialog().orderBox->currentText(), QStringLiteral("по фамилии и имени"));
+    EXPECT_EQ(RunningProgram::entries(dialog().orderBox),
+              (QStringList{QStringLiteral("по фамилии и имени"), QStringLiteral("по баллам"),
+                           QStringLiteral("по дате")}));
+    EXPECT_TRUE(dialog().fromEdit->text().isEmpty());
+    EXPECT_TRUE(dialog().toEdit->text().isEmpty());
 }
 
 TEST_F(ResultsExportWindowTest, AGroupByPointsGoesToACsvFileNamedWithoutItsExtension) {
@@ -188,7 +200,8 @@ TEST_F(ResultsExportWindowTest, ABadDateAnEmptyChoiceAndACancelledDialogWriteNot
     services().setNextSaveChoice({folder.file(QStringLiteral("итоги.csv")), QString()});
     program->click(dialog().goButton);
     ASSERT_EQ(services().errors.size(), 2);
-    EXPECT_TRUE(services().errors[1].contains(QStringLiteral("каталог"))) << services().errors[1].toStdString();
+    EXPECT_TRUE(services().errors[1].contains(QStringLiteral("каталог")))
+        << services().errors[1].toStdString();
     EXPECT_TRUE(dialog().isVisible());
 }
 
