@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -118,8 +119,23 @@ private:
     std::map<std::pair<Mark, bool>, lxw_format*> made;
 };
 
-lxw_error writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const Cell& cell,
-                    Formats& formats) {
+// The cells' texts in UTF-8 with a closing NUL, as the library takes them, in one buffer used again
+// for every cell instead of a new array each.
+class Utf8Text {
+public:
+    const char* of(const QString& text) {
+        buffer.resize(size_t(encoder.requiredSpace(text.size())) + 1);
+        *encoder.appendToBuffer(buffer.data(), text) = '\0';
+        return buffer.data();
+    }
+
+private:
+    QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    std::vector<char> buffer;
+};
+
+lxw_error writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const Cell& cell, Formats& formats,
+                    Utf8Text& utf8) {
     if (const auto* number = std::get_if<qint64>(&cell.value)) {
         return worksheet_write_number(sheet, row, column, double(*number), formats.of(cell.mark, false));
     }
@@ -130,8 +146,7 @@ lxw_error writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
         if (text->isEmpty()) {
             return worksheet_write_blank(sheet, row, column, formats.of(cell.mark, false));
         }
-        return worksheet_write_string(sheet, row, column, text->toUtf8().constData(),
-                                      formats.of(cell.mark, false));
+        return worksheet_write_string(sheet, row, column, utf8.of(*text), formats.of(cell.mark, false));
     }
     if (const auto* date = std::get_if<QDate>(&cell.value)) {
         lxw_datetime when{date->year(), date->month(), date->day(), 0, 0, 0};
@@ -251,6 +266,7 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, const Prog
         throw notWritten(path, libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED));
     }
     Formats formats(workbook.get());
+    Utf8Text utf8;
     lxw_format* const bold = formats.of(Mark::Bold, false);
 
     qsizetype total = 0;
@@ -287,7 +303,7 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, const Prog
         lxw_row_t rowNumber = 1;
         for (const Row& row : sheet.rows) {
             for (size_t column = 0; column < row.size(); ++column) {
-                check(writeCell(worksheet, rowNumber, lxw_col_t(column), row[column], formats));
+                check(writeCell(worksheet, rowNumber, lxw_col_t(column), row[column], formats, utf8));
             }
             ++rowNumber;
             ++done;
