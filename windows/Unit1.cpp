@@ -1,6 +1,8 @@
 #include "windows/Unit1.h"
 
 #include "course/LecturePages.h"
+#include "course/ResultsExport.h"
+#include "windows/ResultsExportDialog.h"
 #include "data/RowCount.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
@@ -24,7 +26,7 @@
 #include <initializer_list>
 
 TForm1::TForm1(FormRegistry& owner)
-    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  Электронный учебник: Ларвента"),
+    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  ") + ResultsExport::courseTitle(),
            QSize(785, 581))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("skins"))
@@ -86,6 +88,8 @@ void TForm1::createMenu() {
     N9 = submenu("N9", QStringLiteral("Тестирование"));
     N10 = item(N9, "N10", QStringLiteral("Начать"), true);
     N11 = item(N9, "N11", QStringLiteral("Результаты"), true);
+    exportResults = item(N9, "exportResults", QStringLiteral("Экспорт результатов…"), false);
+    printResults = item(N9, "printResults", QStringLiteral("Печать результатов…"), false);
     N14 = submenu("N14", QStringLiteral("Помощь"));
     N15 = item(N14, "N15", QStringLiteral("Об авторе"), true);
     N16 = item(N14, "N16", QStringLiteral("Руководство пользователя"), true);
@@ -110,6 +114,8 @@ void TForm1::connectHandlers() {
     connectHandler(N13, &QAction::triggered, &TForm1::N13Click);
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
+    connectHandler(exportResults, &QAction::triggered, &TForm1::exportResultsClick);
+    connectHandler(printResults, &QAction::triggered, &TForm1::printResultsClick);
 }
 
 void TForm1::FormCreate() {
@@ -251,7 +257,7 @@ void TForm1::N13Click() {
     StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
     N3->setVisible(false);
     N4->setVisible(false);
-    N6->setVisible(false);
+    showTeacherCommands(false);
     N8->setVisible(false);
     N12->setVisible(true);
     N13->setVisible(false);
@@ -265,4 +271,18 @@ void TForm1::N16Click() {
     program.Form16->WebBrowser1->navigate(
         os::workPath(QStringLiteral("\\"), QStringLiteral("rukovodstvo.mht")));
     program.Form16->show();
+}
+
+void TForm1::exportResultsClick() {
+    program.resultsExportDialog().open(ResultsExportDialog::Purpose::Export);
+}
+
+void TForm1::printResultsClick() {
+    program.resultsExportDialog().open(ResultsExportDialog::Purpose::Print);
+}
+
+void TForm1::showTeacherCommands(bool shown) {
+    N6->setVisible(shown);
+    exportResults->setVisible(shown);
+    printResults->setVisible(shown);
 }

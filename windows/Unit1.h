@@ -47,6 +47,8 @@ public:
     QMenu* N9 = nullptr;
     QAction* N10 = nullptr;
     QAction* N11 = nullptr;
+    QAction* exportResults = nullptr;
+    QAction* printResults = nullptr;
     QMenu* N14 = nullptr;
     QAction* N15 = nullptr;
     QAction* N16 = nullptr;
@@ -75,6 +77,11 @@ public:
     void N13Click();
     void N15Click();
     void N16Click();
+    void exportResultsClick();
+    void printResultsClick();
+
+    // The tester and the teacher's commands beside it, shown while a teacher is logged in.
+    void showTeacherCommands(bool shown);
 
 private:
     void createControls();

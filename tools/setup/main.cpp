@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "Backup.h"
 #include "JetImport.h"
+#include "ResultsCommand.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
 #include "data/Database.h"
@@ -12,7 +13,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -114,10 +117,22 @@ int passwd(const QString& directory, const QString& login) {
     return 0;
 }
 
+// The results command draws its PDF list with Qt's fonts, which need a GUI application; it needs no
+// display, so it runs on the offscreen platform unless another is named.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "results") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("larventa-setup"));
     os::loadRussianQtTranslations();
 
@@ -125,7 +140,7 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("команда"),
-                                 QStringLiteral("create, backup, passwd или import"),
+                                 QStringLiteral("create, backup, passwd, import или results export"),
                                  QStringLiteral("<команда> <каталог> …"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("имя"));
@@ -133,7 +148,24 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Добавить учебный курс для примера (create)."));
     parser.addOption(admin);
     parser.addOption(demo);
-    parser.process(application);
+    // results export
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("xlsx, csv или pdf (results export)."),
+                                    QStringLiteral("format"));
+    const QCommandLineOption group(QStringLiteral("group"),
+                                   QStringLiteral("Только эта группа (results export)."),
+                                   QStringLiteral("group"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("С этой даты, ДД.ММ.ГГГГ (results export)."),
+                                  QStringLiteral("date"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("По эту дату, ДД.ММ.ГГГГ (results export)."),
+                                QStringLiteral("date"));
+    const QCommandLineOption order(QStringLiteral("order"),
+                                   QStringLiteral("name, points или date (results export)."),
+                                   QStringLiteral("order"));
+    parser.addOptions({format, group, from, to, order});
+    parser.process(*application);
 
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
@@ -153,6 +185,13 @@ int main(int argc, char** argv) {
         }
         if (command == QStringLiteral("import") && arguments.size() == 3) {
             return import(arguments[1], arguments[2]);
+        }
+        if (command == QStringLiteral("results") && arguments.value(1) == QStringLiteral("export") &&
+            arguments.size() == 4) {
+            exportResults({arguments[2], arguments[3], parser.value(format), parser.value(group),
+                           parser.value(from), parser.value(to), parser.value(order)},
+                          say);
+            return 0;
         }
     } catch (const std::exception& error) {
         return fail(QString::fromUtf8(error.what()));
