@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <chrono>
 
@@ -44,6 +46,25 @@ bool RealServices::questionBox(const QString& text) {
 
 void RealServices::errorBox(const QString& text) {
     showBox(currentBoxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+QString RealServices::openFileName(const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(currentBoxOwner(), caption, QString(), filter);
+}
+
+QString RealServices::saveFileName(const QString& caption, const QString& filter) {
+    QFileDialog dialog(currentBoxOwner(), caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const auto takeSuffix = [&dialog](const QString& chosenFilter) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        dialog.setDefaultSuffix(pattern.match(chosenFilter).captured(1));
+    };
+    takeSuffix(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
 }
 
 std::unique_ptr<BrowserEngine> RealServices::browserEngine(QWidget* pane) {

@@ -11,6 +11,8 @@ public:
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
     void waitForOutsideWindows() override;
+    QString openFileName(const QString& caption, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& filter) override;
     void startProgram(const QString& command) override;
     QDate today() override;
     quint64 clockTicks() override;

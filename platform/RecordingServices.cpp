@@ -39,6 +39,16 @@ bool RecordingServices::questionBox(const QString& text) {
     return yes;
 }
 
+QString RecordingServices::nextFileName(const QString& caption, const QString& filter) {
+    fileDialogs << caption + QStringLiteral(" | ") + filter;
+    if (fileNames.empty()) {
+        return {};
+    }
+    const QString path = fileNames.front();
+    fileNames.pop_front();
+    return path;
+}
+
 std::unique_ptr<WordApplication> RecordingServices::createWordApplication() {
     if (!wordInstalled) {
         throw Error(QStringLiteral("Word.Application не зарегистрирован."));

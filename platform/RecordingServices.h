@@ -7,8 +7,8 @@
 #include <vector>
 
 // The recording side of the seam: boxes are noted instead of shown (a question takes the answer it
-// was told, else "Нет"), navigations, word processor calls and started programs are listed, and the
-// clock reads what the test sets.
+// was told, else "Нет"; a file dialog the path it was told, else none), navigations, word processor
+// calls and started programs are listed, and the clock reads what the test sets.
 class RecordingServices : public Services {
 public:
     struct Navigation {
@@ -21,6 +21,12 @@ public:
     void errorBox(const QString& text) override { errors << text; }
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
+    QString openFileName(const QString& caption, const QString& filter) override {
+        return nextFileName(caption, filter);
+    }
+    QString saveFileName(const QString& caption, const QString& filter) override {
+        return nextFileName(caption, filter);
+    }
     void startProgram(const QString& command) override {
         startedPrograms << command;
         if (onStartProgram) {
@@ -32,6 +38,8 @@ public:
 
     // The answers the next questions get, in order.
     void setNextAnswer(bool yes) { answers.push_back(yes); }
+    // The paths the next file dialogs give, in order; a dialog with none left is cancelled.
+    void setNextFileName(const QString& path) { fileNames.push_back(path); }
     // The window a box would have belonged to, for tests of the owner rule.
     QWidget* boxOwner() const { return currentBoxOwner(); }
 
@@ -39,6 +47,8 @@ public:
     QStringList questions;
     QStringList errors;
     QStringList startedPrograms;
+    // One "caption | filters" line per file dialog shown.
+    QStringList fileDialogs;
     // Called as a program is started, for tests of what happened before.
     std::function<void()> onStartProgram;
     std::vector<Navigation> navigations;
@@ -52,5 +62,8 @@ public:
     quint64 ticks = 1;
 
 private:
+    QString nextFileName(const QString& caption, const QString& filter);
+
     std::deque<bool> answers;
+    std::deque<QString> fileNames;
 };

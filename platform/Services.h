@@ -9,9 +9,9 @@ class BrowserEngine;
 class QWidget;
 class WordApplication;
 
-// The one seam between the windows and what lies outside the program: the modal boxes, the browser
-// engine, the word processor, starting another program and the clock. RealServices talks to the
-// desktop; RecordingServices records everything so that a window test never blocks on a box.
+// The one seam between the windows and what lies outside the program: the modal boxes, the file
+// dialogs, the browser engine, the word processor, starting another program and the clock. RealServices talks
+// to the desktop; RecordingServices records everything so that a window test never blocks on a box.
 class Services {
 public:
     virtual ~Services() = default;
@@ -26,6 +26,11 @@ public:
     virtual std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) = 0;
     // Creates the word processor's automation object; throws an Error when there is none.
     virtual std::unique_ptr<WordApplication> createWordApplication() = 0;
+    // The toolkit's file dialog for a file to open or to save, with its caption and name filters
+    // ("Moodle XML (*.xml);;GIFT (*.gift)"); the chosen path, empty when the user cancelled. A name
+    // typed without a suffix for saving gets the suffix of the chosen filter.
+    virtual QString openFileName(const QString& caption, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& filter) = 0;
     // Starts a command in a window of its own and does not wait for it.
     virtual void startProgram(const QString& command) = 0;
     virtual QDate today() = 0;

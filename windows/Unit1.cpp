@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
 #include "FormRegistry.h"
+#include "ImportReportWindow.h"
 #include "Unit10.h"
 #include "Unit11.h"
+#include "Unit12.h"
 #include "Unit13.h"
 #include "Unit15.h"
 #include "Unit16.h"
@@ -11,7 +13,11 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "Unit7.h"
+#include "core/Error.h"
+#include "course/exchange/QuestionFile.h"
+#include "course/exchange/QuestionImport.h"
 #include "data/RowCount.h"
+#include "platform/Services.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Rounding.h"
@@ -77,6 +83,8 @@ void TForm1::createMenu() {
     N5 = item(N2, "N5", QStringLiteral("Скины"), true);
     N8 = item(N2, "N8", QStringLiteral("Создать копию"), false);
     N6 = item(N2, "N6", QStringLiteral("Тестер"), false);
+    importQuestionsItem = item(N2, "importQuestionsItem", QStringLiteral("Импорт вопросов…"), false);
+    exportQuestionsItem = item(N2, "exportQuestionsItem", QStringLiteral("Экспорт вопросов…"), false);
     N12 = item(N2, "N12", QStringLiteral("Войти"), true);
     N13 = item(N2, "N13", QStringLiteral("Выйти"), false);
     N9 = submenu("N9", QStringLiteral("Тестирование"));
@@ -106,6 +114,8 @@ void TForm1::connectHandlers() {
     connectHandler(N13, &QAction::triggered, &TForm1::N13Click);
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
+    connectHandler(importQuestionsItem, &QAction::triggered, &TForm1::importQuestionsItemClick);
+    connectHandler(exportQuestionsItem, &QAction::triggered, &TForm1::exportQuestionsItemClick);
 }
 
 void TForm1::FormCreate() {
@@ -239,6 +249,8 @@ void TForm1::N13Click() {
     N3->setVisible(false);
     N4->setVisible(false);
     N6->setVisible(false);
+    importQuestionsItem->setVisible(false);
+    exportQuestionsItem->setVisible(false);
     N8->setVisible(false);
     N12->setVisible(true);
     N13->setVisible(false);
@@ -252,4 +264,38 @@ void TForm1::N16Click() {
     program.Form16->WebBrowser1->navigate(
         os::workPath(QStringLiteral("\\"), QStringLiteral("rukovodstvo.mht")));
     program.Form16->show();
+}
+
+// The file is read and checked whole before the report shows; nothing is written until "Добавить".
+void TForm1::importQuestionsItemClick() {
+    const QString file = services.openFileName(QStringLiteral("Импорт вопросов"), exchange::importFilters());
+    if (file.isEmpty()) {
+        return;
+    }
+    exchange::QuestionFile read;
+    try {
+        read = exchange::readQuestionFile(file);
+    } catch (const Error& refusal) {
+        services.messageBox(refusal.message());
+        return;
+    }
+    Database& bank = program.Form12->ADOConnection1;
+    program.importReport().showPlan(file, read.format,
+                                    exchange::planImport(read.questions, exchange::bankTexts(bank)));
+}
+
+void TForm1::exportQuestionsItemClick() {
+    const QString file = services.saveFileName(QStringLiteral("Экспорт вопросов"), exchange::exportFilters());
+    if (file.isEmpty()) {
+        return;
+    }
+    const std::optional<exchange::Format> format = exchange::formatOfFileName(file);
+    if (!format) {
+        services.messageBox(QStringLiteral(
+            "Имя файла должно кончаться на .xml (Moodle XML), .gift (GIFT) или .txt (Aiken)."));
+        return;
+    }
+    const exchange::ExportResult written =
+        exchange::writeQuestionFile(file, *format, exchange::bankRows(program.Form12->ADOConnection1));
+    services.messageBox(exchange::exportReport(file, *format, written));
 }

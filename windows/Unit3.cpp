@@ -79,6 +79,8 @@ void TForm3::sBitBtn2Click() {
         main.N4->setVisible(true);
     }
     main.N6->setVisible(true);
+    main.importQuestionsItem->setVisible(true);
+    main.exportQuestionsItem->setVisible(true);
     main.N8->setVisible(true);
     main.N13->setVisible(true);
     main.N12->setVisible(false);

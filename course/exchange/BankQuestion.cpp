@@ -34,6 +34,28 @@ QString formatTitle(Format format) {
     return {};
 }
 
+std::optional<Format> formatOfFileName(const QString& fileName) {
+    const QString lower = fileName.toLower();
+    if (lower.endsWith(QStringLiteral(".xml"))) {
+        return Format::Moodle;
+    }
+    if (lower.endsWith(QStringLiteral(".gift"))) {
+        return Format::Gift;
+    }
+    if (lower.endsWith(QStringLiteral(".txt"))) {
+        return Format::Aiken;
+    }
+    return std::nullopt;
+}
+
+QString exportFilters() {
+    return QStringLiteral("Moodle XML (*.xml);;GIFT (*.gift);;Aiken (*.txt)");
+}
+
+QString importFilters() {
+    return QStringLiteral("Вопросы Moodle XML, GIFT, Aiken (*.xml *.gift *.txt);;Все файлы (*)");
+}
+
 QString placeOf(qint64 line, const QString& name) {
     const QString place = QStringLiteral("строка %1").arg(line);
     return name.isEmpty() ? place : place + QStringLiteral(" («%1»)").arg(name);

@@ -16,6 +16,11 @@ enum class Format { Moodle, Gift, Aiken };
 // "moodle", "gift", "aiken" as the setup tool takes them.
 std::optional<Format> formatNamed(const QString& name);
 QString formatTitle(Format format);
+// The format a file name's suffix names: .xml Moodle XML, .gift GIFT, .txt Aiken.
+std::optional<Format> formatOfFileName(const QString& fileName);
+// The file dialog's name filters, one per format, in the order of Format, and all three at once.
+QString exportFilters();
+QString importFilters();
 
 // One row of table test, without its id.
 struct BankQuestion {

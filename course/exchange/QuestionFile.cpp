@@ -136,4 +136,22 @@ ExportResult writeQuestionFile(const QString& path, Format format, const std::ve
     return result;
 }
 
+QString exportReport(const QString& path, Format format, const ExportResult& written) {
+    QString report = QStringLiteral("В файл «%1» (%2) записано вопросов: %3.")
+                         .arg(shown(path), formatTitle(format))
+                         .arg(written.written);
+    if (written.leftOut.empty()) {
+        return report;
+    }
+    report += QStringLiteral("\nНе записаны (%1):").arg(written.leftOut.size());
+    constexpr size_t shownLines = 20;
+    for (size_t i = 0; i < written.leftOut.size() && i < shownLines; ++i) {
+        report += QLatin1Char('\n') + written.leftOut[i].shown();
+    }
+    if (written.leftOut.size() > shownLines) {
+        report += QStringLiteral("\n… и ещё %1.").arg(written.leftOut.size() - shownLines);
+    }
+    return report;
+}
+
 } // namespace exchange
