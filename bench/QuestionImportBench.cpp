@@ -75,6 +75,7 @@ void GiftImportAgainstInsert(benchmark::State& state) {
         exchange::writeQuestionFile(file, exchange::Format::Gift, benchRows());
     std::vector<double> againstQtSql;
     std::vector<double> againstAddition;
+    std::vector<double> readMs;
     int run = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
@@ -92,6 +93,7 @@ void GiftImportAgainstInsert(benchmark::State& state) {
         {
             Database bank(importPath);
             const exchange::QuestionFile read = exchange::readQuestionFile(file);
+            readMs.push_back(double(clock.nsecsElapsed()) / 1e6);
             const exchange::ImportPlan plan = exchange::planImport(read.questions, exchange::bankTexts(bank));
             exchange::addToBank(bank, plan.toAdd);
             imported = plan.toAdd;
@@ -126,6 +128,7 @@ void GiftImportAgainstInsert(benchmark::State& state) {
         state.counters["ratio_to_bare_insert_min"] =
             *std::min_element(againstAddition.begin(), againstAddition.end());
         state.counters["ratio_to_bare_insert_median"] = median(againstAddition);
+        state.counters["read_ms_median"] = median(readMs);
         state.counters["file_mb"] = double(written.bytes.size()) / (1024 * 1024);
     }
 }

@@ -1,8 +1,10 @@
 #include "course/exchange/Gift.h"
 
+#include "course/exchange/Parallel.h"
 #include "course/exchange/PlainText.h"
 
 #include <QStringList>
+#include <deque>
 
 namespace exchange::gift {
 
@@ -11,48 +13,64 @@ namespace {
 enum class TextFormat { Moodle, Html, Plain, Markdown };
 
 // The position of the first of the characters at or after from that no backslash escapes; -1 if none.
-qsizetype findUnescaped(const QString& text, const QString& characters, qsizetype from = 0) {
+qsizetype findUnescaped(QStringView text, QStringView characters, qsizetype from = 0) {
+    const char16_t* data = text.utf16();
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = data[i];
+        if (c == u'\\') {
+            ++i;
+        } else {
+            for (const QChar wanted : characters) {
+                if (wanted.unicode() == c) {
+                    return i;
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+qsizetype findUnescapedText(QStringView text, QStringView what, qsizetype from = 0) {
     for (qsizetype i = from; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('\\')) {
             ++i;
-        } else if (characters.contains(text[i])) {
+        } else if (text[i] == what[0] && text.mid(i).startsWith(what)) {
             return i;
         }
     }
     return -1;
 }
 
-qsizetype findUnescapedText(const QString& text, const QString& what, qsizetype from = 0) {
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\')) {
-            ++i;
-        } else if (QStringView(text).mid(i).startsWith(what)) {
-            return i;
-        }
+QString unescaped(QStringView text) {
+    qsizetype backslash = text.indexOf(QLatin1Char('\\'));
+    if (backslash < 0) {
+        return text.toString();
     }
-    return -1;
-}
-
-QString unescaped(const QString& text) {
-    static const QString escapable = QStringLiteral("~=#{}:\\");
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
-            const QChar next = text[i + 1];
-            if (escapable.contains(next)) {
-                out += next;
-                ++i;
-                continue;
-            }
-            if (next == QLatin1Char('n')) {
-                out += QLatin1Char('\n');
-                ++i;
-                continue;
-            }
+    qsizetype done = 0;
+    for (; backslash >= 0 && backslash + 1 < text.size(); backslash = text.indexOf(QLatin1Char('\\'), done)) {
+        out += text.mid(done, backslash - done);
+        const char16_t next = text[backslash + 1].unicode();
+        switch (next) {
+        case u'~':
+        case u'=':
+        case u'#':
+        case u'{':
+        case u'}':
+        case u':':
+        case u'\\':
+            out += QChar(next);
+            break;
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        default:
+            out += text.mid(backslash, 2);
         }
-        out += text[i];
+        done = backslash + 2;
     }
+    out += text.mid(done);
     return out;
 }
 
@@ -62,7 +80,7 @@ struct Converted {
     bool hadMedia = false;
 };
 
-Converted plainOf(const QString& raw, TextFormat format) {
+Converted plainOf(QStringView raw, TextFormat format) {
     const QString text = unescaped(raw);
     if (format == TextFormat::Html || (format == TextFormat::Moodle && looksLikeHtml(text))) {
         const PlainText plain = htmlToText(text);
@@ -74,44 +92,46 @@ Converted plainOf(const QString& raw, TextFormat format) {
 struct Option {
     bool right = false;
     std::optional<double> weight;
-    QString raw;
+    QStringView raw;
 };
 
 class QuestionParser {
 public:
-    QuestionParser(const QString& block, qint64 firstLine)
+    QuestionParser(QStringView block, qint64 firstLine)
         : rest(block.trimmed())
         , line(firstLine) {}
 
     ReadQuestion parse() {
         takeName();
         takeFormat();
-        const qsizetype open = findUnescaped(rest, QStringLiteral("{"));
+        const qsizetype open = findUnescaped(rest, u"{");
         if (open < 0) {
             return skip(QStringLiteral("описание без ответов (нет блока {…})"));
         }
-        const qsizetype close = findUnescaped(rest, QStringLiteral("}"), open + 1);
+        const qsizetype close = findUnescaped(rest, u"}", open + 1);
         if (close < 0) {
             return skip(QStringLiteral("блок ответов не закрыт скобкой }"));
         }
-        const QString before = rest.left(open);
-        const QString answers = rest.mid(open + 1, close - open - 1);
-        const QString after = rest.mid(close + 1);
+        const QStringView before = rest.left(open);
+        const QStringView answers = rest.mid(open + 1, close - open - 1);
+        const QStringView after = rest.mid(close + 1);
         const bool missingWord = !after.trimmed().isEmpty();
-        if (missingWord && findUnescaped(after, QStringLiteral("{")) >= 0) {
+        if (missingWord && findUnescaped(after, u"{") >= 0) {
             return skip(QStringLiteral("несколько блоков ответов в одном вопросе"));
         }
-        const Converted text = plainOf(missingWord ? before + missingWordGap + after : before, format);
+        const Converted text = missingWord
+                                   ? plainOf(before.toString() + missingWordGap + after.toString(), format)
+                                   : plainOf(before, format);
         note(text);
         return answerBlock(answers, text.text);
     }
 
 private:
     void takeName() {
-        if (!rest.startsWith(QStringLiteral("::"))) {
+        if (!rest.startsWith(u"::")) {
             return;
         }
-        const qsizetype end = findUnescapedText(rest, QStringLiteral("::"), 2);
+        const qsizetype end = findUnescapedText(rest, u"::", 2);
         if (end < 0) {
             return;
         }
@@ -120,6 +140,9 @@ private:
     }
 
     void takeFormat() {
+        if (!rest.startsWith(QLatin1Char('['))) {
+            return;
+        }
         static const std::pair<const char*, TextFormat> tags[] = {{"[html]", TextFormat::Html},
                                                                   {"[plain]", TextFormat::Plain},
                                                                   {"[markdown]", TextFormat::Markdown},
@@ -140,33 +163,41 @@ private:
 
     ReadQuestion skip(const QString& reason) const { return skippedQuestion(placeOf(line, name), reason); }
 
-    ReadQuestion answerBlock(const QString& block, const QString& text) {
-        const QString trimmed = block.trimmed();
+    static bool isVerdict(QStringView verdict, std::initializer_list<const char*> words) {
+        for (const char* word : words) {
+            if (verdict.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ReadQuestion answerBlock(QStringView block, const QString& text) {
+        const QStringView trimmed = block.trimmed();
         if (trimmed.isEmpty()) {
             return skip(QStringLiteral("эссе (пустой блок ответов)"));
         }
         if (trimmed.startsWith(QLatin1Char('#'))) {
             return skip(QStringLiteral("числовой ответ"));
         }
-        const qsizetype feedback = findUnescaped(trimmed, QStringLiteral("#"));
-        const QString verdict = (feedback < 0 ? trimmed : trimmed.left(feedback)).trimmed().toUpper();
-        if (verdict == QStringLiteral("T") || verdict == QStringLiteral("TRUE")) {
-            return finish(text, {trueOption, falseOption}, {0});
-        }
-        if (verdict == QStringLiteral("F") || verdict == QStringLiteral("FALSE")) {
-            return finish(text, {trueOption, falseOption}, {1});
-        }
-        const qsizetype first = findUnescaped(trimmed, QStringLiteral("=~"));
-        if (first != 0) {
+        if (trimmed[0] != QLatin1Char('=') && trimmed[0] != QLatin1Char('~')) {
+            const qsizetype feedback = findUnescaped(trimmed, u"#");
+            const QStringView verdict = (feedback < 0 ? trimmed : trimmed.left(feedback)).trimmed();
+            if (isVerdict(verdict, {"T", "TRUE"})) {
+                return finish(text, {trueOption, falseOption}, {0});
+            }
+            if (isVerdict(verdict, {"F", "FALSE"})) {
+                return finish(text, {trueOption, falseOption}, {1});
+            }
             return skip(QStringLiteral("блок ответов не начинается с = или ~"));
         }
         std::vector<Option> options;
-        for (qsizetype at = first; at >= 0 && at < trimmed.size();) {
-            const qsizetype next = findUnescaped(trimmed, QStringLiteral("=~"), at + 1);
+        for (qsizetype at = 0; at >= 0 && at < trimmed.size();) {
+            const qsizetype next = findUnescaped(trimmed, u"=~", at + 1);
             Option option;
             option.right = trimmed[at] == QLatin1Char('=');
-            QString raw = trimmed.mid(at + 1, next < 0 ? -1 : next - at - 1);
-            if (const qsizetype hash = findUnescaped(raw, QStringLiteral("#")); hash >= 0) {
+            QStringView raw = trimmed.mid(at + 1, next < 0 ? -1 : next - at - 1);
+            if (const qsizetype hash = findUnescaped(raw, u"#"); hash >= 0) {
                 raw = raw.left(hash);
             }
             raw = raw.trimmed();
@@ -180,7 +211,7 @@ private:
                 option.weight = weight;
                 raw = raw.mid(close + 1).trimmed();
             }
-            if (option.right && findUnescapedText(raw, QStringLiteral("->")) >= 0) {
+            if (option.right && findUnescapedText(raw, u"->") >= 0) {
                 return skip(QStringLiteral("вопрос на соответствие"));
             }
             option.raw = raw;
@@ -197,14 +228,11 @@ private:
         QStringList texts;
         std::vector<int> rights;
         for (const Option& option : options) {
-            if (option.weight) {
-                const double weight = *option.weight;
-                const bool full = option.right ? weight == 100 : weight == 0;
-                if (!full && !(weight == 100 && !option.right)) {
-                    return skip(QStringLiteral("частичные баллы или несколько правильных ответов"));
-                }
+            // A weight is the whole mark or none: 100 marks a right option, 0 a wrong one.
+            const bool right = option.weight ? *option.weight == 100 : option.right;
+            if (option.weight && *option.weight != 100 && *option.weight != 0) {
+                return skip(QStringLiteral("частичные баллы или несколько правильных ответов"));
             }
-            const bool right = option.right || (option.weight && *option.weight == 100);
             const Converted converted = plainOf(option.raw, format);
             note(converted);
             if (converted.text.isEmpty() && (converted.hadPicture || converted.hadMedia)) {
@@ -231,7 +259,7 @@ private:
         return read;
     }
 
-    QString rest;
+    QStringView rest;
     qint64 line;
     QString name;
     TextFormat format = TextFormat::Moodle;
@@ -241,42 +269,80 @@ private:
 
 } // namespace
 
-ReadQuestions read(const QString& text) {
-    ReadQuestions questions;
-    QString block;
-    qint64 blockLine = 0;
-    const auto flush = [&] {
-        if (!block.trimmed().isEmpty()) {
-            questions.push_back(QuestionParser(block, blockLine).parse());
+namespace {
+
+struct Block {
+    QStringView text;
+    qint64 line = 0;
+};
+
+// The questions of a large file are read on several cores: each is read apart from the others.
+void readEach(const std::vector<Block>& blocks, ReadQuestions& questions) {
+    questions.resize(blocks.size());
+    forEachShare(blocks.size(), 2000, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            questions[i] = QuestionParser(blocks[i].text, blocks[i].line).parse();
         }
-        block.clear();
+    });
+}
+
+} // namespace
+
+ReadQuestions read(const QString& text) {
+    // A question is the lines between empty ones, read where it stands in the text; only one with a
+    // comment line inside is put together anew without it.
+    std::vector<Block> blocks;
+    std::deque<QString> assembledBlocks;
+    qsizetype blockStart = -1;
+    qsizetype blockEnd = 0;
+    qint64 blockLine = 0;
+    QString assembled;
+    bool interrupted = false;
+    const auto flush = [&] {
+        if (blockStart >= 0) {
+            if (interrupted) {
+                assembledBlocks.push_back(assembled);
+                blocks.push_back({QStringView(assembledBlocks.back()), blockLine});
+            } else {
+                blocks.push_back({QStringView(text).mid(blockStart, blockEnd - blockStart), blockLine});
+            }
+        }
+        blockStart = -1;
+        interrupted = false;
+        assembled.clear();
     };
     qint64 number = 0;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) {
+            end = text.size();
+        }
         ++number;
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
+        const QStringView line = QStringView(text).mid(start, end - start);
         const QStringView trimmed = line.trimmed();
-        if (trimmed.startsWith(QStringLiteral("//"))) {
-            continue;
-        }
-        if (trimmed.isEmpty()) {
+        if (trimmed.startsWith(u"//")) {
+            if (blockStart >= 0 && !interrupted) {
+                interrupted = true;
+                assembled = QStringView(text).mid(blockStart, blockEnd - blockStart).toString();
+            }
+        } else if (trimmed.isEmpty() || trimmed.startsWith(u"$CATEGORY:")) {
             flush();
-            continue;
-        }
-        if (trimmed.startsWith(QStringLiteral("$CATEGORY:"))) {
-            flush();
-            continue;
-        }
-        if (block.isEmpty()) {
+        } else if (blockStart < 0) {
+            blockStart = start;
+            blockEnd = end;
             blockLine = number;
         } else {
-            block += QLatin1Char('\n');
+            blockEnd = end;
+            if (interrupted) {
+                assembled += QLatin1Char('\n');
+                assembled += line;
+            }
         }
-        block += line;
+        start = end + 1;
     }
     flush();
+    ReadQuestions questions;
+    readEach(blocks, questions);
     return questions;
 }
 

@@ -1,7 +1,6 @@
 #include "course/exchange/PlainText.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace exchange {
@@ -77,6 +76,11 @@ qsizetype decodeEntity(const QString& html, qsizetype position, QString& out) {
     return end - position + 1;
 }
 
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
 QString tagName(const QString& tag) {
     qsizetype start = 0;
     if (start < tag.size() && tag[start] == QLatin1Char('/')) {
@@ -92,9 +96,24 @@ QString tagName(const QString& tag) {
 } // namespace
 
 bool looksLikeHtml(const QString& text) {
-    static const QRegularExpression markup(
-        QStringLiteral("<(/?[A-Za-z][A-Za-z0-9]*)(\\s[^<>]*)?/?>|&(#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z]+);"));
-    return markup.match(text).hasMatch();
+    // A tag: '<', a letter (after '/' for a closing one), and a '>' later on; an entity: '&', a name
+    // or a number, ';'. Read by hand, as the readers run on several threads at once.
+    for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1)) {
+        qsizetype name = i + 1;
+        if (name < text.size() && text[name] == QLatin1Char('/')) {
+            ++name;
+        }
+        if (name < text.size() && isAsciiLetter(text[name]) && text.indexOf(QLatin1Char('>'), name) > 0) {
+            return true;
+        }
+    }
+    for (qsizetype i = text.indexOf(QLatin1Char('&')); i >= 0; i = text.indexOf(QLatin1Char('&'), i + 1)) {
+        QString decoded;
+        if (decodeEntity(text, i, decoded) > 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 PlainText htmlToText(const QString& html) {
@@ -177,6 +196,9 @@ PlainText htmlToText(const QString& html) {
 }
 
 QString tidyLines(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        return text.trimmed();
+    }
     QString unified = text;
     unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));

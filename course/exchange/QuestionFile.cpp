@@ -5,12 +5,13 @@
 #include "course/exchange/Aiken.h"
 #include "course/exchange/Gift.h"
 #include "course/exchange/MoodleXml.h"
+#include "course/exchange/Parallel.h"
 #include "platform/os/PlainFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace exchange {
 
@@ -35,11 +36,43 @@ bool isBinary(const QByteArray& bytes) {
     return false;
 }
 
+// The text of UTF-8 bytes, or nothing when they are not valid UTF-8. A large file is decoded in
+// shares cut after line ends, where no character can be split, on several cores.
 std::optional<QString> utf8Text(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
+    constexpr qsizetype shareBytes = 4 * 1024 * 1024;
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype at = shareBytes; at < bytes.size();) {
+        const qsizetype lineEnd = bytes.indexOf('\n', at);
+        if (lineEnd < 0) {
+            break;
+        }
+        cuts.push_back(lineEnd + 1);
+        at = lineEnd + 1 + shareBytes;
+    }
+    cuts.push_back(bytes.size());
+    std::vector<QString> parts(cuts.size() - 1);
+    std::vector<char> valid(parts.size(), 0);
+    forEachShare(parts.size(), 1, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            parts[i] = decoder.decode(QByteArrayView(bytes).sliced(cuts[i], cuts[i + 1] - cuts[i]));
+            valid[i] = !decoder.hasError();
+        }
+    });
+    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) {
         return std::nullopt;
+    }
+    if (parts.size() == 1) {
+        return parts.front();
+    }
+    qsizetype length = 0;
+    for (const QString& part : parts) {
+        length += part.size();
+    }
+    QString text;
+    text.reserve(length);
+    for (const QString& part : parts) {
+        text += part;
     }
     return text;
 }
@@ -47,16 +80,28 @@ std::optional<QString> utf8Text(const QByteArray& bytes) {
 } // namespace
 
 std::optional<Format> detectFormat(const QByteArray& bytes) {
-    const QByteArray start = (bytes.startsWith(utf8Mark) ? bytes.mid(3) : bytes).trimmed();
-    if (start.startsWith('<')) {
+    qsizetype first = bytes.startsWith(utf8Mark) ? 3 : 0;
+    while (first < bytes.size() && QChar::isSpace(uchar(bytes[first]))) {
+        ++first;
+    }
+    if (first < bytes.size() && bytes[first] == '<') {
         return Format::Moodle;
     }
-    static const QRegularExpression answerLine(QStringLiteral("^[ \\t]*ANSWER:[ \\t]*[A-Z][ \\t]*\\r?$"),
-                                               QRegularExpression::MultilineOption);
     // A line "ANSWER: B" stands in every Aiken question and in no GIFT one (GIFT keeps its answers
     // in braces), so it decides even when an Aiken text holds a brace.
-    if (answerLine.match(QString::fromLatin1(bytes)).hasMatch()) {
-        return Format::Aiken;
+    for (qsizetype at = bytes.indexOf("ANSWER:"); at >= 0; at = bytes.indexOf("ANSWER:", at + 1)) {
+        qsizetype lineStart = at;
+        while (lineStart > 0 && (bytes[lineStart - 1] == ' ' || bytes[lineStart - 1] == '\t')) {
+            --lineStart;
+        }
+        if (lineStart > 0 && bytes[lineStart - 1] != '\n') {
+            continue;
+        }
+        qsizetype lineEnd = bytes.indexOf('\n', at);
+        const QByteArray rest = bytes.mid(at + 7, lineEnd < 0 ? -1 : lineEnd - at - 7).trimmed();
+        if (rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') {
+            return Format::Aiken;
+        }
     }
     if (bytes.contains('{')) {
         return Format::Gift;

@@ -24,22 +24,25 @@ QString ImportPlan::summary(bool written) const {
 
 ImportPlan planImport(const ReadQuestions& questions, const QSet<QString>& bankTexts) {
     ImportPlan plan;
-    QHash<QString, QString> inFile;
+    // The texts taken so far, as views of the questions read, with the place of each.
+    QHash<QStringView, const QString*> inFile;
+    inFile.reserve(qsizetype(questions.size()));
+    plan.toAdd.reserve(questions.size());
     for (const ReadQuestion& read : questions) {
         if (!read.question) {
             plan.skipped.push_back({read.where, read.skipReason});
             continue;
         }
         const QString& text = read.question->text;
-        if (bankTexts.contains(text)) {
+        if (!bankTexts.isEmpty() && bankTexts.contains(text)) {
             plan.skipped.push_back({read.where, QStringLiteral("такой вопрос уже есть в банке")});
             continue;
         }
-        if (const auto earlier = inFile.constFind(text); earlier != inFile.constEnd()) {
-            plan.skipped.push_back({read.where, QStringLiteral("повтор вопроса (%1)").arg(*earlier)});
+        if (const auto earlier = inFile.constFind(QStringView(text)); earlier != inFile.constEnd()) {
+            plan.skipped.push_back({read.where, QStringLiteral("повтор вопроса (%1)").arg(**earlier)});
             continue;
         }
-        inFile.insert(text, read.where);
+        inFile.emplace(QStringView(text), &read.where);
         plan.toAdd.push_back(*read.question);
         for (const QString& note : read.notes) {
             plan.notes.push_back({read.where, note});
