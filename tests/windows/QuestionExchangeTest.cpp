@@ -3,6 +3,7 @@
 // export of the whole bank.
 #include "course/exchange/QuestionFile.h"
 #include "data/CursorModel.h"
+#include "data/TableCursor.h"
 #include "support/Printers.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
@@ -146,6 +147,23 @@ TEST_F(QuestionExchangeTest, AddWritesEveryQuestionAndTheBankWindowShowsThemWhen
     EXPECT_FALSE(reportWindow()->addButton->isEnabled());
     EXPECT_EQ(stored().size(), 3);
     EXPECT_TRUE(services().errors.isEmpty()) << services().errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(QuestionExchangeTest, AChangeStartedInTheBankIsNeverWrittenBehindTheTeachersBack) {
+    logIn();
+    TableCursor& questions = (*program)->Form12->ADOTable1;
+    questions.edit();
+    questions.setFieldText(QStringLiteral("vopros"), QStringLiteral("Правка, ещё не сохранённая"));
+    importFile(QStringLiteral("q.gift"));
+    program->click(reportWindow()->addButton);
+    ASSERT_EQ(services().messages.size(), 1);
+    EXPECT_TRUE(services().messages[0].startsWith(QStringLiteral("В банке вопросов начато изменение")));
+    EXPECT_TRUE(reportWindow()->isVisible()) << "the report stays, to add once the change is saved";
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_TRUE(questions.isEditing());
+    questions.cancel();
+    program->click(reportWindow()->addButton);
+    EXPECT_EQ(stored().size(), 3);
 }
 
 TEST_F(QuestionExchangeTest, AFileThatCannotBeReadGetsAMessageAndNoReport) {
