@@ -51,11 +51,15 @@ void ImportReportWindow::connectHandlers() {
     makeCloseButton(cancelImportButton);
 }
 
-void ImportReportWindow::showPlan(const QString& file, exchange::Format format,
-                                  exchange::ImportPlan newPlan) {
-    plan = std::move(newPlan);
-    fileLabel->setText(
-        QStringLiteral("Файл «%1» (%2)").arg(QDir::toNativeSeparators(file), exchange::formatTitle(format)));
+exchange::ImportPlan ImportReportWindow::planAgainstTheBank() const {
+    return exchange::planImport(questionFile.questions, exchange::bankTexts(program.Form12->ADOConnection1));
+}
+
+void ImportReportWindow::showPlan(const QString& file, exchange::QuestionFile read) {
+    questionFile = std::move(read);
+    const exchange::ImportPlan plan = planAgainstTheBank();
+    fileLabel->setText(QStringLiteral("Файл «%1» (%2)")
+                           .arg(QDir::toNativeSeparators(file), exchange::formatTitle(questionFile.format)));
     summaryLabel->setText(plan.summary(false));
     const QStringList lines = plan.lines();
     linesMemo->setPlainText(lines.isEmpty() ? QStringLiteral("Нет.") : lines.join(QLatin1Char('\n')));
@@ -64,6 +68,7 @@ void ImportReportWindow::showPlan(const QString& file, exchange::Format format,
     (plan.toAdd.empty() ? cancelImportButton : addButton)->setFocus();
 }
 
+// The duplicates are found again: the bank may have changed while the report was open.
 void ImportReportWindow::addButtonClick() {
     TForm12& editor = *program.Form12;
     if (editor.ADOTable1.isEditing() || editor.ADOTable1.isInserting()) {
@@ -71,10 +76,10 @@ void ImportReportWindow::addButtonClick() {
                                            "потом добавьте вопросы."));
         return;
     }
+    const exchange::ImportPlan plan = planAgainstTheBank();
     const std::vector<qint64> added = exchange::addToBank(editor.ADOConnection1, plan.toAdd);
     editor.ADOTable1.adoptAdded(added);
-    const QString summary = plan.summary(true);
-    plan = {};
+    questionFile = {};
     close();
-    services.messageBox(summary);
+    services.messageBox(plan.summary(true));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
 #include "platform/ui/Form.h"
 
@@ -23,7 +24,8 @@ public:
     QPushButton* addButton = nullptr;
     QPushButton* cancelImportButton = nullptr;
 
-    void showPlan(const QString& file, exchange::Format format, exchange::ImportPlan plan);
+    // Shows what adding the file's questions to the bank as it now stands will do.
+    void showPlan(const QString& file, exchange::QuestionFile read);
     void addButtonClick();
 
 private:
@@ -31,6 +33,8 @@ private:
     void placeControls();
     void connectHandlers();
 
+    exchange::ImportPlan planAgainstTheBank() const;
+
     FormRegistry& program;
-    exchange::ImportPlan plan;
+    exchange::QuestionFile questionFile;
 };

@@ -279,9 +279,7 @@ void TForm1::importQuestionsItemClick() {
         services.messageBox(refusal.message());
         return;
     }
-    Database& bank = program.Form12->ADOConnection1;
-    program.importReport().showPlan(file, read.format,
-                                    exchange::planImport(read.questions, exchange::bankTexts(bank)));
+    program.importReport().showPlan(file, std::move(read));
 }
 
 void TForm1::exportQuestionsItemClick() {

@@ -166,6 +166,16 @@ TEST_F(QuestionExchangeTest, AChangeStartedInTheBankIsNeverWrittenBehindTheTeach
     EXPECT_EQ(stored().size(), 3);
 }
 
+TEST_F(QuestionExchangeTest, AQuestionThatReachedTheBankWhileTheReportWasOpenIsNotAddedTwice) {
+    logIn();
+    importFile(QStringLiteral("q.gift"));
+    EXPECT_EQ(reportWindow()->summaryLabel->text(), QStringLiteral("Будет добавлено: 2. Пропущено: 1."));
+    folder.addQuestion(QStringLiteral("Земля круглая."));
+    program->click(reportWindow()->addButton);
+    EXPECT_EQ(services().messages, QStringList{QStringLiteral("Добавлено: 1. Пропущено: 2.")});
+    EXPECT_EQ(stored().size(), 3);
+}
+
 TEST_F(QuestionExchangeTest, AFileThatCannotBeReadGetsAMessageAndNoReport) {
     logIn();
     folder.writeFile(QStringLiteral("picture.txt"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
