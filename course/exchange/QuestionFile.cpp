@@ -24,9 +24,6 @@ QString shown(const QString& path) {
 }
 
 bool isBinary(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        return true; // UTF-16, which none of the three formats is written in by Moodle or by us
-    }
     for (const char byte : bytes) {
         const auto c = static_cast<unsigned char>(byte);
         if (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f') {
@@ -114,6 +111,9 @@ QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName
     const auto refused = [&shownName](const QString& reason) {
         return Error(QStringLiteral("Файл «%1» не прочитан: %2.").arg(shown(shownName), reason));
     };
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        throw refused(QStringLiteral("он в кодировке UTF-16; сохраните его в UTF-8"));
+    }
     if (isBinary(bytes)) {
         throw refused(QStringLiteral("это не текстовый файл вопросов (в нём двоичные данные)"));
     }

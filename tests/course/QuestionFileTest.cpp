@@ -105,10 +105,12 @@ TEST(QuestionFileTest, HostileFilesGetAMessageNamingThem) {
     ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), 200LL * 1024 * 1024), 0);
     folder.writeFile(QStringLiteral("picture.txt"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     folder.writeFile(QStringLiteral("unknown.txt"), "Просто текст без вопросов.\n");
+    folder.writeFile(QStringLiteral("utf16.txt"), QByteArray("\xFF\xFEQ\0{\0}\0", 8));
     const std::vector<std::pair<QString, QString>> cases = {
         {huge, QStringLiteral("он больше 100 МБ (200 МБ)")},
         {folder.file(QStringLiteral("picture.txt")), QStringLiteral("это не текстовый файл вопросов")},
         {folder.file(QStringLiteral("unknown.txt")), QStringLiteral("не удалось узнать формат")},
+        {folder.file(QStringLiteral("utf16.txt")), QStringLiteral("он в кодировке UTF-16")},
         {fixture("entity-bomb.xml"), QStringLiteral("в нём объявлен тип документа")},
         {fixture("truncated.xml"), QStringLiteral("файл XML повреждён")},
         {folder.file(QStringLiteral("missing.gift")), QStringLiteral("")},
