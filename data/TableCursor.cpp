@@ -589,6 +589,24 @@ void TableCursor::postNewRecord() {
     tell(Event::Kind::Added, rowid);
 }
 
+void TableCursor::adoptAdded(const std::vector<qint64>& rowids) {
+    if (state != State::Browse) {
+        throw DatabaseError(
+            QStringLiteral("Нельзя добавить записи в таблицу «%1», пока в ней начато изменение.")
+                .arg(definition.name));
+    }
+    ensureStarted();
+    for (const qint64 rowid : rowids) {
+        OpenCursors::forOthers(registryKey, this, [rowid](TableCursor& other) { other.otherAdded(rowid); });
+        snapshot.addedHere(rowid);
+        endReached = false;
+        tell(Event::Kind::Added, rowid);
+    }
+    if (current == noRowid && !rowids.empty()) {
+        setCurrent(rowids.front());
+    }
+}
+
 void TableCursor::deleteRecord() {
     if (state == State::Insert) {
         cancel();

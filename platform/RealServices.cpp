@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <chrono>
 
@@ -50,6 +51,10 @@ void RealServices::errorBox(const QString& text) {
     showBox(currentBoxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
+QString RealServices::openFileName(const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(currentBoxOwner(), caption, QString(), filter);
+}
+
 std::unique_ptr<BrowserEngine> RealServices::browserEngine(QWidget* pane) {
     return std::make_unique<LazyWebEngine>(pane);
 }
@@ -60,10 +65,18 @@ std::unique_ptr<WordApplication> RealServices::createWordApplication() {
 
 Services::SaveChoice RealServices::saveFileName(const QString& caption, const QString& suggested,
                                                 const QStringList& filters) {
-    SaveChoice choice;
-    choice.path = QFileDialog::getSaveFileName(currentBoxOwner(), caption, suggested,
-                                               filters.join(QStringLiteral(";;")), &choice.filter);
-    return choice;
+    QFileDialog dialog(currentBoxOwner(), caption, suggested, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const auto takeSuffix = [&dialog](const QString& chosenFilter) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        dialog.setDefaultSuffix(pattern.match(chosenFilter).captured(1));
+    };
+    takeSuffix(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return {dialog.selectedFiles().value(0), dialog.selectedNameFilter()};
 }
 
 void RealServices::printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) {

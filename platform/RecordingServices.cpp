@@ -42,6 +42,21 @@ bool RecordingServices::questionBox(const QString& text) {
     return yes;
 }
 
+Services::SaveChoice RecordingServices::nextChoice() {
+    if (saveChoices.empty()) {
+        return {};
+    }
+    SaveChoice choice = saveChoices.front();
+    saveChoices.pop_front();
+    return choice;
+}
+
+QString RecordingServices::openFileName(const QString& caption, const QString& filter) {
+    fileDialogs << QStringList{caption, QString(), filter.split(QStringLiteral(";;")).join(QLatin1Char(';'))}.join(
+        QLatin1Char('|'));
+    return nextChoice().path;
+}
+
 std::unique_ptr<WordApplication> RecordingServices::createWordApplication() {
     if (!wordInstalled) {
         throw Error(QStringLiteral("Word.Application не зарегистрирован."));
@@ -55,12 +70,7 @@ std::unique_ptr<WordApplication> RecordingServices::createWordApplication() {
 Services::SaveChoice RecordingServices::saveFileName(const QString& caption, const QString& suggested,
                                                      const QStringList& filters) {
     fileDialogs << QStringList{caption, suggested, filters.join(QLatin1Char(';'))}.join(QLatin1Char('|'));
-    if (saveChoices.empty()) {
-        return {};
-    }
-    SaveChoice choice = saveChoices.front();
-    saveChoices.pop_front();
-    return choice;
+    return nextChoice();
 }
 
 void RecordingServices::printPreview(const QString& title,

@@ -7,8 +7,8 @@
 #include <vector>
 
 // The recording side of the seam: boxes are noted instead of shown (a question takes the answer it
-// was told, else "Нет"), navigations, word processor calls and started programs are listed, and the
-// clock reads what the test sets.
+// was told, else "Нет"; a file dialog the path it was told, else none), navigations, word processor
+// calls and started programs are listed, and the clock reads what the test sets.
 class RecordingServices : public Services {
 public:
     struct Navigation {
@@ -31,7 +31,8 @@ public:
         }
         return true;
     }
-    // The file dialog takes the choice it was told, else it is cancelled.
+    // A file dialog takes the choice it was told, else it is cancelled.
+    QString openFileName(const QString& caption, const QString& filter) override;
     SaveChoice saveFileName(const QString& caption, const QString& suggested,
                             const QStringList& filters) override;
     // The preview's pages are drawn into a PDF document instead of shown.
@@ -42,6 +43,9 @@ public:
     // The answers the next questions get, in order.
     void setNextAnswer(bool yes) { answers.push_back(yes); }
     void setNextSaveChoice(const SaveChoice& choice) { saveChoices.push_back(choice); }
+    // The paths the next file dialogs give, in order, opening or saving; a dialog with none left is
+    // cancelled.
+    void setNextFileName(const QString& path) { saveChoices.push_back({path, QString()}); }
     // The window a box would have belonged to, for tests of the owner rule.
     QWidget* boxOwner() const { return currentBoxOwner(); }
 
@@ -51,7 +55,8 @@ public:
     QStringList startedPrograms;
     // Programs a start does not find.
     QStringList missingPrograms;
-    // One line per file dialog: its caption, the suggested name and the filters, split by "|".
+    // One line per file dialog: its caption, the suggested name and the filters, split by "|" (the
+    // filters joined by ";").
     QStringList fileDialogs;
     // The title of every preview, and the last one's pages as a PDF document.
     QStringList previews;
@@ -69,6 +74,8 @@ public:
     quint64 ticks = 1;
 
 private:
+    SaveChoice nextChoice();
+
     std::deque<bool> answers;
     std::deque<SaveChoice> saveChoices;
 };

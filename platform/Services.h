@@ -11,9 +11,9 @@ class QPagedPaintDevice;
 class QWidget;
 class WordApplication;
 
-// The one seam between the windows and what lies outside the program: the modal boxes, the browser
-// engine, the word processor, starting another program and the clock. RealServices talks to the
-// desktop; RecordingServices records everything so that a window test never blocks on a box.
+// The one seam between the windows and what lies outside the program: the modal boxes, the file
+// dialogs, the browser engine, the word processor, starting another program and the clock. RealServices talks
+// to the desktop; RecordingServices records everything so that a window test never blocks on a box.
 class Services {
 public:
     virtual ~Services() = default;
@@ -31,12 +31,16 @@ public:
     // Starts a command in a window of its own and does not wait for it; false when no such program
     // was found.
     virtual bool startProgram(const QString& command) = 0;
+    // The toolkit's file dialog for a file to open, with its caption and name filters
+    // ("Moodle XML (*.xml);;GIFT (*.gift)"); the chosen path, empty when the user cancelled.
+    virtual QString openFileName(const QString& caption, const QString& filter) = 0;
     virtual QDate today() = 0;
     // A high-resolution clock reading, for seeding the random source.
     virtual quint64 clockTicks() = 0;
 
     // The toolkit's file dialog for saving: the file name the user chose, and which of the filters
-    // ("Книга Excel (*.xlsx)") was chosen; an empty path when the user cancelled.
+    // ("Книга Excel (*.xlsx)") was chosen; an empty path when the user cancelled. A name typed without
+    // a suffix gets the suffix of the chosen filter.
     struct SaveChoice {
         QString path;
         QString filter;

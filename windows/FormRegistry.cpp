@@ -1,6 +1,7 @@
 #include "windows/FormRegistry.h"
 
 #include "windows/ResultsExportDialog.h"
+#include "windows/ImportReportWindow.h"
 
 FormRegistry::FormRegistry(Services& seam)
     : FormContext(seam) {}
@@ -12,4 +13,11 @@ ResultsExportDialog& FormRegistry::resultsExportDialog() {
         resultsExport = std::make_unique<ResultsExportDialog>(*this);
     }
     return *resultsExport;
+}
+
+ImportReportWindow& FormRegistry::importReport() {
+    if (!importReportWindow) {
+        importReportWindow = std::make_unique<ImportReportWindow>(*this);
+    }
+    return *importReportWindow;
 }

@@ -21,6 +21,7 @@ class TForm14;
 class TForm15;
 class TForm16;
 class ResultsExportDialog;
+class ImportReportWindow;
 
 // The sixteen windows of the program, each entered once by the program as it creates them in order.
 // Every window holds the registry, so that a handler reaches another window as
@@ -49,7 +50,9 @@ public:
 
     // Windows of our own beyond the sixteen: each is made at its first use, never at start-up.
     ResultsExportDialog& resultsExportDialog();
+    ImportReportWindow& importReport();
 
 private:
     std::unique_ptr<ResultsExportDialog> resultsExport;
+    std::unique_ptr<ImportReportWindow> importReportWindow;
 };

@@ -3,7 +3,13 @@
 #include "course/LecturePages.h"
 #include "course/ResultsExport.h"
 #include "windows/ResultsExportDialog.h"
+#include "core/Error.h"
+#include "course/exchange/QuestionFile.h"
+#include "course/exchange/QuestionImport.h"
+#include "windows/ImportReportWindow.h"
+#include "windows/Unit12.h"
 #include "data/RowCount.h"
+#include "platform/Services.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Rounding.h"
@@ -83,6 +89,8 @@ void TForm1::createMenu() {
     N5 = item(N2, "N5", QStringLiteral("Скины"), true);
     N8 = item(N2, "N8", QStringLiteral("Создать копию"), false);
     N6 = item(N2, "N6", QStringLiteral("Тестер"), false);
+    importQuestionsItem = item(N2, "importQuestionsItem", QStringLiteral("Импорт вопросов…"), false);
+    exportQuestionsItem = item(N2, "exportQuestionsItem", QStringLiteral("Экспорт вопросов…"), false);
     N12 = item(N2, "N12", QStringLiteral("Войти"), true);
     N13 = item(N2, "N13", QStringLiteral("Выйти"), false);
     N9 = submenu("N9", QStringLiteral("Тестирование"));
@@ -116,6 +124,8 @@ void TForm1::connectHandlers() {
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
     connectHandler(exportResults, &QAction::triggered, &TForm1::exportResultsClick);
     connectHandler(printResults, &QAction::triggered, &TForm1::printResultsClick);
+    connectHandler(importQuestionsItem, &QAction::triggered, &TForm1::importQuestionsItemClick);
+    connectHandler(exportQuestionsItem, &QAction::triggered, &TForm1::exportQuestionsItemClick);
 }
 
 void TForm1::FormCreate() {
@@ -273,6 +283,41 @@ void TForm1::N16Click() {
     program.Form16->show();
 }
 
+// The file is read and checked whole before the report shows; nothing is written until "Добавить".
+void TForm1::importQuestionsItemClick() {
+    const QString file = services.openFileName(QStringLiteral("Импорт вопросов"), exchange::importFilters());
+    if (file.isEmpty()) {
+        return;
+    }
+    exchange::QuestionFile read;
+    try {
+        read = exchange::readQuestionFile(file);
+    } catch (const Error& refusal) {
+        services.messageBox(refusal.message());
+        return;
+    }
+    program.importReport().showPlan(file, std::move(read));
+}
+
+void TForm1::exportQuestionsItemClick() {
+    const QString file = services
+                             .saveFileName(QStringLiteral("Экспорт вопросов"), QString(),
+                                           exchange::exportFilters().split(QStringLiteral(";;")))
+                             .path;
+    if (file.isEmpty()) {
+        return;
+    }
+    const std::optional<exchange::Format> format = exchange::formatOfFileName(file);
+    if (!format) {
+        services.messageBox(QStringLiteral(
+            "Имя файла должно кончаться на .xml (Moodle XML), .gift (GIFT) или .txt (Aiken)."));
+        return;
+    }
+    const exchange::ExportResult written =
+        exchange::writeQuestionFile(file, *format, exchange::bankRows(program.Form12->ADOConnection1));
+    services.messageBox(exchange::exportReport(file, *format, written));
+}
+
 void TForm1::exportResultsClick() {
     program.resultsExportDialog().open(ResultsExportDialog::Purpose::Export);
 }
@@ -285,4 +330,6 @@ void TForm1::showTeacherCommands(bool shown) {
     N6->setVisible(shown);
     exportResults->setVisible(shown);
     printResults->setVisible(shown);
+    importQuestionsItem->setVisible(shown);
+    exportQuestionsItem->setVisible(shown);
 }

@@ -42,6 +42,9 @@ public:
     QAction* N5 = nullptr;
     QAction* N8 = nullptr;
     QAction* N6 = nullptr;
+    // Teacher commands beyond the seed, shown and hidden with N6.
+    QAction* importQuestionsItem = nullptr;
+    QAction* exportQuestionsItem = nullptr;
     QAction* N12 = nullptr;
     QAction* N13 = nullptr;
     QMenu* N9 = nullptr;
@@ -77,6 +80,8 @@ public:
     void N13Click();
     void N15Click();
     void N16Click();
+    void importQuestionsItemClick();
+    void exportQuestionsItemClick();
     void exportResultsClick();
     void printResultsClick();
 

@@ -6,6 +6,8 @@
 #include "ResultsCommand.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
+#include "course/exchange/QuestionFile.h"
+#include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "platform/os/QtTranslations.h"
 
@@ -129,6 +131,45 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// questions import / export: the bank of a working directory to and from Moodle XML, GIFT and Aiken.
+std::optional<exchange::Format> questionFormat(const QString& name) {
+    const std::optional<exchange::Format> format = exchange::formatNamed(name);
+    if (!format) {
+        throw Error(QStringLiteral("--format: «%1» — не moodle, не gift и не aiken.").arg(name));
+    }
+    return format;
+}
+
+int importQuestions(const QString& directory, const QString& file, const QString& formatName, bool dryRun) {
+    Database database(QDir(directory).absoluteFilePath(databaseFileName));
+    const exchange::QuestionFile read =
+        exchange::readQuestionFile(file, formatName.isEmpty() ? std::nullopt : questionFormat(formatName));
+    const exchange::ImportPlan plan = exchange::planImport(read.questions, exchange::bankTexts(database));
+    if (!dryRun) {
+        exchange::addToBank(database, plan.toAdd);
+    }
+    for (const QString& line : plan.lines()) {
+        say(line);
+    }
+    say(plan.summary(!dryRun));
+    return plan.toAdd.empty() ? 1 : 0;
+}
+
+int exportQuestions(const QString& directory, const QString& file, const QString& formatName) {
+    if (formatName.isEmpty()) {
+        return fail(QStringLiteral("укажите --format moodle, gift или aiken."));
+    }
+    const exchange::Format format = *questionFormat(formatName);
+    Database database(QDir(directory).absoluteFilePath(databaseFileName));
+    const exchange::ExportResult written =
+        exchange::writeQuestionFile(file, format, exchange::bankRows(database));
+    for (const exchange::ReportLine& line : written.leftOut) {
+        say(QStringLiteral("Не записан: ") + line.shown());
+    }
+    say(QStringLiteral("Записано: %1. Не записано: %2.").arg(written.written).arg(written.leftOut.size()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,18 +181,22 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("команда"),
-                                 QStringLiteral("create, backup, passwd, import или results export"),
+                                 QStringLiteral("create, backup, passwd, import, results export или questions"),
                                  QStringLiteral("<команда> <каталог> …"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("имя"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Добавить учебный курс для примера (create)."));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QStringLiteral("Формат файла: xlsx, csv или pdf (results export); moodle, gift или aiken (questions)."),
+        QStringLiteral("format"));
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        QStringLiteral("Только показать, что будет добавлено (questions import)."));
     parser.addOption(admin);
     parser.addOption(demo);
     // results export
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("xlsx, csv или pdf (results export)."),
-                                    QStringLiteral("format"));
     const QCommandLineOption group(QStringLiteral("group"),
                                    QStringLiteral("Только эта группа (results export)."),
                                    QStringLiteral("group"));
@@ -164,7 +209,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption order(QStringLiteral("order"),
                                    QStringLiteral("name, points или date (results export)."),
                                    QStringLiteral("order"));
-    parser.addOptions({format, group, from, to, order});
+    parser.addOptions({format, dryRun, group, from, to, order});
     parser.process(*application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -192,6 +237,15 @@ int main(int argc, char** argv) {
                            parser.value(from), parser.value(to), parser.value(order)},
                           say);
             return 0;
+        }
+        if (command == QStringLiteral("questions") && arguments.size() == 4) {
+            if (arguments[1] == QStringLiteral("import")) {
+                return importQuestions(arguments[2], arguments[3], parser.value(format),
+                                       parser.isSet(dryRun));
+            }
+            if (arguments[1] == QStringLiteral("export")) {
+                return exportQuestions(arguments[2], arguments[3], parser.value(format));
+            }
         }
     } catch (const std::exception& error) {
         return fail(QString::fromUtf8(error.what()));
