@@ -40,7 +40,7 @@ Program::Program(Services& seam)
     // Only the main window's close ends the program; a box closed while no window is shown must not.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     stack.setEndProgram([] { QCoreApplication::quit(); });
-    services.setBoxOwner([this]() -> QWidget* {
+    services.setBoxOwnerRule([this]() -> QWidget* {
         Form* active = stack.activeForm();
         return active ? active : stack.main();
     });
@@ -64,7 +64,7 @@ Program::Program(Services& seam)
 }
 
 Program::~Program() {
-    services.setBoxOwner({});
+    services.setBoxOwnerRule({});
     stack.tearDown();
     while (!forms.empty()) {
         forms.pop_back();

@@ -34,16 +34,16 @@ QMessageBox::StandardButton showBox(QWidget* owner, QMessageBox::Icon icon, cons
 } // namespace
 
 void RealServices::messageBox(const QString& text) {
-    showBox(currentBoxOwner(), QMessageBox::Information, text, QMessageBox::Ok);
+    showBox(boxOwner(), QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool RealServices::questionBox(const QString& text) {
-    return showBox(currentBoxOwner(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+    return showBox(boxOwner(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
 void RealServices::errorBox(const QString& text) {
-    showBox(currentBoxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
+    showBox(boxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 std::unique_ptr<BrowserEngine> RealServices::browserEngine(QWidget* pane) {

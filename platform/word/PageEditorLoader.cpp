@@ -1,19 +1,16 @@
-#include "PageEditorLoader.h"
+#include "platform/word/PageEditorLoader.h"
 
-#include "PageEditorHooks.h"
-#include "WordAutomation.h"
 #include "core/Error.h"
+#include "platform/EngineEntryPoints.h"
+#include "platform/PlatformRegistry.h"
 #include "platform/Services.h"
 #include "platform/browser/EngineLibrary.h"
-
-namespace {
-bool started = false;
-} // namespace
+#include "platform/word/PageEditorHooks.h"
+#include "platform/word/WordAutomation.h"
 
 std::unique_ptr<WordApplication> loadPageEditor(Services& services) {
     QString error;
-    const auto factory =
-        reinterpret_cast<PageEditorFactory>(engineLibraryEntry(pageEditorFactoryName, &error));
+    const auto factory = engineEntry(engine_entry::createPageEditor, &error);
     if (!factory) {
         throw Error(QStringLiteral("Редактор страниц не установлен: %1").arg(error));
     }
@@ -27,15 +24,15 @@ std::unique_ptr<WordApplication> loadPageEditor(Services& services) {
         services.showBoxesOver(window, [&] { services.errorBox(text); });
     };
     std::unique_ptr<WordApplication> application(factory(hooks));
-    started = true;
+    PlatformRegistry::instance().pageEditorStarted = true;
     return application;
 }
 
 void waitForPageEditors() {
-    if (!started) {
+    if (!PlatformRegistry::instance().pageEditorStarted) {
         return;
     }
-    if (const auto wait = reinterpret_cast<PageEditorWait>(engineLibraryEntry(pageEditorWaitName, nullptr))) {
+    if (const auto wait = engineEntry(engine_entry::waitForPageEditors, nullptr)) {
         wait();
     }
 }

@@ -1,7 +1,7 @@
-#include "platform/browser/WebEngineBrowser.h"
+#include "engine/WebEngineBrowser.h"
 #include "ArchiveSamples.h"
+#include "engine/MhtSchemeHandler.h"
 #include "platform/browser/MhtArchive.h"
-#include "platform/browser/MhtSchemeHandler.h"
 #include "support/Printers.h"
 
 #include <QDir>

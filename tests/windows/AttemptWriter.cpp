@@ -1,7 +1,7 @@
 // A child process for the crash test: it takes test attempts through the real windows, one after
 // another, until it is killed. Its working directory is the first argument.
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "platform/ui/Controls.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"

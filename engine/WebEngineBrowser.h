@@ -44,8 +44,3 @@ private:
     // The view's signals reach this engine only while it lives; the view, the pane's child, may outlive it.
     QObject viewWatch;
 };
-
-// The entry point of the engine's library, which the program loads at the first navigation so that
-// start-up never pays for the engine. Registers the program's URL scheme before the first engine
-// object exists.
-extern "C" Q_DECL_EXPORT BrowserEngine* larventaCreateWebEngineBrowser(QWidget* pane);

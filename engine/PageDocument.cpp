@@ -1,8 +1,8 @@
-#include "PageDocument.h"
+#include "engine/PageDocument.h"
 
 #include "core/Error.h"
+#include "engine/MhtSchemeHandler.h"
 #include "platform/browser/MhtArchive.h"
-#include "platform/browser/MhtSchemeHandler.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -32,9 +32,6 @@ public:
 
     // The answers the next questions get, in order.
     void setNextAnswer(bool yes) { answers.push_back(yes); }
-    // The window a box would have belonged to, for tests of the owner rule.
-    QWidget* boxOwner() const { return currentBoxOwner(); }
-
     QStringList messages;
     QStringList questions;
     QStringList errors;
@@ -45,9 +42,10 @@ public:
     // One line per word processor operation; see RecordingWord.
     QStringList wordCalls;
     bool wordInstalled = true;
-    // The word processor is the real page editor instead of the recording one; its questions and
-    // errors are noted like every other box.
-    bool realPageEditor = false;
+    // Makes the word processor instead of the recording one: a test that drives the real page editor
+    // gives loadPageEditor (platform/word/PageEditorLoader.h), whose questions and errors are then
+    // noted like every other box.
+    std::function<std::unique_ptr<WordApplication>(Services&)> pageEditor;
     QDate date = QDate(2026, 12, 20);
     quint64 ticks = 1;
 

@@ -1,6 +1,7 @@
-#include "WebEngineBrowser.h"
+#include "engine/WebEngineBrowser.h"
 
-#include "platform/browser/MhtSchemeHandler.h"
+#include "engine/MhtSchemeHandler.h"
+#include "platform/EngineEntryPoints.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "EditedPage.h"
+#include "engine/EditedPage.h"
 
 #include "core/Error.h"
-#include "platform/browser/MhtSchemeHandler.h"
+#include "engine/MhtSchemeHandler.h"
 
 #include <QEventLoop>
 #include <QFile>
