@@ -1,5 +1,6 @@
 #include "engine/MhtSchemeHandler.h"
 
+#include "engine/ArchivePage.h"
 #include "engine/EngineRegistry.h"
 #include "platform/browser/ServedArchive.h"
 
@@ -39,6 +40,7 @@ MhtSchemeHandler* MhtSchemeHandler::installed() {
         QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
         handler = new MhtSchemeHandler(profile);
         profile->installUrlSchemeHandler(scheme(), handler);
+        profile->setUrlRequestInterceptor(new ArchiveRequestFilter(profile));
     }
     return handler;
 }

@@ -290,12 +290,18 @@ int PageEditorWindow::zoomPercentage() const {
 
 void PageEditorWindow::startLoading() {
     currentStage = Stage::Loading;
+    pageLoaded = false;
     webPage->open(document->serve());
 }
 
 void PageEditorWindow::loadFinished(bool ok) {
     if (currentStage != Stage::Loading)
         return;
+    // A navigation the page asked for and was refused (a refresh to the web) ends as a failed load
+    // of its own; the page already loaded is still there to edit.
+    if (!ok && pageLoaded)
+        return;
+    pageLoaded = pageLoaded || ok;
     if (!ok) {
         currentStage = Stage::Failed;
         statusLabel->setText(QStringLiteral("Страницу не удалось показать."));

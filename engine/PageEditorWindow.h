@@ -107,6 +107,8 @@ private:
     std::unique_ptr<PageDocument> document;
     bool isNewPage;
     Stage currentStage = Stage::Waiting;
+    // The page asked for has loaded since the last startLoading().
+    bool pageLoaded = false;
     QWebEngineView* webView = nullptr;
     EditedPage* webPage = nullptr;
     // The text typed into a new page before the engine has it, one entry per paragraph.

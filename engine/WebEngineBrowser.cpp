@@ -1,5 +1,6 @@
 #include "engine/WebEngineBrowser.h"
 
+#include "engine/ArchivePage.h"
 #include "engine/MhtSchemeHandler.h"
 #include "platform/EngineEntryPoints.h"
 
@@ -39,11 +40,10 @@ QWebEngineView* WebEngineBrowser::view() const {
 }
 
 void WebEngineBrowser::createView() {
+    // The handler, and with it the profile's request filter, is in place before the view's first page.
+    MhtSchemeHandler::installed();
     webView = new QWebEngineView(pane);
-    QWebEngineSettings* settings = webView->page()->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    webView->setPage(new ArchivePage(webView));
     if (!pane->layout()) {
         auto* layout = new QVBoxLayout(pane);
         layout->setContentsMargins(0, 0, 0, 0);

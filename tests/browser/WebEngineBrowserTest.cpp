@@ -2,6 +2,7 @@
 #include "ArchiveSamples.h"
 #include "engine/MhtSchemeHandler.h"
 #include "platform/browser/MhtArchive.h"
+#include "support/CountingServer.h"
 #include "support/Printers.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -308,6 +310,43 @@ TEST_F(WebEngineBrowserTest, HostsThatTheHistoryNoLongerHoldsAreDropped) {
         engine.view()->setUrl(dropped);
         ASSERT_TRUE(loaded.wait(loadTimeout));
         EXPECT_FALSE(loaded.first().first().toBool()) << dropped.toString().toStdString();
+    }
+}
+
+// Lets the engine work for a while without a condition to wait for: what a page would fetch late
+// (a font, a refresh) has had its time.
+void settle(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The server counts: an unrestricted view of a profile of its own reaches it.
+TEST_F(WebEngineBrowserTest, TheCountingServerSeesAPageThatIsLetThrough) {
+    CountingServer server;
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setUrl(QUrl(QString::fromLatin1(server.origin() + "/page.htm")));
+    ASSERT_TRUE(loaded.wait(loadTimeout));
+    EXPECT_GE(server.connections(), 1);
+    EXPECT_EQ(server.requests().value(0), QByteArray("GET /page.htm HTTP/1.1"));
+}
+
+// A lecture page reaches only its own archive: nothing it refers to on the web is fetched, however it
+// refers to it, and a refresh does not take the pane out of the archive.
+TEST_F(WebEngineBrowserTest, APageReachesNoWebServerAndStaysInItsArchive) {
+    CountingServer server;
+    for (const samples::PageReachingOut& page :
+         samples::pagesReachingOut(server.origin(), server.secureOrigin())) {
+        SCOPED_TRACE(page.name);
+        const int before = server.connections();
+        ASSERT_TRUE(show(write(QString::fromLatin1(page.name) + QStringLiteral(".mht"), page.archive)));
+        settle(1500);
+        EXPECT_EQ(server.connections(), before) << server.requests().value(before).toStdString();
+        EXPECT_EQ(engine.view()->url().scheme(), QString::fromLatin1(MhtSchemeHandler::scheme()))
+            << engine.view()->url().toString().toStdString();
+        EXPECT_TRUE(inspect().value(QLatin1String("text")).toString().startsWith(QStringLiteral("Лекция")));
     }
 }
 
