@@ -118,6 +118,15 @@ void PageDocument::replaceNewPageText(const QStringList& paragraphs) {
     archive = *edited;
 }
 
+void PageDocument::followFile(const QString& path) {
+    filePath = QFileInfo(path).absoluteFilePath();
+}
+
+void PageDocument::forgetFile() {
+    shownName = name();
+    filePath.clear();
+}
+
 QString PageDocument::name() const {
     return filePath.isEmpty() ? shownName : QFileInfo(filePath).fileName();
 }

@@ -63,6 +63,24 @@ void PageEditorSession::left(PageEditorWindow* window) {
         Q_EMIT lastWindowLeft();
 }
 
+namespace {
+QString samePath(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
+
+void PageEditorSession::followFile(const QString& from, const QString& to) {
+    const QString moved = samePath(from);
+    for (PageEditorWindow* window : windows()) {
+        if (window->documentPath().isEmpty() || samePath(window->documentPath()) != moved)
+            continue;
+        if (to.isEmpty())
+            window->fileRemoved();
+        else
+            window->fileMoved(samePath(to));
+    }
+}
+
 void PageEditorSession::waitUntilClosed() {
     for (PageEditorWindow* window : windows())
         if (!window->isVisible())
@@ -85,4 +103,8 @@ WordApplication* larventaCreatePageEditor(const PageEditorHooks& hooks) {
 
 void larventaWaitForPageEditors() {
     PageEditorSession::instance().waitUntilClosed();
+}
+
+void larventaFollowPageFile(const QString& from, const QString& to) {
+    PageEditorSession::instance().followFile(from, to);
 }

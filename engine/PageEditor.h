@@ -39,6 +39,10 @@ public:
     void activated(PageEditorWindow* window);
     void left(PageEditorWindow* window);
 
+    // Every window that holds the file from follows it to to; with to empty, the file is gone with its
+    // lecture and the window closes.
+    void followFile(const QString& from, const QString& to);
+
     // Returns once the user has closed every window shown. Windows never shown are closed unsaved.
     void waitUntilClosed();
 

@@ -477,6 +477,22 @@ void PageEditorWindow::askTableSize() {
         insertTable(size->rows, size->columns);
 }
 
+void PageEditorWindow::fileMoved(const QString& path) {
+    document->followFile(path);
+    updateCaption();
+    statusLabel->setText(QStringLiteral("Лекция перенумерована: страница теперь сохраняется в %1")
+                             .arg(QDir::toNativeSeparators(path)));
+}
+
+void PageEditorWindow::fileRemoved() {
+    document->forgetFile();
+    updateCaption();
+    statusLabel->setText(
+        QStringLiteral("Лекция этой страницы удалена: страница не сохранена ни в одном файле."));
+    // After the deletion's handler has finished: the question is the window's own.
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
 void PageEditorWindow::discard() {
     closeAgreed = true;
     close();

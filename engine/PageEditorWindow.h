@@ -39,6 +39,11 @@ public:
     void insertTable(int rows, int columns);
     // Closes without the question, dropping what is unsaved.
     void discard();
+    // The page's file was renamed: the window saves there from now on and shows the new name.
+    void fileMoved(const QString& path);
+    // The page's file is gone with its lecture: the window closes, asking first when changes are
+    // unsaved; kept open, it saves only where the user then chooses.
+    void fileRemoved();
 
     Stage stage() const { return currentStage; }
     QWebEngineView* view() const { return webView; }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class BrowserEngine;
+class QString;
 class QWidget;
 class WordApplication;
 struct PageEditorHooks;
@@ -19,6 +20,9 @@ Q_DECL_EXPORT BrowserEngine* larventaCreateWebEngineBrowser(QWidget* pane);
 Q_DECL_EXPORT WordApplication* larventaCreatePageEditor(const PageEditorHooks& hooks);
 // Returns once the user has closed every page editor window, for the end of the program.
 Q_DECL_EXPORT void larventaWaitForPageEditors();
+// The file from moved to to (empty: it is gone with its lecture); every editor window that holds it
+// follows it (os/FileMoves.h).
+Q_DECL_EXPORT void larventaFollowPageFile(const QString& from, const QString& to);
 }
 
 namespace engine_entry {
@@ -33,4 +37,5 @@ inline constexpr EntryPoint<decltype(&larventaCreateWebEngineBrowser)> createBro
 inline constexpr EntryPoint<decltype(&larventaCreatePageEditor)> createPageEditor{"larventaCreatePageEditor"};
 inline constexpr EntryPoint<decltype(&larventaWaitForPageEditors)> waitForPageEditors{
     "larventaWaitForPageEditors"};
+inline constexpr EntryPoint<decltype(&larventaFollowPageFile)> followPageFile{"larventaFollowPageFile"};
 } // namespace engine_entry

@@ -5,6 +5,7 @@
 #include "platform/PlatformRegistry.h"
 #include "platform/Services.h"
 #include "platform/browser/EngineLibrary.h"
+#include "platform/os/FileMoves.h"
 #include "platform/word/PageEditorHooks.h"
 #include "platform/word/WordAutomation.h"
 
@@ -24,7 +25,14 @@ std::unique_ptr<WordApplication> loadPageEditor(Services& services) {
         services.showBoxesOver(window, [&] { services.errorBox(text); });
     };
     std::unique_ptr<WordApplication> application(factory(hooks));
-    PlatformRegistry::instance().pageEditorStarted = true;
+    PlatformRegistry& registry = PlatformRegistry::instance();
+    if (!registry.pageEditorStarted) {
+        // The pages the editor holds are renumbered when a lecture is deleted.
+        if (const auto follow = engineEntry(engine_entry::followPageFile, nullptr)) {
+            os::watchFileMoves(follow);
+        }
+    }
+    registry.pageEditorStarted = true;
     return application;
 }
 
