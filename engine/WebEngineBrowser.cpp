@@ -4,7 +4,9 @@
 #include "engine/MhtSchemeHandler.h"
 #include "platform/EngineEntryPoints.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -49,7 +51,35 @@ void WebEngineBrowser::createView() {
         layout->setContentsMargins(0, 0, 0, 0);
     }
     pane->layout()->addWidget(webView);
+    webView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(webView, &QWidget::customContextMenuRequested, &viewWatch, [this](const QPoint& at) {
+        QMenu* menu = createContextMenu(webView);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(webView->mapToGlobal(at));
+    });
     QObject::connect(webView, &QWebEngineView::loadFinished, &viewWatch, [this] { pageLoaded(); });
+}
+
+QMenu* WebEngineBrowser::createContextMenu(QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    QWebEnginePage* page = webView->page();
+    const auto add = [&](const QString& text, QWebEnginePage::WebAction action, const QKeySequence& keys,
+                         bool enabled) {
+        QAction* item = menu->addAction(text);
+        item->setShortcut(keys);
+        item->setEnabled(enabled);
+        QObject::connect(item, &QAction::triggered, page, [page, action] { page->triggerAction(action); });
+    };
+    const QWebEngineHistory* history = webView->history();
+    if (history->canGoBack() || history->canGoForward()) {
+        add(QStringLiteral("Назад"), QWebEnginePage::Back, QKeySequence::Back, history->canGoBack());
+        add(QStringLiteral("Вперёд"), QWebEnginePage::Forward, QKeySequence::Forward,
+            history->canGoForward());
+        menu->addSeparator();
+    }
+    add(QStringLiteral("Копировать"), QWebEnginePage::Copy, QKeySequence::Copy, page->hasSelection());
+    add(QStringLiteral("Выделить всё"), QWebEnginePage::SelectAll, QKeySequence::SelectAll, true);
+    return menu;
 }
 
 void WebEngineBrowser::pageLoaded() {

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 class MhtSchemeHandler;
+class QMenu;
 class QWebEngineView;
 class QWidget;
 
@@ -27,6 +28,10 @@ public:
 
     // The view inside the pane; nullptr until the first navigate().
     QWebEngineView* view() const;
+
+    // The pane's own right-click menu, in place of the engine's web browser commands: Копировать and
+    // Выделить всё, and Назад and Вперёд when the pane has been to more than one page. Owned by parent.
+    QMenu* createContextMenu(QWidget* parent) const;
 
 private:
     void createView();

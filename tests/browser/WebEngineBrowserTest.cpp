@@ -5,6 +5,9 @@
 #include "support/CountingServer.h"
 #include "support/Printers.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -12,8 +15,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -23,6 +28,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -348,6 +354,90 @@ TEST_F(WebEngineBrowserTest, APageReachesNoWebServerAndStaysInItsArchive) {
             << engine.view()->url().toString().toStdString();
         EXPECT_TRUE(inspect().value(QLatin1String("text")).toString().startsWith(QStringLiteral("Лекция")));
     }
+}
+
+// The texts of a menu's commands, each with whether it is enabled, separators left out.
+QList<std::pair<QString, bool>> commandsOf(const QMenu* menu) {
+    QList<std::pair<QString, bool>> commands;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            commands.append({action->text(), action->isEnabled()});
+    return commands;
+}
+
+void triggerCommand(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action->trigger();
+    ADD_FAILURE() << "no command " << text.toStdString();
+}
+
+// Runs the event loop until the signal comes or the time is up; true when it came.
+template<typename Sender, typename Signal> bool waitFor(Sender* sender, Signal signal) {
+    QEventLoop loop;
+    bool came = false;
+    QObject::connect(sender, signal, &loop, [&] {
+        came = true;
+        loop.quit();
+    });
+    QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
+    loop.exec();
+    return came;
+}
+
+// A textbook's pane offers what a reader of a textbook needs, in Russian: copying, selecting all, and
+// going back and forth once there is somewhere to go; none of a web browser's commands.
+TEST_F(WebEngineBrowserTest, TheRightClickMenuIsThePanesOwnInRussian) {
+    ASSERT_TRUE(show(write(QStringLiteral("first.mht"), samples::wordPage())));
+    QWebEngineView* view = engine.view();
+    // A right click as the mouse gives it: the engine asks the view for the menu on its own time.
+    QTest::mouseClick(view->focusProxy(), Qt::RightButton, {}, QPoint(20, 20));
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!view->findChildren<QMenu*>().isEmpty())
+                loop.quit();
+        });
+        poll.start(20);
+        QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const QList<QMenu*> shown = view->findChildren<QMenu*>();
+    ASSERT_EQ(shown.size(), 1) << "the right click shows the pane's menu";
+    using Commands = QList<std::pair<QString, bool>>;
+    EXPECT_EQ(commandsOf(shown.first()),
+              (Commands{{QStringLiteral("Копировать"), false}, {QStringLiteral("Выделить всё"), true}}));
+    shown.first()->close();
+
+    std::unique_ptr<QMenu> menu(engine.createContextMenu(&pane));
+    triggerCommand(menu.get(), QStringLiteral("Выделить всё"));
+    if (!view->page()->hasSelection()) {
+        ASSERT_TRUE(waitFor(view->page(), &QWebEnginePage::selectionChanged));
+    }
+    menu.reset(engine.createContextMenu(&pane));
+    EXPECT_EQ(commandsOf(menu.get()),
+              (Commands{{QStringLiteral("Копировать"), true}, {QStringLiteral("Выделить всё"), true}}));
+    QApplication::clipboard()->clear();
+    triggerCommand(menu.get(), QStringLiteral("Копировать"));
+    if (QApplication::clipboard()->text().isEmpty()) {
+        ASSERT_TRUE(waitFor(QApplication::clipboard(), &QClipboard::dataChanged));
+    }
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(samples::wordPageText()))
+        << QApplication::clipboard()->text().toStdString();
+
+    ASSERT_TRUE(show(write(QStringLiteral("second.mht"), pageSaying(QStringLiteral("Вторая страница")))));
+    menu.reset(engine.createContextMenu(&pane));
+    EXPECT_EQ(commandsOf(menu.get()), (Commands{{QStringLiteral("Назад"), true},
+                                                {QStringLiteral("Вперёд"), false},
+                                                {QStringLiteral("Копировать"), false},
+                                                {QStringLiteral("Выделить всё"), true}}));
+    triggerCommand(menu.get(), QStringLiteral("Назад"));
+    ASSERT_TRUE(waitFor(view, &QWebEngineView::loadFinished));
+    EXPECT_TRUE(inspect().value(QLatin1String("text")).toString().contains(samples::wordPageText()));
+    menu.reset(engine.createContextMenu(&pane));
+    EXPECT_EQ(commandsOf(menu.get()).mid(0, 2),
+              (Commands{{QStringLiteral("Назад"), false}, {QStringLiteral("Вперёд"), true}}));
 }
 
 } // namespace
