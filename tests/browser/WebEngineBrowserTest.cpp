@@ -440,4 +440,38 @@ TEST_F(WebEngineBrowserTest, TheRightClickMenuIsThePanesOwnInRussian) {
               (Commands{{QStringLiteral("Назад"), false}, {QStringLiteral("Вперёд"), true}}));
 }
 
+// A page whose whole top is one link to target, with a second part of the archive a link may reach.
+QByteArray pageLinkingTo(const QString& target) {
+    MhtDocument document;
+    document.location = QStringLiteral("file:///C:/Lectures/page.htm");
+    document.html = QStringLiteral("<html><body style=\"margin: 0\"><a href=\"%1\" style=\"display: block; "
+                                   "width: 400px; height: 200px\">Дальше</a></body></html>")
+                        .arg(target);
+    MhtResource second;
+    second.location = QStringLiteral("file:///C:/Lectures/second.htm");
+    second.contentType = QStringLiteral("text/html; charset=\"utf-8\"");
+    second.data = QByteArrayLiteral("<html><body><p>Вторая часть</p></body></html>");
+    document.resources.append(second);
+    return composeMht(document);
+}
+
+// A link to another part of the same archive is followed; a link to the web does nothing.
+TEST_F(WebEngineBrowserTest, ALinkIsFollowedInsideTheArchiveOnly) {
+    ASSERT_TRUE(show(write(QStringLiteral("inside.mht"), pageLinkingTo(QStringLiteral("second.htm")))));
+    QWebEngineView* view = engine.view();
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(waitFor(view, &QWebEngineView::loadFinished));
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Вторая часть"));
+
+    CountingServer server;
+    ASSERT_TRUE(show(write(QStringLiteral("outside.mht"),
+                           pageLinkingTo(QString::fromLatin1(server.origin() + "/elsewhere.htm")))));
+    const QUrl shown = view->url();
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    settle(1500);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(view->url(), shown);
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Дальше"));
+}
+
 } // namespace
