@@ -44,7 +44,7 @@ Program::Program(Services& seam)
     try {
         // A damaged table stops the start with its own message before any window reads it.
         Schema::check(Database(databaseFileName));
-        services.setBoxOwner([this]() -> QWidget* {
+        services.setBoxOwnerRule([this]() -> QWidget* {
             Form* active = stack.activeForm();
             return active ? active : stack.main();
         });
@@ -81,7 +81,7 @@ Program::~Program() {
 }
 
 void Program::releaseWindows() {
-    services.setBoxOwner({});
+    services.setBoxOwnerRule({});
     stack.tearDown();
     while (!forms.empty()) {
         forms.pop_back();

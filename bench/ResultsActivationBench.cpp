@@ -3,7 +3,7 @@
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "windows/Unit11.h"
 
 #include <QDate>

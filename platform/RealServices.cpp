@@ -39,20 +39,20 @@ QMessageBox::StandardButton showBox(QWidget* owner, QMessageBox::Icon icon, cons
 } // namespace
 
 void RealServices::messageBox(const QString& text) {
-    showBox(currentBoxOwner(), QMessageBox::Information, text, QMessageBox::Ok);
+    showBox(boxOwner(), QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool RealServices::questionBox(const QString& text) {
-    return showBox(currentBoxOwner(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+    return showBox(boxOwner(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
 void RealServices::errorBox(const QString& text) {
-    showBox(currentBoxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
+    showBox(boxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 QString RealServices::openFileName(const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(currentBoxOwner(), caption, QString(), filter);
+    return QFileDialog::getOpenFileName(boxOwner(), caption, QString(), filter);
 }
 
 std::unique_ptr<BrowserEngine> RealServices::browserEngine(QWidget* pane) {
@@ -65,7 +65,7 @@ std::unique_ptr<WordApplication> RealServices::createWordApplication() {
 
 Services::SaveChoice RealServices::saveFileName(const QString& caption, const QString& suggested,
                                                 const QStringList& filters) {
-    QFileDialog dialog(currentBoxOwner(), caption, suggested, filters.join(QStringLiteral(";;")));
+    QFileDialog dialog(boxOwner(), caption, suggested, filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const auto takeSuffix = [&dialog](const QString& chosenFilter) {
         static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
@@ -84,7 +84,7 @@ void RealServices::printPreview(const QString& title, const std::function<void(Q
     printer.setDocName(title);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    QPrintPreviewDialog preview(&printer, currentBoxOwner());
+    QPrintPreviewDialog preview(&printer, boxOwner());
     preview.setWindowTitle(title);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&paint](QPrinter* pages) { paint(*pages); });

@@ -55,8 +55,9 @@ public:
     // windows as Word outlives the program that drove it. Returns once the user has closed them.
     virtual void waitForOutsideWindows() {}
 
-    // The window every box belongs to: the program's active window at the moment the box shows.
-    void setBoxOwner(std::function<QWidget*()> owner) { boxOwner = std::move(owner); }
+    // The rule that gives the window every box belongs to: the program's active window at the moment
+    // the box shows.
+    void setBoxOwnerRule(std::function<QWidget*()> rule) { boxOwnerRule = std::move(rule); }
     // Shows the boxes that work shows over window instead: for a window that is not one of the
     // program's, such as a page editor's window.
     void showBoxesOver(QWidget* window, const std::function<void()>& work) {
@@ -71,12 +72,12 @@ public:
         ownerOverride = previous;
     }
 
-protected:
-    QWidget* currentBoxOwner() const {
-        return ownerOverride ? ownerOverride : boxOwner ? boxOwner() : nullptr;
+    // The window a box shown now belongs to.
+    QWidget* boxOwner() const {
+        return ownerOverride ? ownerOverride : boxOwnerRule ? boxOwnerRule() : nullptr;
     }
 
 private:
-    std::function<QWidget*()> boxOwner;
+    std::function<QWidget*()> boxOwnerRule;
     QWidget* ownerOverride = nullptr;
 };

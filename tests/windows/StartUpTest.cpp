@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "support/Files.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"

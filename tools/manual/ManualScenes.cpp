@@ -2,8 +2,8 @@
 
 #include "app/Program.h"
 #include "core/Error.h"
-#include "platform/RecordingServices.h"
 #include "platform/browser/BrowserPane.h"
+#include "platform/recording/RecordingServices.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>

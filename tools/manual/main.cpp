@@ -6,9 +6,9 @@
 #include "WorkingDirectory.h"
 #include "app/Program.h"
 #include "core/Error.h"
-#include "platform/RecordingServices.h"
 #include "platform/browser/BrowserEnvironment.h"
 #include "platform/browser/LazyWebEngine.h"
+#include "platform/recording/RecordingServices.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,9 +1,8 @@
-#include "RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 
 #include "core/Error.h"
 #include "platform/browser/BrowserEngine.h"
-#include "platform/word/PageEditorLoader.h"
-#include "platform/word/RecordingWord.h"
+#include "platform/recording/RecordingWord.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -61,8 +60,8 @@ std::unique_ptr<WordApplication> RecordingServices::createWordApplication() {
     if (!wordInstalled) {
         throw Error(QStringLiteral("Word.Application не зарегистрирован."));
     }
-    if (realPageEditor) {
-        return loadPageEditor(*this);
+    if (pageEditor) {
+        return pageEditor(*this);
     }
     return std::make_unique<RecordingWord>(wordCalls);
 }

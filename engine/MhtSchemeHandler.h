@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/browser/ServedArchive.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-class ServedArchive;
-
 // Serves web archives to the engine under the program's own scheme. Each page shown gets a host of
 // its own (larventa://p7/); the page's parts appear under the paths of their Content-Location, so
 // that the page's relative references reach them. The archive is read when the engine first asks
@@ -17,10 +17,7 @@ class ServedArchive;
 // its own archive's parts, never a local file. A plain HTML page (.htm, .html) is served alone.
 class MhtSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
-    struct Part {
-        QByteArray contentType;
-        QByteArray body;
-    };
+    using Part = ServedPart;
 
     static QByteArray scheme();
     // Makes the scheme known to the engine. Must run before the engine's first object exists.

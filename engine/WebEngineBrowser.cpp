@@ -1,8 +1,12 @@
-#include "WebEngineBrowser.h"
+#include "engine/WebEngineBrowser.h"
 
-#include "platform/browser/MhtSchemeHandler.h"
+#include "engine/ArchivePage.h"
+#include "engine/MhtSchemeHandler.h"
+#include "platform/EngineEntryPoints.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,17 +42,44 @@ QWebEngineView* WebEngineBrowser::view() const {
 }
 
 void WebEngineBrowser::createView() {
+    // The handler, and with it the profile's request filter, is in place before the view's first page.
+    MhtSchemeHandler::installed();
     webView = new QWebEngineView(pane);
-    QWebEngineSettings* settings = webView->page()->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    webView->setPage(new ArchivePage(webView));
     if (!pane->layout()) {
         auto* layout = new QVBoxLayout(pane);
         layout->setContentsMargins(0, 0, 0, 0);
     }
     pane->layout()->addWidget(webView);
+    webView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(webView, &QWidget::customContextMenuRequested, &viewWatch, [this](const QPoint& at) {
+        QMenu* menu = createContextMenu(webView);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(webView->mapToGlobal(at));
+    });
     QObject::connect(webView, &QWebEngineView::loadFinished, &viewWatch, [this] { pageLoaded(); });
+}
+
+QMenu* WebEngineBrowser::createContextMenu(QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    QWebEnginePage* page = webView->page();
+    const auto add = [&](const QString& text, QWebEnginePage::WebAction action, const QKeySequence& keys,
+                         bool enabled) {
+        QAction* item = menu->addAction(text);
+        item->setShortcut(keys);
+        item->setEnabled(enabled);
+        QObject::connect(item, &QAction::triggered, page, [page, action] { page->triggerAction(action); });
+    };
+    const QWebEngineHistory* history = webView->history();
+    if (history->canGoBack() || history->canGoForward()) {
+        add(QStringLiteral("Назад"), QWebEnginePage::Back, QKeySequence::Back, history->canGoBack());
+        add(QStringLiteral("Вперёд"), QWebEnginePage::Forward, QKeySequence::Forward,
+            history->canGoForward());
+        menu->addSeparator();
+    }
+    add(QStringLiteral("Копировать"), QWebEnginePage::Copy, QKeySequence::Copy, page->hasSelection());
+    add(QStringLiteral("Выделить всё"), QWebEnginePage::SelectAll, QKeySequence::SelectAll, true);
+    return menu;
 }
 
 void WebEngineBrowser::pageLoaded() {

@@ -1,8 +1,8 @@
-#include "PageDocument.h"
+#include "engine/PageDocument.h"
 
 #include "core/Error.h"
+#include "engine/MhtSchemeHandler.h"
 #include "platform/browser/MhtArchive.h"
-#include "platform/browser/MhtSchemeHandler.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -116,6 +116,15 @@ void PageDocument::replaceNewPageText(const QStringList& paragraphs) {
     if (!edited)
         throw Error(error);
     archive = *edited;
+}
+
+void PageDocument::followFile(const QString& path) {
+    filePath = QFileInfo(path).absoluteFilePath();
+}
+
+void PageDocument::forgetFile() {
+    shownName = name();
+    filePath.clear();
 }
 
 QString PageDocument::name() const {

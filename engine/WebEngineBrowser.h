@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 class MhtSchemeHandler;
+class QMenu;
 class QWebEngineView;
 class QWidget;
 
@@ -28,6 +29,10 @@ public:
     // The view inside the pane; nullptr until the first navigate().
     QWebEngineView* view() const;
 
+    // The pane's own right-click menu, in place of the engine's web browser commands: Копировать and
+    // Выделить всё, and Назад and Вперёд when the pane has been to more than one page. Owned by parent.
+    QMenu* createContextMenu(QWidget* parent) const;
+
 private:
     void createView();
     // Once a page has loaded: drops the hosts this view was sent to that neither its history nor the
@@ -44,8 +49,3 @@ private:
     // The view's signals reach this engine only while it lives; the view, the pane's child, may outlive it.
     QObject viewWatch;
 };
-
-// The entry point of the engine's library, which the program loads at the first navigation so that
-// start-up never pays for the engine. Registers the program's URL scheme before the first engine
-// object exists.
-extern "C" Q_DECL_EXPORT BrowserEngine* larventaCreateWebEngineBrowser(QWidget* pane);

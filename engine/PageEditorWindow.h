@@ -15,9 +15,11 @@ class QLabel;
 class QWebEngineView;
 
 // One page open in the page editor: a window of its own with the page in Qt WebEngine's editing mode,
-// a toolbar, and a status line that says where the page was saved. The page's own scripts stay off;
-// the editor's script runs in the application's script world. The window asks before it closes with
-// changes unsaved and deletes itself once closed.
+// its actions in a menu and a toolbar, and a status line that says where the page was saved. The
+// page's own scripts stay off; the editor's script runs in the application's script world. The window
+// asks before it closes with changes unsaved and deletes itself once closed. What the automation does
+// to it, waiting until each operation is done, is PageEditorAutomation's; the dialogs it asks through
+// are PageEditorDialogs'.
 class PageEditorWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -26,9 +28,7 @@ public:
     PageEditorWindow(PageEditorSession& session, std::unique_ptr<PageDocument> document, bool newPage);
     ~PageEditorWindow() override;
 
-    // The automation's operations. Each is done when it returns, and throws an Error when it fails.
-    void typeText(const QString& text);
-    void saveAs(const QString& path);
+    // Throws an Error for a percentage out of bounds.
     void setZoomPercentage(int percentage);
 
     // Ctrl+S: saves the page where it was saved last, asking for a file the first time. Says where in
@@ -39,6 +39,11 @@ public:
     void insertTable(int rows, int columns);
     // Closes without the question, dropping what is unsaved.
     void discard();
+    // The page's file was renamed: the window saves there from now on and shows the new name.
+    void fileMoved(const QString& path);
+    // The page's file is gone with its lecture: the window closes, asking first when changes are
+    // unsaved; kept open, it saves only where the user then chooses.
+    void fileRemoved();
 
     Stage stage() const { return currentStage; }
     QWebEngineView* view() const { return webView; }
@@ -47,6 +52,22 @@ public:
     int zoomPercentage() const;
     // The last state the page reported: bold, italic, underline, undo, redo, block, changes.
     QVariantMap editingState() const { return lastState; }
+    // The name the window shows for its page.
+    QString pageName() const;
+
+    // For the automation, which waits on what these start.
+    bool isNew() const { return isNewPage; }
+    EditedPage* page() const { return webPage; }
+    void startLoading();
+    void applyState(const QVariant& state);
+    // Text typed before the engine has the page goes into the page it will be given.
+    void typeIntoUnshownPage(const QString& text);
+    // Writes the page, as the engine gave it (page, the editor script's answer), to path; throws an
+    // Error, leaving the file as it was, when it cannot.
+    void writeTo(const QString& path, const QVariant& page);
+    // Writes the page as it was given to the engine: before the engine has shown it nobody can have
+    // edited it.
+    void writeUnshown(const QString& path);
 
 Q_SIGNALS:
     // The page is loaded and editable.
@@ -68,17 +89,13 @@ private:
     void createStatusBar();
     void connectEditing();
 
-    void startLoading();
     void loadFinished(bool ok);
     void reported(const QString& kind, int changes);
     void refreshState();
-    void applyState(const QVariant& state);
     void renderProcessGone();
 
-    void waitUntilLoaded();
     void command(const QString& name, const QString& value = {});
 
-    void writeTo(const QString& path, const QVariant& page);
     void askPictureFile();
     void zoomIn();
     void zoomOut();
@@ -95,6 +112,8 @@ private:
     std::unique_ptr<PageDocument> document;
     bool isNewPage;
     Stage currentStage = Stage::Waiting;
+    // The page asked for has loaded since the last startLoading().
+    bool pageLoaded = false;
     QWebEngineView* webView = nullptr;
     EditedPage* webPage = nullptr;
     // The text typed into a new page before the engine has it, one entry per paragraph.

@@ -1,28 +1,16 @@
-#include "MhtSchemeHandler.h"
+#include "platform/browser/ServedArchive.h"
 
+#include "core/CodePage.h"
 #include "platform/browser/MhtArchive.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QStringDecoder>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
+#include <QUrl>
 #include <algorithm>
 
 namespace {
-
-using ServedPart = MhtSchemeHandler::Part;
-
-QString pathKey(const QString& path) {
-    // Word archives come from Windows, where C:/Page_files/Image001.png and c:/page_files/image001.png
-    // name one file.
-    return path.toLower();
-}
 
 // The text with every match of the pattern replaced by what the replacement gives for it.
 template<typename Replacement>
@@ -66,7 +54,7 @@ QByteArray servedContentType(const QString& archived, const QByteArray& body) {
         // Without a label the engine would take the page's charset, which is served as UTF-8.
         QStringDecoder utf8(QStringDecoder::Utf8);
         utf8.decode(body);
-        charset = utf8.hasError() ? QByteArrayLiteral("windows-1251") : QByteArrayLiteral("utf-8");
+        charset = utf8.hasError() ? QByteArray(codepage::windows1251) : QByteArrayLiteral("utf-8");
     }
     return charset.isEmpty() ? type : type + "; charset=" + charset;
 }
@@ -98,36 +86,14 @@ QString alternatives(QStringList texts) {
 
 } // namespace
 
-// One archive as the engine is served it: the page under its own path, each part under the path of
-// its location. The page's and style sheets' absolute and cid: references are turned into
-// host-relative references to those paths; relative references need nothing.
-class ServedArchive {
-public:
-    static std::shared_ptr<const ServedArchive> fromFile(const QString& path);
-    static std::shared_ptr<const ServedArchive> fromBytes(const QByteArray& bytes, const QString& path);
+QString ServedArchive::pathKey(const QString& path) {
+    return path.toLower();
+}
 
-    // The served text with the served references turned back into the archive's own.
-    QString archived(const QString& text) const;
-
-    // Empty for the page that says the archive could not be opened.
-    QString pagePath;
-    QHash<QString, ServedPart> parts;
-    ServedPart failurePage;
-
-private:
-    void addDocument(const MhtDocument& document);
-    // The page alone: the files beside it are not the page's to reach.
-    void addPlainPage(const QString& fileName, const QByteArray& bytes);
-    QString rewritten(const QString& text) const;
-    QByteArray rewrittenBytes(const QByteArray& bytes) const;
-    void fail(const QString& path, const QString& reason);
-
-    QRegularExpression references;
-    QHash<QString, QString> replacements;
-    // Each served reference and the archive's own reference it stands for.
-    QHash<QString, QString> originals;
-    QRegularExpression servedReferences;
-};
+const ServedPart* ServedArchive::find(const QString& path) const {
+    const auto found = parts.constFind(pathKey(path));
+    return found == parts.constEnd() ? nullptr : &found.value();
+}
 
 void ServedArchive::fail(const QString& path, const QString& reason) {
     failurePage = {QByteArrayLiteral("text/html; charset=utf-8"), errorPage(path, reason)};
@@ -249,154 +215,4 @@ QString ServedArchive::archived(const QString& text) const {
 QByteArray ServedArchive::rewrittenBytes(const QByteArray& bytes) const {
     // Read byte for byte, the references are rewritten whatever the charset, and every other byte kept.
     return rewritten(QString::fromLatin1(bytes)).toLatin1();
-}
-
-QByteArray MhtSchemeHandler::scheme() {
-    return QByteArrayLiteral("larventa");
-}
-
-void MhtSchemeHandler::registerScheme() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    QWebEngineUrlScheme served(scheme());
-    // A host, so that a page's relative and host-relative references resolve inside its archive.
-    served.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Not LocalAccessAllowed: a page is a file from outside the program, and must not show the user's
-    // files as its pictures or frames. Its own parts, a Word archive's file:///C:/ ones among them,
-    // are served under this scheme.
-    served.setFlags(QWebEngineUrlScheme::SecureScheme);
-    QWebEngineUrlScheme::registerScheme(served);
-}
-
-namespace {
-// The profile owns the handler, so it goes away with the engine, whatever outlives it.
-QPointer<MhtSchemeHandler>& theHandler() {
-    static QPointer<MhtSchemeHandler> handler;
-    return handler;
-}
-} // namespace
-
-MhtSchemeHandler* MhtSchemeHandler::existing() {
-    return theHandler();
-}
-
-MhtSchemeHandler* MhtSchemeHandler::installed() {
-    QPointer<MhtSchemeHandler>& handler = theHandler();
-    if (!handler) {
-        QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-        handler = new MhtSchemeHandler(profile);
-        profile->installUrlSchemeHandler(scheme(), handler);
-    }
-    return handler;
-}
-
-MhtSchemeHandler::MhtSchemeHandler(QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent) {}
-
-MhtSchemeHandler::~MhtSchemeHandler() = default;
-
-QString MhtSchemeHandler::serve(const QString& path) {
-    const QString host = QStringLiteral("p%1").arg(++lastHost);
-    entries.insert(host, {path, std::nullopt, nullptr, {}});
-    return host;
-}
-
-QUrl MhtSchemeHandler::address(const QString& host) const {
-    QUrl url;
-    url.setScheme(QString::fromLatin1(scheme()));
-    url.setHost(host);
-    url.setPath(QStringLiteral("/"));
-    return url;
-}
-
-QString MhtSchemeHandler::serveArchive(const QByteArray& archive, const QString& path) {
-    const QString host = QStringLiteral("p%1").arg(++lastHost);
-    entries.insert(host, {path, archive, nullptr, {}});
-    return host;
-}
-
-void MhtSchemeHandler::release(const QString& host) {
-    if (const auto entry = entries.find(host); entry != entries.end())
-        entry->archive.reset();
-}
-
-void MhtSchemeHandler::drop(const QString& host) {
-    entries.remove(host);
-}
-
-const ServedArchive& MhtSchemeHandler::archiveOf(Entry& entry) {
-    if (!entry.archive)
-        entry.archive = entry.bytes ? ServedArchive::fromBytes(*entry.bytes, entry.path)
-                                    : ServedArchive::fromFile(entry.path);
-    return *entry.archive;
-}
-
-const MhtSchemeHandler::Part* MhtSchemeHandler::find(Entry& entry, const QString& path) {
-    const ServedArchive& archive = archiveOf(entry);
-    if (const auto found = archive.parts.constFind(pathKey(path)); found != archive.parts.constEnd())
-        return &found.value();
-    if (const auto added = entry.addedParts.constFind(pathKey(path)); added != entry.addedParts.constEnd())
-        return &added.value();
-    return nullptr;
-}
-
-QString MhtSchemeHandler::addPart(const QString& host, const QString& reference, const Part& part) {
-    const auto entry = entries.find(host);
-    if (entry == entries.end())
-        return {};
-    QUrl page;
-    page.setPath(archiveOf(*entry).pagePath, QUrl::DecodedMode);
-    const QString path = page.resolved(QUrl(reference)).path(QUrl::FullyDecoded);
-    entry->addedParts.insert(pathKey(path), part);
-    return path;
-}
-
-std::optional<MhtSchemeHandler::Part> MhtSchemeHandler::part(const QUrl& url) {
-    const auto entry = entries.find(url.host());
-    if (url.scheme() != QString::fromLatin1(scheme()) || entry == entries.end())
-        return std::nullopt;
-    if (const Part* found = find(*entry, url.path(QUrl::FullyDecoded)))
-        return *found;
-    return std::nullopt;
-}
-
-QString MhtSchemeHandler::archivedReferences(const QString& host, const QString& html) {
-    const auto entry = entries.find(host);
-    return entry == entries.end() ? html : archiveOf(*entry).archived(html);
-}
-
-void MhtSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
-    const QUrl url = job->requestUrl();
-    const auto entry = entries.find(url.host());
-    if (entry == entries.end() || job->requestMethod() != "GET") {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    const ServedArchive& archive = archiveOf(*entry);
-
-    const QString path = url.path(QUrl::FullyDecoded);
-    const ServedPart* part = nullptr;
-    if (path.isEmpty() || path == QLatin1String("/")) {
-        if (!archive.pagePath.isEmpty()) {
-            // The page moves to its own path, against which its relative references resolve.
-            QUrl page = url;
-            page.setPath(archive.pagePath, QUrl::DecodedMode);
-            job->redirect(page);
-            return;
-        }
-        part = &archive.failurePage;
-    } else {
-        part = find(*entry, path);
-    }
-    if (!part) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    // The job reads the buffer after this returns; parented to the job, it lives as long as the job.
-    auto* buffer = new QBuffer(job);
-    buffer->setData(part->body);
-    buffer->open(QIODevice::ReadOnly);
-    job->reply(part->contentType, buffer);
 }

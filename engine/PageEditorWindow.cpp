@@ -1,27 +1,22 @@
-#include "PageEditorWindow.h"
+#include "engine/PageEditorWindow.h"
 
-#include "EditedPage.h"
-#include "PageDocument.h"
-#include "PageEditor.h"
 #include "core/Error.h"
+#include "core/HandlerGuard.h"
+#include "engine/EditedPage.h"
+#include "engine/PageDocument.h"
+#include "engine/PageEditor.h"
+#include "engine/PageEditorDialogs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -30,8 +25,6 @@
 
 namespace {
 
-// Generous: the first page also starts the engine's processes.
-constexpr int loadTimeout = 60000;
 // A picture wider than this goes in scaled down to it, as a page of text is about as wide.
 constexpr int widestPicture = 640;
 constexpr int smallestZoom = 25;
@@ -279,6 +272,10 @@ void PageEditorWindow::connectEditing() {
     });
 }
 
+QString PageEditorWindow::pageName() const {
+    return document->name();
+}
+
 QString PageEditorWindow::documentPath() const {
     return document->path();
 }
@@ -293,12 +290,18 @@ int PageEditorWindow::zoomPercentage() const {
 
 void PageEditorWindow::startLoading() {
     currentStage = Stage::Loading;
+    pageLoaded = false;
     webPage->open(document->serve());
 }
 
 void PageEditorWindow::loadFinished(bool ok) {
     if (currentStage != Stage::Loading)
         return;
+    // A navigation the page asked for and was refused (a refresh to the web) ends as a failed load
+    // of its own; the page already loaded is still there to edit.
+    if (!ok && pageLoaded)
+        return;
+    pageLoaded = pageLoaded || ok;
     if (!ok) {
         currentStage = Stage::Failed;
         statusLabel->setText(QStringLiteral("Страницу не удалось показать."));
@@ -368,25 +371,6 @@ void PageEditorWindow::renderProcessGone() {
     startLoading();
 }
 
-void PageEditorWindow::waitUntilLoaded() {
-    if (currentStage == Stage::Waiting)
-        startLoading();
-    if (currentStage == Stage::Loading) {
-        QEventLoop loop;
-        connect(this, &PageEditorWindow::ready, &loop, &QEventLoop::quit);
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-            if (currentStage != Stage::Loading)
-                loop.quit();
-        });
-        poll.start(100);
-        QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (currentStage != Stage::Ready)
-        throw Error(QStringLiteral("Редактор страниц не смог показать страницу «%1».").arg(document->name()));
-}
-
 void PageEditorWindow::command(const QString& name, const QString& value) {
     if (currentStage != Stage::Ready)
         return;
@@ -394,29 +378,18 @@ void PageEditorWindow::command(const QString& name, const QString& value) {
                   [this](const QVariant& state) { applyState(state); });
 }
 
-void PageEditorWindow::typeText(const QString& text) {
-    if (currentStage == Stage::Waiting && isNewPage) {
-        // The engine does not have the page yet: the text goes into the page it will be given.
-        const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-        if (newParagraphs.isEmpty())
-            newParagraphs.append(QString());
-        newParagraphs.last() += lines.first();
-        newParagraphs += lines.mid(1);
-        document->replaceNewPageText(newParagraphs);
-        modelChanged = true;
-        updateCaption();
-        return;
-    }
-    waitUntilLoaded();
-    applyState(webPage->callAndWait(QStringLiteral("typeText"), {text}));
+void PageEditorWindow::typeIntoUnshownPage(const QString& text) {
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (newParagraphs.isEmpty())
+        newParagraphs.append(QString());
+    newParagraphs.last() += lines.first();
+    newParagraphs += lines.mid(1);
+    document->replaceNewPageText(newParagraphs);
+    modelChanged = true;
+    updateCaption();
 }
 
-void PageEditorWindow::saveAs(const QString& path) {
-    if (currentStage == Stage::Ready) {
-        writeTo(path, webPage->callAndWait(QStringLiteral("page")));
-        return;
-    }
-    // Until the engine has shown the page nobody can have edited it: the page is what it was given.
+void PageEditorWindow::writeUnshown(const QString& path) {
     document->save(path, std::nullopt);
     modelChanged = false;
     updateCaption();
@@ -436,17 +409,12 @@ void PageEditorWindow::setZoomPercentage(int percentage) {
 void PageEditorWindow::save() {
     QString path = document->path();
     if (path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Сохранить страницу"),
-            QDir(session.fileOpenDirectory()).filePath(document->name() + QStringLiteral(".mht")),
-            QStringLiteral("Веб-архив (*.mht *.mhtml)"));
+        path = askPageFile(this, QDir(session.fileOpenDirectory()).filePath(document->name()));
         if (path.isEmpty())
             return;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".mht");
     }
     if (currentStage != Stage::Ready) {
-        saveAs(path);
+        writeUnshown(path);
         return;
     }
     webPage->call(QStringLiteral("page"), {},
@@ -496,47 +464,33 @@ void PageEditorWindow::insertTable(int rows, int columns) {
 }
 
 void PageEditorWindow::askPictureFile() {
-    static QString lastDirectory = QDir::homePath();
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Вставить рисунок"), lastDirectory,
-        QStringLiteral("Рисунки (*.png *.jpg *.jpeg *.gif *.bmp);;Все файлы (*)"));
+    const QString file = askPictureFileName(this);
     webView->setFocus();
-    if (file.isEmpty())
-        return;
-    lastDirectory = QFileInfo(file).absolutePath();
-    insertPicture(file);
+    if (!file.isEmpty())
+        insertPicture(file);
 }
 
 void PageEditorWindow::askTableSize() {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Вставить таблицу"));
-    auto* layout = new QFormLayout(&dialog);
-    auto* rows = new QSpinBox(&dialog);
-    rows->setRange(1, 100);
-    rows->setValue(3);
-    rows->setAccessibleName(QStringLiteral("Строк"));
-    auto* columns = new QSpinBox(&dialog);
-    columns->setRange(1, 20);
-    columns->setValue(3);
-    columns->setAccessibleName(QStringLiteral("Столбцов"));
-    auto* rowsLabel = new QLabel(QStringLiteral("&Строк:"), &dialog);
-    rowsLabel->setBuddy(rows);
-    auto* columnsLabel = new QLabel(QStringLiteral("С&толбцов:"), &dialog);
-    columnsLabel->setBuddy(columns);
-    layout->addRow(rowsLabel, rows);
-    layout->addRow(columnsLabel, columns);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Вставить"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    for (QAbstractButton* button : buttons->buttons())
-        button->setAccessibleName(button->text());
-    layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    dialog.setMinimumWidth(320);
-    if (dialog.exec() == QDialog::Accepted)
-        insertTable(rows->value(), columns->value());
+    const std::optional<TableSize> size = askTableSizeOf(this);
     webView->setFocus();
+    if (size)
+        insertTable(size->rows, size->columns);
+}
+
+void PageEditorWindow::fileMoved(const QString& path) {
+    document->followFile(path);
+    updateCaption();
+    statusLabel->setText(QStringLiteral("Лекция перенумерована: страница теперь сохраняется в %1")
+                             .arg(QDir::toNativeSeparators(path)));
+}
+
+void PageEditorWindow::fileRemoved() {
+    document->forgetFile();
+    updateCaption();
+    statusLabel->setText(
+        QStringLiteral("Лекция этой страницы удалена: страница не сохранена ни в одном файле."));
+    // After the deletion's handler has finished: the question is the window's own.
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void PageEditorWindow::discard() {
@@ -612,13 +566,7 @@ void PageEditorWindow::updateCaption() {
 }
 
 void PageEditorWindow::guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const Error& error) {
-        showError(error.message());
-    } catch (const std::exception& error) {
-        showError(QString::fromUtf8(error.what()));
-    }
+    runGuarded(work, [this](const QString& message) { showError(message); });
 }
 
 void PageEditorWindow::showError(const QString& message) {

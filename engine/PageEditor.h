@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EngineEntryPoints.h"
 #include "platform/word/PageEditorHooks.h"
 #include "platform/word/WordAutomation.h"
 
@@ -7,8 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <memory>
-#include <vector>
 
 class PageEditorWindow;
 
@@ -40,6 +39,10 @@ public:
     void activated(PageEditorWindow* window);
     void left(PageEditorWindow* window);
 
+    // Every window that holds the file from follows it to to; with to empty, the file is gone with its
+    // lecture and the window closes.
+    void followFile(const QString& from, const QString& to);
+
     // Returns once the user has closed every window shown. Windows never shown are closed unsaved.
     void waitUntilClosed();
 
@@ -52,35 +55,3 @@ private:
     bool visible = false;
     int untitled = 0;
 };
-
-// The automation object over the session (W1..W12). A "get" hands out an object bound to the document
-// active at that moment, as the automation's objects are.
-class PageEditorApplication : public WordApplication {
-public:
-    explicit PageEditorApplication(const PageEditorHooks& hooks);
-    ~PageEditorApplication() override;
-
-    void setVisible(bool visible) override;
-    WordDocuments& documents() override;
-    WordSelection& selection() override;
-    void changeFileOpenDirectory(const QString& directory) override;
-    WordDocument& activeDocument() override;
-    WordZoom& activeWindowZoom() override;
-
-private:
-    class HandedOut;
-    class Documents;
-    class Selection;
-    class Document;
-    class Zoom;
-
-    PageEditorWindow* requireActiveWindow() const;
-    template<typename Object, typename... Arguments> Object& handOut(Arguments&&... arguments);
-
-    PageEditorSession& session;
-    std::vector<std::unique_ptr<HandedOut>> handedOut;
-};
-
-// The library's entry points; see PageEditorHooks.h.
-extern "C" Q_DECL_EXPORT WordApplication* larventaCreatePageEditor(const PageEditorHooks& hooks);
-extern "C" Q_DECL_EXPORT void larventaWaitForPageEditors();

@@ -34,6 +34,12 @@ public:
     // Empty for a page never saved.
     QString path() const { return filePath; }
 
+    // The file the page is saved in moved to path, as its lecture moved in the list.
+    void followFile(const QString& path);
+    // The file is gone with its lecture: the page is saved nowhere until it is given a file anew, and
+    // keeps the name it was shown under.
+    void forgetFile();
+
     // Replaces a new page's text before the engine has been given it.
     void replaceNewPageText(const QStringList& paragraphs);
 

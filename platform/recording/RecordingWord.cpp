@@ -1,4 +1,4 @@
-#include "RecordingWord.h"
+#include "platform/recording/RecordingWord.h"
 
 RecordingWord::RecordingWord(QStringList& calls)
     : log(calls) {

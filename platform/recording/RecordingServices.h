@@ -46,8 +46,6 @@ public:
     // The paths the next file dialogs give, in order, opening or saving; a dialog with none left is
     // cancelled.
     void setNextFileName(const QString& path) { saveChoices.push_back({path, QString()}); }
-    // The window a box would have belonged to, for tests of the owner rule.
-    QWidget* boxOwner() const { return currentBoxOwner(); }
 
     QStringList messages;
     QStringList questions;
@@ -67,9 +65,10 @@ public:
     // One line per word processor operation; see RecordingWord.
     QStringList wordCalls;
     bool wordInstalled = true;
-    // The word processor is the real page editor instead of the recording one; its questions and
-    // errors are noted like every other box.
-    bool realPageEditor = false;
+    // Makes the word processor instead of the recording one: a test that drives the real page editor
+    // gives loadPageEditor (platform/word/PageEditorLoader.h), whose questions and errors are then
+    // noted like every other box.
+    std::function<std::unique_ptr<WordApplication>(Services&)> pageEditor;
     QDate date = QDate(2026, 12, 20);
     quint64 ticks = 1;
 

@@ -1,7 +1,8 @@
-#include "EditedPage.h"
+#include "engine/EditedPage.h"
 
 #include "core/Error.h"
-#include "platform/browser/MhtSchemeHandler.h"
+#include "engine/ArchivePage.h"
+#include "engine/MhtSchemeHandler.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <memory>
 
 namespace {
@@ -27,27 +27,13 @@ const QString& editorScript() {
     return script;
 }
 
-// A file:/// picture pasted from elsewhere stays out of the page.
-class LocalFileBlocker : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (info.requestUrl().isLocalFile())
-            info.block(true);
-    }
-};
-
 } // namespace
 
 EditedPage::EditedPage(QObject* parent)
     : QWebEnginePage(parent) {
-    QWebEngineSettings* options = settings();
-    options->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    options->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    options->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    options->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    options->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    setUrlRequestInterceptor(new LocalFileBlocker(this));
+    // A file:/// picture pasted from elsewhere stays out of the page, as does anything from the network:
+    // the profile's filter lets only the program's own scheme through (ArchivePage.h).
+    restrictToArchive(settings());
 }
 
 void EditedPage::open(const QUrl& address) {

@@ -1,82 +1,64 @@
-#include "PageEditor.h"
+#include "engine/PageEditorAutomation.h"
 
-#include "PageDocument.h"
-#include "PageEditorWindow.h"
 #include "core/Error.h"
-#include "platform/browser/MhtSchemeHandler.h"
+#include "engine/EditedPage.h"
+#include "engine/MhtSchemeHandler.h"
+#include "engine/PageDocument.h"
+#include "engine/PageEditor.h"
+#include "engine/PageEditorWindow.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
-PageEditorSession& PageEditorSession::instance() {
-    static PageEditorSession session;
-    return session;
-}
+namespace {
 
-QList<PageEditorWindow*> PageEditorSession::windows() const {
-    QList<PageEditorWindow*> list;
-    for (const QPointer<PageEditorWindow>& window : open)
-        if (window)
-            list.append(window);
-    return list;
-}
+// Generous: the first page also starts the engine's processes.
+constexpr int loadTimeout = 60000;
 
-PageEditorWindow* PageEditorSession::activeWindow() const {
-    const QList<PageEditorWindow*> list = windows();
-    return list.isEmpty() ? nullptr : list.first();
-}
+using Stage = PageEditorWindow::Stage;
 
-QString PageEditorSession::nextUntitledName() {
-    return QStringLiteral("Документ%1").arg(++untitled);
-}
-
-void PageEditorSession::setVisible(bool show) {
-    visible = show;
-    for (PageEditorWindow* window : windows())
-        window->setVisible(show);
-}
-
-void PageEditorSession::setFileOpenDirectory(const QString& path) {
-    directory = path;
-}
-
-QString PageEditorSession::fileOpenDirectory() const {
-    return directory.isEmpty() ? QDir::currentPath() : directory;
-}
-
-void PageEditorSession::entered(PageEditorWindow* window) {
-    open.prepend(window);
-}
-
-void PageEditorSession::activated(PageEditorWindow* window) {
-    open.removeAll(window);
-    open.prepend(window);
-}
-
-void PageEditorSession::left(PageEditorWindow* window) {
-    open.removeAll(window);
-    open.removeAll(nullptr);
-    if (open.isEmpty())
-        Q_EMIT lastWindowLeft();
-}
-
-void PageEditorSession::waitUntilClosed() {
-    for (PageEditorWindow* window : windows())
-        if (!window->isVisible())
-            window->discard();
-    // Deleted here: a loop of its own would not delete what was closed outside it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!windows().isEmpty()) {
+// The automation's operations on one window: each is done when it returns, and throws an Error when
+// it fails. The user's input waits meanwhile, as it waits while Word runs a macro.
+void waitUntilLoaded(PageEditorWindow& window) {
+    if (window.stage() == Stage::Waiting)
+        window.startLoading();
+    if (window.stage() == Stage::Loading) {
         QEventLoop loop;
-        connect(this, &PageEditorSession::lastWindowLeft, &loop, &QEventLoop::quit);
-        loop.exec();
+        QObject::connect(&window, &PageEditorWindow::ready, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&window, &loop] {
+            if (window.stage() != Stage::Loading)
+                loop.quit();
+        });
+        poll.start(100);
+        QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    // A window closed last is deleted later; its engine must be gone before the application is.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (window.stage() != Stage::Ready)
+        throw Error(
+            QStringLiteral("Редактор страниц не смог показать страницу «%1».").arg(window.pageName()));
 }
+
+void typeInto(PageEditorWindow& window, const QString& text) {
+    if (window.stage() == Stage::Waiting && window.isNew()) {
+        window.typeIntoUnshownPage(text);
+        return;
+    }
+    waitUntilLoaded(window);
+    window.applyState(window.page()->callAndWait(QStringLiteral("typeText"), {text}));
+}
+
+void saveWindow(PageEditorWindow& window, const QString& path) {
+    if (window.stage() == Stage::Ready)
+        window.writeTo(path, window.page()->callAndWait(QStringLiteral("page")));
+    else
+        window.writeUnshown(path);
+}
+
+} // namespace
 
 class PageEditorApplication::HandedOut {
 public:
@@ -118,7 +100,7 @@ public:
     void typeText(const QString& text) override {
         if (!window)
             throw Error(QStringLiteral("Окно страницы уже закрыто."));
-        window->typeText(text);
+        typeInto(*window, text);
     }
 
 private:
@@ -142,7 +124,7 @@ public:
         QString path = QDir(session.fileOpenDirectory()).filePath(name);
         if (QFileInfo(name).suffix().isEmpty())
             path += QStringLiteral(".mht");
-        window->saveAs(path);
+        saveWindow(*window, path);
     }
 
 private:
@@ -212,13 +194,4 @@ WordDocument& PageEditorApplication::activeDocument() {
 
 WordZoom& PageEditorApplication::activeWindowZoom() {
     return handOut<Zoom>(requireActiveWindow());
-}
-
-WordApplication* larventaCreatePageEditor(const PageEditorHooks& hooks) {
-    MhtSchemeHandler::registerScheme();
-    return new PageEditorApplication(hooks);
-}
-
-void larventaWaitForPageEditors() {
-    PageEditorSession::instance().waitUntilClosed();
 }
