@@ -8,9 +8,10 @@ set -eu
 packages="
 cmake ninja-build g++ pkg-config
 qt6-base-dev qt6-base-private-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins libgl-dev qt6-translations-l10n
-libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev
+libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev libxlsxwriter-dev
 librsvg2-bin desktop-file-utils
 libgtest-dev libbenchmark-dev libqt6sql6-sqlite
+python3-openpyxl poppler-utils
 clang libclang-rt-14-dev
 fonts-dejavu-core fonts-liberation2
 xvfb xauth openbox x11-utils
