@@ -2,10 +2,13 @@
 // usage.txt, which --help shows.
 #include "Accounts.h"
 #include "Backup.h"
+#include "ItemReport.h"
 #include "JetImport.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
+#include "course/AnswerCheck.h"
 #include "data/Database.h"
+#include "platform/os/ShortDate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -113,6 +116,70 @@ int passwd(const QString& directory, const QString& login) {
     return 0;
 }
 
+// --- Item analysis and the answer check: analyse and check ---------------------------------------
+
+void noteRefused(const AttemptSet& results) {
+    for (const RefusedFile& file : results.refused) {
+        std::cerr << "Пропущен файл " << file.fileName.toStdString() << ": " << file.reason.toStdString()
+                  << std::endl;
+    }
+}
+
+// --from and --to as DD.MM.YYYY; an empty option is no bound.
+QDate boundDate(const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QDate date = os::shortDateFromText(text);
+    if (!date.isValid()) {
+        throw Error(QStringLiteral("дата «%1» не в виде ДД.ММ.ГГГГ.").arg(text));
+    }
+    return date;
+}
+
+int analyse(const QString& directory, const AttemptSelection& selection, bool csv) {
+    const ItemReport::Course course = ItemReport::read(directory);
+    noteRefused(course.results);
+    const ItemAnalysis::Analysis analysis =
+        ItemAnalysis::analyse(Attempts::select(course.results.attempts, selection), course.bank);
+    if (csv) {
+        std::cout << ItemReport::csvTable(analysis).toStdString() << std::flush;
+        return 0;
+    }
+    const ItemAnalysis::Summary& summary = analysis.summary;
+    say(QStringLiteral("Попыток: %1; средний балл %2; медиана %3; стандартное отклонение (выборочное) %4")
+            .arg(summary.attempts)
+            .arg(summary.mean, 0, 'f', 2)
+            .arg(summary.median, 0, 'f', 1)
+            .arg(summary.standardDeviation ? QString::number(*summary.standardDeviation, 'f', 2)
+                                           : QStringLiteral("—")));
+    say(QStringLiteral("Оценки: «5» %1, «4» %2, «3» %3, «2» %4")
+            .arg(summary.grades[0])
+            .arg(summary.grades[1])
+            .arg(summary.grades[2])
+            .arg(summary.grades[3]));
+    std::cout << '\n' << ItemReport::alignedTable(analysis).toStdString() << std::flush;
+    return 0;
+}
+
+int check(const QString& directory) {
+    const ItemReport::Course course = ItemReport::read(directory);
+    noteRefused(course.results);
+    const std::vector<AnswerCheck::Finding> findings =
+        AnswerCheck::check(course.results.attempts, course.bank);
+    for (const AnswerCheck::Finding& finding : findings) {
+        say(AnswerCheck::describe(finding));
+    }
+    if (findings.empty()) {
+        std::cerr << "Оценки всех файлов совпадают с их ответами." << std::endl;
+        return 0;
+    }
+    std::cerr << AnswerCheck::caveat().toStdString() << std::endl;
+    return 1;
+}
+
+// --- end of analyse and check ------------------------------------------------------------------------
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,13 +190,22 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("create, backup, passwd или import"));
+                                 QStringLiteral("create, backup, passwd, import, analyse или check"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("login"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Добавить учебный курс для примера (create)."));
     parser.addOption(admin);
     parser.addOption(demo);
+    // analyse
+    const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("Только группа (analyse)."),
+                                   QStringLiteral("группа"));
+    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("С даты ДД.ММ.ГГГГ (analyse)."),
+                                  QStringLiteral("дата"));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("По дату ДД.ММ.ГГГГ (analyse)."),
+                                QStringLiteral("дата"));
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("Таблица в CSV (analyse)."));
+    parser.addOptions({group, from, to, csv});
     parser.process(application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -150,6 +226,18 @@ int main(int argc, char** argv) {
         }
         if (command == QStringLiteral("import") && arguments.size() == 3) {
             return import(arguments[1], arguments[2]);
+        }
+        if (command == QStringLiteral("analyse") && arguments.size() == 2) {
+            AttemptSelection selection;
+            if (parser.isSet(group)) {
+                selection.group = parser.value(group);
+            }
+            selection.from = boundDate(parser.value(from));
+            selection.to = boundDate(parser.value(to));
+            return analyse(arguments[1], selection, parser.isSet(csv));
+        }
+        if (command == QStringLiteral("check") && arguments.size() == 2) {
+            return check(arguments[1]);
         }
     } catch (const std::exception& error) {
         return fail(QString::fromUtf8(error.what()));
