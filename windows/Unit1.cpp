@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "FormRegistry.h"
+#include "ItemAnalysisWindow.h"
 #include "Unit10.h"
 #include "Unit11.h"
 #include "Unit13.h"
@@ -82,6 +83,7 @@ void TForm1::createMenu() {
     N9 = submenu("N9", QStringLiteral("Тестирование"));
     N10 = item(N9, "N10", QStringLiteral("Начать"), true);
     N11 = item(N9, "N11", QStringLiteral("Результаты"), true);
+    itemAnalysisItem = item(N9, "itemAnalysisItem", QStringLiteral("Анализ вопросов"), false);
     N14 = submenu("N14", QStringLiteral("Помощь"));
     N15 = item(N14, "N15", QStringLiteral("Об авторе"), true);
     N16 = item(N14, "N16", QStringLiteral("Руководство пользователя"), true);
@@ -106,6 +108,7 @@ void TForm1::connectHandlers() {
     connectHandler(N13, &QAction::triggered, &TForm1::N13Click);
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
+    connectHandler(itemAnalysisItem, &QAction::triggered, &TForm1::itemAnalysisItemClick);
 }
 
 void TForm1::FormCreate() {
@@ -239,6 +242,7 @@ void TForm1::N13Click() {
     N3->setVisible(false);
     N4->setVisible(false);
     N6->setVisible(false);
+    itemAnalysisItem->setVisible(false);
     N8->setVisible(false);
     N12->setVisible(true);
     N13->setVisible(false);
@@ -252,4 +256,8 @@ void TForm1::N16Click() {
     program.Form16->WebBrowser1->navigate(
         os::workPath(QStringLiteral("\\"), QStringLiteral("rukovodstvo.mht")));
     program.Form16->show();
+}
+
+void TForm1::itemAnalysisItemClick() {
+    program.itemAnalysisWindow().open();
 }

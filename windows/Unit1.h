@@ -47,6 +47,8 @@ public:
     QMenu* N9 = nullptr;
     QAction* N10 = nullptr;
     QAction* N11 = nullptr;
+    // Teacher commands beyond the menu of the seed, shown and hidden with "Тестер" (N6).
+    QAction* itemAnalysisItem = nullptr; // «Анализ вопросов»
     QMenu* N14 = nullptr;
     QAction* N15 = nullptr;
     QAction* N16 = nullptr;
@@ -75,6 +77,7 @@ public:
     void N13Click();
     void N15Click();
     void N16Click();
+    void itemAnalysisItemClick();
 
 private:
     void createControls();
