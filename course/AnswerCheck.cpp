@@ -1,7 +1,5 @@
 #include "course/AnswerCheck.h"
 
-#include "course/ResultFile.h"
-
 namespace AnswerCheck {
 
 namespace {
@@ -12,18 +10,22 @@ QString figures(const Grading::Score& score) {
 
 std::vector<Finding> check(const std::vector<Attempt>& attempts, const BankSnapshot& bank) {
     std::vector<Finding> findings;
-    const Grading::KeyOf keyOf = bank.keyOf();
     for (const Attempt& attempt : attempts) {
         Finding finding;
         finding.fileName = attempt.fileName;
         finding.stored = {attempt.summary.points, attempt.summary.percentage, attempt.summary.grade};
-        finding.byAnswers = Grading::score(Grading::points(attempt.answerLines, keyOf));
-        for (qsizetype k = 0; k < attempt.answerLines.size() && k < ResultFile::answerLines; ++k) {
-            const QString id = AnswerLine::parse(attempt.answerLines[k]).id;
-            if (!id.isEmpty() && !bank.find(id) && !finding.missingQuestions.contains(id)) {
-                finding.missingQuestions << id;
-            }
-        }
+        // Grading asks for the key of every line's question: the ones the bank has not are noted.
+        const int points =
+            Grading::points(attempt.answerLines, [&](QStringView id) -> std::optional<QString> {
+                if (const BankQuestion* question = bank.find(id)) {
+                    return question->key;
+                }
+                if (!finding.missingQuestions.contains(id)) {
+                    finding.missingQuestions << id.toString();
+                }
+                return std::nullopt;
+            });
+        finding.byAnswers = Grading::score(points);
         if (finding.stored != finding.byAnswers || !finding.missingQuestions.isEmpty()) {
             findings.push_back(std::move(finding));
         }

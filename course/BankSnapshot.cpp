@@ -38,7 +38,24 @@ void BankSnapshot::add(BankQuestion question) {
     questions.push_back(std::move(question));
 }
 
-std::optional<qint64> BankSnapshot::idNumber(const QString& id) {
+std::optional<qint64> BankSnapshot::idNumber(QStringView id) {
+    // Plain digits, as the testing window writes ids, are read here at once; anything else (a sign,
+    // blanks, a number too long) the way Locate reads it.
+    if (!id.isEmpty() && id.size() <= 18) {
+        qint64 number = 0;
+        bool digits = true;
+        for (const QChar character : id) {
+            const char16_t unit = character.unicode();
+            if (unit < u'0' || unit > u'9') {
+                digits = false;
+                break;
+            }
+            number = number * 10 + (unit - u'0');
+        }
+        if (digits) {
+            return number;
+        }
+    }
     bool ok = false;
     const qint64 number = id.toLongLong(&ok);
     return ok ? std::optional<qint64>(number) : std::nullopt;
@@ -49,13 +66,22 @@ const BankQuestion* BankSnapshot::find(qint64 id) const {
     return found == positions.constEnd() ? nullptr : &questions[size_t(*found)];
 }
 
-const BankQuestion* BankSnapshot::find(const QString& id) const {
+qsizetype BankSnapshot::position(QStringView id) const {
     const std::optional<qint64> number = idNumber(id);
-    return number ? find(*number) : nullptr;
+    if (!number) {
+        return -1;
+    }
+    const auto found = positions.constFind(*number);
+    return found == positions.constEnd() ? -1 : *found;
+}
+
+const BankQuestion* BankSnapshot::find(QStringView id) const {
+    const qsizetype at = position(id);
+    return at < 0 ? nullptr : &questions[size_t(at)];
 }
 
 Grading::KeyOf BankSnapshot::keyOf() const {
-    return [this](const QString& id) -> std::optional<QString> {
+    return [this](QStringView id) -> std::optional<QString> {
         const BankQuestion* question = find(id);
         return question ? std::optional<QString>(question->key) : std::nullopt;
     };

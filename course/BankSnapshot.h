@@ -27,14 +27,18 @@ public:
     static BankSnapshot read(Database& database);
 
     void add(BankQuestion question);
-    const BankQuestion* find(const QString& id) const;
+    const BankQuestion* find(QStringView id) const;
     const BankQuestion* find(qint64 id) const;
     // The keys for Grading::points: the key of the question the line names, nothing when it is gone.
     Grading::KeyOf keyOf() const;
-    qsizetype size() const { return questions.size(); }
+    qsizetype size() const { return qsizetype(questions.size()); }
+    // The question's place in the snapshot, 0 to size() - 1, for tables kept beside it; -1 when no
+    // question has the id.
+    qsizetype position(QStringView id) const;
+    const BankQuestion& at(qsizetype position) const { return questions[size_t(position)]; }
 
     // The number an answer line's id stands for; nothing when it is no number.
-    static std::optional<qint64> idNumber(const QString& id);
+    static std::optional<qint64> idNumber(QStringView id);
 
 private:
     std::vector<BankQuestion> questions;

@@ -18,6 +18,7 @@ struct Line {
     int question = -1; // index into the analysis's questions; -1: none
     int option = -1;   // 0 to 4 for A to E; -1: no letter A to E
     bool right = false;
+    int rest = 0; // the attempt's points without this question's lines
 };
 
 struct ParsedAttempt {
@@ -27,7 +28,7 @@ struct ParsedAttempt {
     bool bottom = false;
 };
 
-int optionOf(const QString& letter) {
+int optionOf(QStringView letter) {
     return letter.size() == 1 ? int(letters.indexOf(letter[0])) : -1;
 }
 
@@ -107,33 +108,37 @@ std::optional<std::pair<int, int>> formGroups(std::vector<ParsedAttempt>& parsed
     return std::pair{top, bottom};
 }
 
-// Pearson's correlation of the pairs, which for a right/wrong x is the point-biserial one; nothing
-// when either side does not vary.
-std::optional<double> correlation(const std::vector<std::pair<double, double>>& pairs) {
-    if (pairs.size() < 2) {
-        return std::nullopt;
-    }
-    double meanX = 0;
-    double meanY = 0;
-    for (const auto& [x, y] : pairs) {
-        meanX += x;
-        meanY += y;
-    }
-    meanX /= double(pairs.size());
-    meanY /= double(pairs.size());
+// Pearson's correlation of right/wrong with the rest of the points over a question's draws, which for
+// a right/wrong x is the point-biserial one, summed in two passes (means, then deviations) so that
+// large sets lose no precision.
+struct Correlation {
+    double draws = 0;
+    double sumX = 0;
+    double sumY = 0;
     double xx = 0;
     double yy = 0;
     double xy = 0;
-    for (const auto& [x, y] : pairs) {
-        xx += (x - meanX) * (x - meanX);
-        yy += (y - meanY) * (y - meanY);
-        xy += (x - meanX) * (y - meanY);
+
+    void addToMeans(double x, double y) {
+        draws += 1;
+        sumX += x;
+        sumY += y;
     }
-    if (xx == 0 || yy == 0) {
-        return std::nullopt;
+    void addDeviations(double x, double y) {
+        const double dx = x - sumX / draws;
+        const double dy = y - sumY / draws;
+        xx += dx * dx;
+        yy += dy * dy;
+        xy += dx * dy;
     }
-    return xy / std::sqrt(xx * yy);
-}
+    // Nothing when either side does not vary.
+    std::optional<double> value() const {
+        if (draws < 2 || xx == 0 || yy == 0) {
+            return std::nullopt;
+        }
+        return xy / std::sqrt(xx * yy);
+    }
+};
 
 std::vector<Flag> flagsOf(const Question& question, bool groupsFormed) {
     if (question.all.draws < fewestDraws) {
@@ -178,34 +183,37 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
     Analysis analysis;
     analysis.summary = summarise(attempts);
 
-    QHash<qint64, int> indexOf;
+    // The analysis's question for each question of the bank, -1 until it is drawn.
+    std::vector<int> indexOf(size_t(bank.size()), -1);
     std::vector<ParsedAttempt> parsed;
     parsed.reserve(attempts.size());
     for (const Attempt& attempt : attempts) {
         ParsedAttempt joined;
+        joined.lines.reserve(size_t(ResultFile::answerLines));
         const qsizetype lineCount = std::min<qsizetype>(attempt.answerLines.size(), ResultFile::answerLines);
         for (qsizetype k = 0; k < lineCount; ++k) {
-            const AnswerLine::Parts answer = AnswerLine::parse(attempt.answerLines[k]);
+            const AnswerLine::PartViews answer = AnswerLine::parseView(attempt.answerLines[k]);
             if (answer.id.isEmpty()) {
                 continue;
             }
-            const BankQuestion* question = bank.find(answer.id);
-            if (!question) {
+            const qsizetype position = bank.position(answer.id);
+            if (position < 0) {
                 ++analysis.unknownQuestionLines;
                 continue;
             }
-            auto found = indexOf.constFind(question->id);
-            if (found == indexOf.constEnd()) {
+            const BankQuestion* question = &bank.at(position);
+            int& found = indexOf[size_t(position)];
+            if (found < 0) {
                 Question added;
                 added.id = question->id;
                 added.text = question->text;
                 added.answers = question->answers;
                 added.key = question->key;
                 analysis.questions.push_back(std::move(added));
-                found = indexOf.insert(question->id, int(analysis.questions.size() - 1));
+                found = int(analysis.questions.size() - 1);
             }
             Line line;
-            line.question = *found;
+            line.question = found;
             line.option = optionOf(answer.letter);
             line.right = Grading::isRight(question->key, answer.letter);
             joined.points += line.right ? 1 : 0;
@@ -222,9 +230,13 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
 
     // Each draw pairs right/wrong with the attempt's points without this question: without every line
     // of it, so that a question drawn twice is not correlated with itself.
-    std::vector<std::vector<std::pair<double, double>>> pairs(analysis.questions.size());
-    for (const ParsedAttempt& attempt : parsed) {
+    std::vector<Correlation> correlations(analysis.questions.size());
+    std::vector<int> rightLines(analysis.questions.size(), 0);
+    for (ParsedAttempt& attempt : parsed) {
         for (const Line& line : attempt.lines) {
+            rightLines[size_t(line.question)] += line.right ? 1 : 0;
+        }
+        for (Line& line : attempt.lines) {
             Question& question = analysis.questions[size_t(line.question)];
             count(question.all, line);
             if (attempt.top) {
@@ -233,14 +245,16 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
             if (attempt.bottom) {
                 count(question.bottom, line);
             }
-            int ownPoints = 0;
-            for (const Line& other : attempt.lines) {
-                if (other.question == line.question && other.right) {
-                    ++ownPoints;
-                }
-            }
-            pairs[size_t(line.question)].emplace_back(line.right ? 1.0 : 0.0,
-                                                      double(attempt.points - ownPoints));
+            line.rest = attempt.points - rightLines[size_t(line.question)];
+            correlations[size_t(line.question)].addToMeans(line.right ? 1 : 0, line.rest);
+        }
+        for (const Line& line : attempt.lines) {
+            rightLines[size_t(line.question)] = 0;
+        }
+    }
+    for (const ParsedAttempt& attempt : parsed) {
+        for (const Line& line : attempt.lines) {
+            correlations[size_t(line.question)].addDeviations(line.right ? 1 : 0, line.rest);
         }
     }
 
@@ -248,7 +262,7 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
         Question& question = analysis.questions[q];
         if (question.all.draws >= fewestDraws) {
             question.facility = double(question.all.right) / question.all.draws;
-            question.discrimination = correlation(pairs[q]);
+            question.discrimination = correlations[q].value();
             if (groups && question.top.draws > 0 && question.bottom.draws > 0) {
                 question.upperLower = double(question.top.right) / question.top.draws -
                                       double(question.bottom.right) / question.bottom.draws;

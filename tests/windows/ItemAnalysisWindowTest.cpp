@@ -1,4 +1,5 @@
 #include "windows/ItemAnalysisWindow.h"
+#include "course/Grading.h"
 #include "platform/os/TextFile.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
@@ -74,14 +75,10 @@ protected:
                 points += letter == trueKey(id) ? 1 : 0;
                 lines << QStringLiteral("%1 %2").arg(id).arg(letter);
             }
-            const int percentage = int(std::lround(points * 2.5));
+            const Grading::Score score = Grading::score(points);
             lines << groups[a % 3] << QStringLiteral("Студент") << QStringLiteral("Номер%1").arg(a)
-                  << QString::number(points) << QString::number(percentage)
-                  << QString::number(percentage < 50   ? 2
-                                     : percentage < 75 ? 3
-                                     : percentage < 90 ? 4
-                                                       : 5)
-                  << QStringLiteral("%1.12.2026").arg(10 + a % 10);
+                  << QString::number(score.points) << QString::number(score.percentage)
+                  << QString::number(score.grade) << QStringLiteral("%1.12.2026").arg(10 + a % 10);
             folder.writeFile(QStringLiteral("usersfile/Студент Номер%1.dat").arg(a), os::encodeLines(lines));
         }
     }
