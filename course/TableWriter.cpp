@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -166,6 +165,27 @@ void appendCsvRow(QByteArray& bytes, const Row& row) {
     bytes += "\r\n";
 }
 
+// An XML part is whole when it ends with the end tag of its root element: a part cut short by a failed
+// write has lost its end.
+bool closesItsRoot(const QByteArray& xml) {
+    qsizetype at = 0;
+    while ((at = xml.indexOf('<', at)) >= 0 && at + 1 < xml.size() &&
+           (xml[at + 1] == '?' || xml[at + 1] == '!')) {
+        ++at;
+    }
+    if (at < 0) {
+        return false;
+    }
+    qsizetype end = at + 1;
+    while (end < xml.size() && xml[end] != ' ' && xml[end] != '>' && xml[end] != '/' && xml[end] != '\r' &&
+           xml[end] != '\n') {
+        ++end;
+    }
+    const QByteArray root = xml.mid(at + 1, end - at - 1);
+    const QByteArray trimmed = xml.trimmed();
+    return trimmed.endsWith("</" + root + ">") || (trimmed.endsWith("/>") && trimmed.indexOf('<', end) < 0);
+}
+
 // The library does not notice every failed write of its temporary files: on a full disk it can close a
 // book whose parts were cut short. The book is read back before it is put in place, every part whole.
 bool isWholeBook(const QByteArray& bytes) {
@@ -184,12 +204,10 @@ bool isWholeBook(const QByteArray& bytes) {
         if (data.size() != part.size) {
             return false;
         }
-        QXmlStreamReader xml(data);
-        while (!xml.atEnd()) {
-            xml.readNext();
-        }
-        if (xml.hasError()) {
-            return false;
+        if (part.filePath.endsWith(QLatin1String(".xml")) || part.filePath.endsWith(QLatin1String(".rels"))) {
+            if (!closesItsRoot(data)) {
+                return false;
+            }
         }
     }
     return true;

@@ -7,8 +7,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -52,6 +56,26 @@ std::unique_ptr<BrowserEngine> RealServices::browserEngine(QWidget* pane) {
 
 std::unique_ptr<WordApplication> RealServices::createWordApplication() {
     return loadPageEditor(*this);
+}
+
+Services::SaveChoice RealServices::saveFileName(const QString& caption, const QString& suggested,
+                                                const QStringList& filters) {
+    SaveChoice choice;
+    choice.path = QFileDialog::getSaveFileName(currentBoxOwner(), caption, suggested,
+                                               filters.join(QStringLiteral(";;")), &choice.filter);
+    return choice;
+}
+
+void RealServices::printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QPrintPreviewDialog preview(&printer, currentBoxOwner());
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paint](QPrinter* pages) { paint(*pages); });
+    preview.exec();
 }
 
 void RealServices::waitForOutsideWindows() {

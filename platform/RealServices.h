@@ -12,6 +12,9 @@ public:
     std::unique_ptr<WordApplication> createWordApplication() override;
     void waitForOutsideWindows() override;
     void startProgram(const QString& command) override;
+    SaveChoice saveFileName(const QString& caption, const QString& suggested,
+                            const QStringList& filters) override;
+    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) override;
     QDate today() override;
     quint64 clockTicks() override;
 };

@@ -5,6 +5,9 @@
 #include "platform/word/PageEditorLoader.h"
 #include "platform/word/RecordingWord.h"
 
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QWidget>
 
 namespace {
@@ -47,4 +50,30 @@ std::unique_ptr<WordApplication> RecordingServices::createWordApplication() {
         return loadPageEditor(*this);
     }
     return std::make_unique<RecordingWord>(wordCalls);
+}
+
+Services::SaveChoice RecordingServices::saveFileName(const QString& caption, const QString& suggested,
+                                                     const QStringList& filters) {
+    fileDialogs << QStringList{caption, suggested, filters.join(QLatin1Char(';'))}.join(QLatin1Char('|'));
+    if (saveChoices.empty()) {
+        return {};
+    }
+    SaveChoice choice = saveChoices.front();
+    saveChoices.pop_front();
+    return choice;
+}
+
+void RecordingServices::printPreview(const QString& title,
+                                     const std::function<void(QPagedPaintDevice&)>& paint) {
+    previews << title;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        paint(writer);
+    }
+    previewedPdf = buffer.data();
 }

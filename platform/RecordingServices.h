@@ -27,11 +27,17 @@ public:
             onStartProgram();
         }
     }
+    // The file dialog takes the choice it was told, else it is cancelled.
+    SaveChoice saveFileName(const QString& caption, const QString& suggested,
+                            const QStringList& filters) override;
+    // The preview's pages are drawn into a PDF document instead of shown.
+    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) override;
     QDate today() override { return date; }
     quint64 clockTicks() override { return ticks++; }
 
     // The answers the next questions get, in order.
     void setNextAnswer(bool yes) { answers.push_back(yes); }
+    void setNextSaveChoice(const SaveChoice& choice) { saveChoices.push_back(choice); }
     // The window a box would have belonged to, for tests of the owner rule.
     QWidget* boxOwner() const { return currentBoxOwner(); }
 
@@ -39,6 +45,11 @@ public:
     QStringList questions;
     QStringList errors;
     QStringList startedPrograms;
+    // One line per file dialog: its caption, the suggested name and the filters, split by "|".
+    QStringList fileDialogs;
+    // The title of every preview, and the last one's pages as a PDF document.
+    QStringList previews;
+    QByteArray previewedPdf;
     // Called as a program is started, for tests of what happened before.
     std::function<void()> onStartProgram;
     std::vector<Navigation> navigations;
@@ -53,4 +64,5 @@ public:
 
 private:
     std::deque<bool> answers;
+    std::deque<SaveChoice> saveChoices;
 };

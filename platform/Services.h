@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class BrowserEngine;
+class QPagedPaintDevice;
 class QWidget;
 class WordApplication;
 
@@ -31,6 +33,18 @@ public:
     virtual QDate today() = 0;
     // A high-resolution clock reading, for seeding the random source.
     virtual quint64 clockTicks() = 0;
+
+    // The toolkit's file dialog for saving: the file name the user chose, and which of the filters
+    // ("Книга Excel (*.xlsx)") was chosen; an empty path when the user cancelled.
+    struct SaveChoice {
+        QString path;
+        QString filter;
+    };
+    virtual SaveChoice saveFileName(const QString& caption, const QString& suggested,
+                                    const QStringList& filters) = 0;
+    // The print preview of what paint draws on the printer's pages, its print button leading to the
+    // print dialog; returns once the user has closed it.
+    virtual void printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) = 0;
 
     // What the program's own windows are gone for: the page editor's windows, which outlive the program's
     // windows as Word outlives the program that drove it. Returns once the user has closed them.

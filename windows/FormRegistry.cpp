@@ -1,6 +1,7 @@
 #include "FormRegistry.h"
 
 #include "ItemAnalysisWindow.h"
+#include "ResultsExportDialog.h"
 
 FormRegistry::FormRegistry(Services& seam)
     : FormContext(seam) {}
@@ -12,4 +13,11 @@ ItemAnalysisWindow& FormRegistry::itemAnalysisWindow() {
         itemAnalysis = std::make_unique<ItemAnalysisWindow>(*this);
     }
     return *itemAnalysis;
+}
+
+ResultsExportDialog& FormRegistry::resultsExportDialog() {
+    if (!resultsExport) {
+        resultsExport = std::make_unique<ResultsExportDialog>(*this);
+    }
+    return *resultsExport;
 }

@@ -21,6 +21,7 @@ class TForm14;
 class TForm15;
 class TForm16;
 class ItemAnalysisWindow;
+class ResultsExportDialog;
 
 // The sixteen windows of the program, each entered once by the program as it creates them in order.
 // Every window holds the registry, so that a handler reaches another window as
@@ -47,11 +48,13 @@ public:
     TForm15* Form15 = nullptr;
     TForm16* Form16 = nullptr;
 
-    // Windows beyond the sixteen: each is created the first time it is asked for, so that start-up
-    // never pays for it, and lives until the program ends.
+    // Windows of our own beyond the sixteen: each is made at its first use, never at start-up, and
+    // lives until the program ends.
+    ResultsExportDialog& resultsExportDialog();
     ItemAnalysisWindow& itemAnalysisWindow();
     bool hasItemAnalysisWindow() const { return itemAnalysis != nullptr; }
 
 private:
+    std::unique_ptr<ResultsExportDialog> resultsExport;
     std::unique_ptr<ItemAnalysisWindow> itemAnalysis;
 };

@@ -2,6 +2,7 @@
 
 #include "FormRegistry.h"
 #include "ItemAnalysisWindow.h"
+#include "ResultsExportDialog.h"
 #include "Unit10.h"
 #include "Unit11.h"
 #include "Unit13.h"
@@ -12,6 +13,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "Unit7.h"
+#include "course/ResultsExport.h"
 #include "data/RowCount.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
@@ -22,7 +24,7 @@
 #include <QMenuBar>
 
 TForm1::TForm1(FormRegistry& owner)
-    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  Электронный учебник: Ларвента"),
+    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  ") + ResultsExport::courseTitle(),
            QSize(785, 581))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("skins"))
@@ -83,6 +85,8 @@ void TForm1::createMenu() {
     N9 = submenu("N9", QStringLiteral("Тестирование"));
     N10 = item(N9, "N10", QStringLiteral("Начать"), true);
     N11 = item(N9, "N11", QStringLiteral("Результаты"), true);
+    exportResults = item(N9, "exportResults", QStringLiteral("Экспорт результатов…"), false);
+    printResults = item(N9, "printResults", QStringLiteral("Печать результатов…"), false);
     itemAnalysisItem = item(N9, "itemAnalysisItem", QStringLiteral("Анализ вопросов"), false);
     N14 = submenu("N14", QStringLiteral("Помощь"));
     N15 = item(N14, "N15", QStringLiteral("Об авторе"), true);
@@ -109,6 +113,8 @@ void TForm1::connectHandlers() {
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
     connectHandler(itemAnalysisItem, &QAction::triggered, &TForm1::itemAnalysisItemClick);
+    connectHandler(exportResults, &QAction::triggered, &TForm1::exportResultsClick);
+    connectHandler(printResults, &QAction::triggered, &TForm1::printResultsClick);
 }
 
 void TForm1::FormCreate() {
@@ -242,7 +248,7 @@ void TForm1::N13Click() {
     N3->setVisible(false);
     N4->setVisible(false);
     N6->setVisible(false);
-    itemAnalysisItem->setVisible(false);
+    showTeacherCommands(false);
     N8->setVisible(false);
     N12->setVisible(true);
     N13->setVisible(false);
@@ -260,4 +266,19 @@ void TForm1::N16Click() {
 
 void TForm1::itemAnalysisItemClick() {
     program.itemAnalysisWindow().open();
+}
+
+void TForm1::exportResultsClick() {
+    program.resultsExportDialog().open(ResultsExportDialog::Purpose::Export);
+}
+
+void TForm1::printResultsClick() {
+    program.resultsExportDialog().open(ResultsExportDialog::Purpose::Print);
+}
+
+void TForm1::showTeacherCommands(bool shown) {
+    N6->setVisible(shown);
+    exportResults->setVisible(shown);
+    printResults->setVisible(shown);
+    itemAnalysisItem->setVisible(shown);
 }

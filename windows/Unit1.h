@@ -48,6 +48,8 @@ public:
     QAction* N10 = nullptr;
     QAction* N11 = nullptr;
     // Teacher commands beyond the menu of the seed, shown and hidden with "Тестер" (N6).
+    QAction* exportResults = nullptr;
+    QAction* printResults = nullptr;
     QAction* itemAnalysisItem = nullptr; // «Анализ вопросов»
     QMenu* N14 = nullptr;
     QAction* N15 = nullptr;
@@ -77,7 +79,12 @@ public:
     void N13Click();
     void N15Click();
     void N16Click();
+    void exportResultsClick();
+    void printResultsClick();
     void itemAnalysisItemClick();
+
+    // The tester and the teacher's commands beside it, shown while a teacher is logged in.
+    void showTeacherCommands(bool shown);
 
 private:
     void createControls();

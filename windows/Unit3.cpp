@@ -79,7 +79,7 @@ void TForm3::sBitBtn2Click() {
         main.N4->setVisible(true);
     }
     main.N6->setVisible(true);
-    main.itemAnalysisItem->setVisible(true);
+    main.showTeacherCommands(true);
     main.N8->setVisible(true);
     main.N13->setVisible(true);
     main.N12->setVisible(false);

@@ -4,6 +4,7 @@
 #include "Backup.h"
 #include "ItemReport.h"
 #include "JetImport.h"
+#include "ResultsCommand.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
 #include "course/AnswerCheck.h"
@@ -14,7 +15,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -180,33 +183,57 @@ int check(const QString& directory) {
 
 // --- end of analyse and check ------------------------------------------------------------------------
 
+// The results command draws its PDF list with Qt's fonts, which need a GUI application; it needs no
+// display, so it runs on the offscreen platform unless another is named.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "results") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("larventa-setup"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("create, backup, passwd, import, analyse или check"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("create, backup, passwd, import, results export, analyse или check"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("login"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Добавить учебный курс для примера (create)."));
     parser.addOption(admin);
     parser.addOption(demo);
+    // results export, analyse: which attempts
+    const QCommandLineOption group(QStringLiteral("group"),
+                                   QStringLiteral("Только эта группа (results export, analyse)."),
+                                   QStringLiteral("group"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("С этой даты, ДД.ММ.ГГГГ (results export, analyse)."),
+                                  QStringLiteral("date"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("По эту дату, ДД.ММ.ГГГГ (results export, analyse)."),
+                                QStringLiteral("date"));
+    // results export
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("xlsx, csv или pdf (results export)."),
+                                    QStringLiteral("format"));
+    const QCommandLineOption order(QStringLiteral("order"),
+                                   QStringLiteral("name, points или date (results export)."),
+                                   QStringLiteral("order"));
     // analyse
-    const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("Только группа (analyse)."),
-                                   QStringLiteral("группа"));
-    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("С даты ДД.ММ.ГГГГ (analyse)."),
-                                  QStringLiteral("дата"));
-    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("По дату ДД.ММ.ГГГГ (analyse)."),
-                                QStringLiteral("дата"));
     const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("Таблица в CSV (analyse)."));
-    parser.addOptions({group, from, to, csv});
-    parser.process(application);
+    parser.addOptions({format, group, from, to, order, csv});
+    parser.process(*application);
 
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
@@ -238,6 +265,13 @@ int main(int argc, char** argv) {
         }
         if (command == QStringLiteral("check") && arguments.size() == 2) {
             return check(arguments[1]);
+        }
+        if (command == QStringLiteral("results") && arguments.value(1) == QStringLiteral("export") &&
+            arguments.size() == 4) {
+            exportResults({arguments[2], arguments[3], parser.value(format), parser.value(group),
+                           parser.value(from), parser.value(to), parser.value(order)},
+                          say);
+            return 0;
         }
     } catch (const std::exception& error) {
         return fail(QString::fromUtf8(error.what()));
