@@ -336,4 +336,29 @@ QStringList tableRow(const Question& question, TextLength length) {
     return cells;
 }
 
+TableWriter::Sheet questionSheet(const Analysis& analysis) {
+    using TableWriter::Cell;
+    const auto rounded = [](std::optional<double> value) {
+        return value ? Cell(std::round(*value * 1e6) / 1e6) : Cell();
+    };
+    TableWriter::Sheet sheet;
+    sheet.name = QStringLiteral("Анализ вопросов");
+    sheet.header = tableHeader();
+    for (const Question& question : analysis.questions) {
+        TableWriter::Row row{
+            Cell(question.id),          Cell(question.text.simplified()), Cell(question.all.draws),
+            rounded(question.facility), rounded(question.discrimination), rounded(question.upperLower)};
+        const int key = optionOf(question.key);
+        for (int option = 0; option < 5; ++option) {
+            row.push_back(Cell(question.all.options[size_t(option)],
+                               option == key ? TableWriter::Mark::Right : TableWriter::Mark::Plain));
+        }
+        row.push_back(Cell(question.all.unanswered));
+        row.push_back(Cell(question.key));
+        row.push_back(Cell(words(question.flags).join(QStringLiteral(", "))));
+        sheet.rows.push_back(std::move(row));
+    }
+    return sheet;
+}
+
 } // namespace ItemAnalysis

@@ -2,6 +2,7 @@
 
 #include "course/BankSnapshot.h"
 #include "course/ResultReader.h"
+#include "course/TableWriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -93,5 +94,8 @@ QStringList tableHeader();
 enum class TextLength { Start, Whole };
 QStringList tableRow(const Question& question, TextLength length);
 QString figure(std::optional<double> value);
+// The same table as a sheet for the spreadsheet writers: numbers as numbers (figures rounded to six
+// decimals, a missing one an empty cell), the whole text, the key's count marked as the right answer.
+TableWriter::Sheet questionSheet(const Analysis& analysis);
 
 } // namespace ItemAnalysis

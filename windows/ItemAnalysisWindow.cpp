@@ -5,11 +5,14 @@
 #include "QuestionTableModel.h"
 #include "Unit12.h"
 #include "Unit13.h"
+#include "course/TableWriter.h"
 #include "platform/Services.h"
 #include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,6 +101,7 @@ void ItemAnalysisWindow::createControls() {
     options = new OptionsChart(client());
     options->setObjectName(QStringLiteral("options"));
     options->setAccessibleName(QStringLiteral("Выбор ответов в группах"));
+    exportButton = makeButton("exportButton", QStringLiteral("Экспорт таблицы…"));
 
     checkNote = makeLabel("checkNote", AnswerCheck::caveat());
     checkNote->setWordWrap(true);
@@ -140,7 +144,11 @@ void ItemAnalysisWindow::placeControls() {
     auto* tableSide = new QWidget;
     auto* tableColumn = new QVBoxLayout(tableSide);
     tableColumn->setContentsMargins(0, 0, 0, 0);
-    tableColumn->addWidget(tableLabel);
+    auto* tableTitle = new QHBoxLayout;
+    tableTitle->addWidget(tableLabel);
+    tableTitle->addStretch(1);
+    tableTitle->addWidget(exportButton);
+    tableColumn->addLayout(tableTitle);
     tableColumn->addWidget(questionTable, 1);
     middle->addWidget(tableSide);
     middle->addWidget(scatter);
@@ -172,6 +180,7 @@ void ItemAnalysisWindow::connectHandlers() {
     connectHandler(questionTable->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    &ItemAnalysisWindow::questionTableCurrentChanged);
     connectHandler(questionTable, &QTableView::doubleClicked, &ItemAnalysisWindow::questionTableDoubleClick);
+    connectHandler(exportButton, &QPushButton::clicked, &ItemAnalysisWindow::exportButtonClick);
     connect(scatter, &ScatterChart::questionClicked, this,
             [this](qint64 id) { guarded([this, id] { scatterPointClick(id); }); });
 }
@@ -372,4 +381,32 @@ void ItemAnalysisWindow::questionTableDoubleClick() {
 
 void ItemAnalysisWindow::scatterPointClick(qint64 id) {
     chooseQuestion(id);
+}
+
+void ItemAnalysisWindow::exportButtonClick() {
+    const QString workbook = QStringLiteral("Книга Excel (*.xlsx)");
+    const QString csv = QStringLiteral("Текст CSV для таблиц (*.csv)");
+    const Services::SaveChoice choice = services.saveFileName(
+        QStringLiteral("Экспорт анализа вопросов"),
+        QDir::current().filePath(QStringLiteral("Анализ вопросов.xlsx")), {workbook, csv});
+    if (choice.path.isEmpty()) {
+        return;
+    }
+    QString path = choice.path;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    bool asCsv = suffix == QStringLiteral("csv");
+    if (suffix != QStringLiteral("csv") && suffix != QStringLiteral("xlsx")) {
+        asCsv = choice.filter == csv;
+        path += asCsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    }
+    const BusyCursor busy;
+    const TableWriter::Sheet sheet = ItemAnalysis::questionSheet(analysis);
+    if (asCsv) {
+        TableWriter::writeCsv(path, sheet);
+    } else {
+        TableWriter::writeXlsx(path, {sheet});
+    }
+    services.messageBox(QStringLiteral("Записано вопросов: %1.\nФайл: %2")
+                            .arg(sheet.rows.size())
+                            .arg(QDir::toNativeSeparators(path)));
 }

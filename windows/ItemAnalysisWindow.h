@@ -48,6 +48,7 @@ public:
     QLabel* questionLabel = nullptr;
     QPlainTextEdit* questionMemo = nullptr;
     OptionsChart* options = nullptr;
+    QPushButton* exportButton = nullptr;
 
     QLabel* checkNote = nullptr;
     QTableView* checkTable = nullptr;
@@ -58,6 +59,7 @@ public:
     void questionTableCurrentChanged();
     void questionTableDoubleClick();
     void scatterPointClick(qint64 id);
+    void exportButtonClick();
 
     const ItemAnalysis::Analysis& currentAnalysis() const { return analysis; }
     const std::vector<AnswerCheck::Finding>& currentFindings() const { return findings; }

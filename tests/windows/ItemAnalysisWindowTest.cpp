@@ -1,6 +1,7 @@
 #include "windows/ItemAnalysisWindow.h"
 #include "course/Grading.h"
 #include "platform/os/TextFile.h"
+#include "support/OutsideReaders.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
 #include "windows/AnalysisCharts.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -285,6 +288,45 @@ TEST_F(ItemAnalysisWindowTest, EveryEditMemoAndComboBoxHasItsLabelAndTheChartsTa
     qApp->setStyleSheet(QString());
     RunningProgram::settle();
     EXPECT_GT(window.histogram->chart()->backgroundBrush().color().lightness(), 170);
+}
+
+TEST_F(ItemAnalysisWindowTest, TheQuestionTableIsExportedAsAWorkbookAndAsCsvThatOtherReadersRead) {
+    ItemAnalysisWindow& window = openAnalysis();
+    const ItemAnalysis::Question& keyed = *question(window, wrongKey);
+
+    const QString book = folder.file(QStringLiteral("анализ"));
+    program->services.setNextSaveChoice({book, QStringLiteral("Книга Excel (*.xlsx)")});
+    program->click(window.exportButton);
+    ASSERT_TRUE(program->services.errors.isEmpty()) << program->services.errors.join(u'\n').toStdString();
+    EXPECT_EQ(program->services.messages.last(),
+              QStringLiteral("Записано вопросов: 19.\nФайл: %1.xlsx").arg(QDir::toNativeSeparators(book)));
+    const QJsonArray sheets = OutsideReaders::xlsx(book + QStringLiteral(".xlsx")).array();
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonArray rows = sheets[0].toObject()[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 20);
+    QStringList header;
+    for (const QJsonValue& cell : rows[0].toArray()) {
+        header << cell.toObject()[QStringLiteral("value")].toString();
+    }
+    EXPECT_EQ(header, ItemAnalysis::tableHeader());
+    const QJsonArray first = rows[1].toArray();
+    EXPECT_EQ(first[0].toObject()[QStringLiteral("value")].toDouble(), double(wrongKey));
+    EXPECT_EQ(first[1].toObject()[QStringLiteral("value")].toString(), QStringLiteral("Вопрос номер 2"));
+    EXPECT_NEAR(first[3].toObject()[QStringLiteral("value")].toDouble(), *keyed.facility, 1e-6);
+    EXPECT_NEAR(first[4].toObject()[QStringLiteral("value")].toDouble(), *keyed.discrimination, 1e-6);
+    // The key's count is marked as the right answer.
+    EXPECT_NE(first[6].toObject()[QStringLiteral("fill")].toString(),
+              first[7].toObject()[QStringLiteral("fill")].toString());
+    EXPECT_TRUE(first[13].toObject()[QStringLiteral("value")].toString().contains(QStringLiteral("ключ?")));
+
+    const QString table = folder.file(QStringLiteral("анализ.csv"));
+    program->services.setNextSaveChoice({table, QStringLiteral("Книга Excel (*.xlsx)")});
+    program->click(window.exportButton);
+    const OutsideReaders::CsvReading reading = OutsideReaders::csv(table);
+    ASSERT_EQ(reading.rows.size(), 20);
+    EXPECT_EQ(reading.rows[0], ItemAnalysis::tableHeader());
+    EXPECT_EQ(reading.rows[1][0], QString::number(wrongKey));
+    EXPECT_NEAR(QString(reading.rows[1][3]).replace(u',', u'.').toDouble(), *keyed.facility, 1e-6);
 }
 
 } // namespace
