@@ -24,6 +24,7 @@
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -68,6 +69,8 @@ void ItemAnalysisWindow::createControls() {
 
     tabs = new QTabWidget(client());
     tabs->setObjectName(QStringLiteral("tabs"));
+    // No pane of its own: the pages lie on the window's background, whatever the skin paints there.
+    tabs->setDocumentMode(true);
     summaryLabel = makeLabel("summaryLabel", QString());
     summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     histogram = new HistogramChart(client());
@@ -185,7 +188,34 @@ void ItemAnalysisWindow::connectHandlers() {
             [this](qint64 id) { guarded([this, id] { scatterPointClick(id); }); });
 }
 
+void ItemAnalysisWindow::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) {
+        useSkinColoursOnTabs();
+    }
+}
+
+// The skins style the window and its controls but not tab bars, which the toolkit would draw in its
+// own light colours under the skin's text colour: the tabs take the window's colours instead.
+void ItemAnalysisWindow::useSkinColoursOnTabs() {
+    const QColor background = palette().color(QPalette::Window);
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor chosen = palette().color(QPalette::Highlight);
+    const QColor chosenText = palette().color(QPalette::HighlightedText);
+    QColor border = text;
+    border.setAlpha(90);
+    const QString sheet = QStringLiteral("QTabBar::tab { background: %1; color: %2; border: 1px solid %3; "
+                                         "padding: 4px 12px; margin-right: 2px; } "
+                                         "QTabBar::tab:selected { background: %4; color: %5; }")
+                              .arg(background.name(), text.name(), border.name(QColor::HexArgb),
+                                   chosen.name(), chosenText.name());
+    if (tabs->tabBar()->styleSheet() != sheet) {
+        tabs->tabBar()->setStyleSheet(sheet);
+    }
+}
+
 void ItemAnalysisWindow::open() {
+    useSkinColoursOnTabs();
     show();
     readCourse();
     fillGroups();

@@ -68,7 +68,11 @@ public:
     // Makes the question's row current; false when the table has none for it.
     bool chooseQuestion(qint64 id);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void useSkinColoursOnTabs();
     void createControls();
     void placeControls();
     void connectHandlers();

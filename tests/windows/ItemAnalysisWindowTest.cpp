@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -285,6 +286,10 @@ TEST_F(ItemAnalysisWindowTest, EveryEditMemoAndComboBoxHasItsLabelAndTheChartsTa
             EXPECT_GT(axis->labelsColor().lightness(), 170);
         }
     }
+    // The tabs, which no skin styles, take the window's dark background and light text.
+    const QString tabSheet = window.tabs->tabBar()->styleSheet();
+    EXPECT_TRUE(tabSheet.contains(window.palette().color(QPalette::Window).name())) << tabSheet.toStdString();
+    EXPECT_LT(window.palette().color(QPalette::Window).lightness(), 80);
     qApp->setStyleSheet(QString());
     RunningProgram::settle();
     EXPECT_GT(window.histogram->chart()->backgroundBrush().color().lightness(), 170);
