@@ -182,7 +182,10 @@ void ItemAnalysisWindow::connectHandlers() {
     connectHandler(showButton, &QPushButton::clicked, &ItemAnalysisWindow::showButtonClick);
     connectHandler(questionTable->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    &ItemAnalysisWindow::questionTableCurrentChanged);
-    connectHandler(questionTable, &QTableView::doubleClicked, &ItemAnalysisWindow::questionTableDoubleClick);
+    // A double click, or Enter on the current row; Enter in a table never presses «Показать».
+    connectHandler(questionTable, &QTableView::activated, &ItemAnalysisWindow::questionTableActivated);
+    setEnterButton(questionTable, nullptr);
+    setEnterButton(checkTable, nullptr);
     connectHandler(exportButton, &QPushButton::clicked, &ItemAnalysisWindow::exportButtonClick);
     connect(scatter, &ScatterChart::questionClicked, this,
             [this](qint64 id) { guarded([this, id] { scatterPointClick(id); }); });
@@ -396,7 +399,7 @@ void ItemAnalysisWindow::questionTableCurrentChanged() {
     questionMemo->setPlainText(text.join(u'\n'));
 }
 
-void ItemAnalysisWindow::questionTableDoubleClick() {
+void ItemAnalysisWindow::questionTableActivated() {
     const ItemAnalysis::Question* question = chosenQuestion();
     if (!question) {
         return;

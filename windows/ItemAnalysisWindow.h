@@ -57,7 +57,7 @@ public:
     void open();
     void showButtonClick();
     void questionTableCurrentChanged();
-    void questionTableDoubleClick();
+    void questionTableActivated();
     void scatterPointClick(qint64 id);
     void exportButtonClick();
 
