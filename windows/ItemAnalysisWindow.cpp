@@ -53,17 +53,18 @@ ItemAnalysisWindow::ItemAnalysisWindow(FormRegistry& owner)
 ItemAnalysisWindow::~ItemAnalysisWindow() = default;
 
 void ItemAnalysisWindow::createControls() {
-    groupLabel = makeLabel("groupLabel", QStringLiteral("Группа"));
+    groupLabel = makeLabel("groupLabel", QStringLiteral("&Группа:"));
     groupBox = makeComboBox("groupBox", {}, groupLabel);
-    fromLabel = makeLabel("fromLabel", QStringLiteral("С"));
+    fromLabel = makeLabel("fromLabel", QStringLiteral("&С даты:"));
     fromEdit = makeEdit("fromEdit", fromLabel);
-    toLabel = makeLabel("toLabel", QStringLiteral("По"));
+    toLabel = makeLabel("toLabel", QStringLiteral("&По дату:"));
     toEdit = makeEdit("toEdit", toLabel);
     for (QLineEdit* date : {fromEdit, toEdit}) {
         date->setPlaceholderText(QStringLiteral("ДД.ММ.ГГГГ"));
+        date->setToolTip(QStringLiteral("ДД.ММ.ГГГГ, пусто — без границы"));
         date->setMaximumWidth(110);
     }
-    showButton = makeButton("showButton", QStringLiteral("Показать"));
+    showButton = makeButton("showButton", QStringLiteral("Пока&зать"));
     setDefaultButton(showButton);
     filesLabel = makeLabel("filesLabel", QString());
 
@@ -77,7 +78,7 @@ void ItemAnalysisWindow::createControls() {
     histogram->setObjectName(QStringLiteral("histogram"));
     histogram->setAccessibleName(QStringLiteral("Баллы попыток"));
 
-    tableLabel = makeLabel("tableLabel", QStringLiteral("Вопросы"), true);
+    tableLabel = makeLabel("tableLabel", QStringLiteral("&Вопросы"), true);
     questionModel = new QuestionTableModel(this);
     sortedQuestions = new QSortFilterProxyModel(this);
     sortedQuestions->setSourceModel(questionModel);
@@ -99,12 +100,12 @@ void ItemAnalysisWindow::createControls() {
     scatter->setObjectName(QStringLiteral("scatter"));
     scatter->setAccessibleName(QStringLiteral("Лёгкость и различение"));
 
-    questionLabel = makeLabel("questionLabel", QStringLiteral("Выбранный вопрос"), true);
+    questionLabel = makeLabel("questionLabel", QStringLiteral("Выбранный вопр&ос"), true);
     questionMemo = makeMemo("questionMemo", questionLabel, true);
     options = new OptionsChart(client());
     options->setObjectName(QStringLiteral("options"));
     options->setAccessibleName(QStringLiteral("Выбор ответов в группах"));
-    exportButton = makeButton("exportButton", QStringLiteral("Экспорт таблицы…"));
+    exportButton = makeButton("exportButton", QStringLiteral("&Экспорт таблицы…"));
 
     checkNote = makeLabel("checkNote", AnswerCheck::caveat());
     checkNote->setWordWrap(true);
@@ -273,7 +274,9 @@ std::optional<AttemptSelection> ItemAnalysisWindow::typedSelection() {
         }
         *bound = os::shortDateFromText(text);
         if (!bound->isValid()) {
-            services.messageBox(QStringLiteral("Дата «%1» не в виде ДД.ММ.ГГГГ.").arg(text));
+            services.messageBox(
+                QStringLiteral("«%1» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым.")
+                    .arg(text));
             edit->setFocus();
             return std::nullopt;
         }

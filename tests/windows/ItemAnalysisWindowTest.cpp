@@ -227,7 +227,8 @@ TEST_F(ItemAnalysisWindowTest, GroupAndDatesChooseTheAttemptsAndAWrongDateIsSaid
     program->type(window.toEdit, QStringLiteral("32.12.2026"));
     program->click(window.showButton);
     EXPECT_EQ(program->services.messages,
-              QStringList{QStringLiteral("Дата «32.12.2026» не в виде ДД.ММ.ГГГГ.")});
+              QStringList{QStringLiteral(
+                  "«32.12.2026» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым.")});
     EXPECT_EQ(window.currentAnalysis().summary.attempts, 10);
     window.toEdit->clear();
     program->click(window.showButton);
