@@ -21,8 +21,8 @@ Grading::KeyOf benchKeys() {
     for (int id = 1; id <= 500; ++id) {
         keys->emplace(QString::number(id), QString(QChar(u'A' + id % 5)));
     }
-    return [keys](const QString& id) -> std::optional<QString> {
-        const auto found = keys->find(id);
+    return [keys](QStringView id) -> std::optional<QString> {
+        const auto found = keys->find(id.toString());
         return found == keys->end() ? std::nullopt : std::optional<QString>(found->second);
     };
 }

@@ -79,8 +79,8 @@ Grading::KeyOf bankKeys(Database& database) {
             questions.next();
         } while (!questions.atEnd());
     }
-    return [keys](const QString& id) -> std::optional<QString> {
-        const auto found = keys->find(id);
+    return [keys](QStringView id) -> std::optional<QString> {
+        const auto found = keys->find(id.toString());
         return found == keys->end() ? std::nullopt : std::optional<QString>(found->second);
     };
 }

@@ -2,11 +2,19 @@
 
 #include "windows/ResultsExportDialog.h"
 #include "windows/ImportReportWindow.h"
+#include "windows/ItemAnalysisWindow.h"
 
 FormRegistry::FormRegistry(Services& seam)
     : FormContext(seam) {}
 
 FormRegistry::~FormRegistry() = default;
+
+ItemAnalysisWindow& FormRegistry::itemAnalysisWindow() {
+    if (!itemAnalysis) {
+        itemAnalysis = std::make_unique<ItemAnalysisWindow>(*this);
+    }
+    return *itemAnalysis;
+}
 
 ResultsExportDialog& FormRegistry::resultsExportDialog() {
     if (!resultsExport) {

@@ -20,6 +20,7 @@ class TForm13;
 class TForm14;
 class TForm15;
 class TForm16;
+class ItemAnalysisWindow;
 class ResultsExportDialog;
 class ImportReportWindow;
 
@@ -48,11 +49,15 @@ public:
     TForm15* Form15 = nullptr;
     TForm16* Form16 = nullptr;
 
-    // Windows of our own beyond the sixteen: each is made at its first use, never at start-up.
+    // Windows of our own beyond the sixteen: each is made at its first use, never at start-up, and
+    // lives until the program ends.
     ResultsExportDialog& resultsExportDialog();
     ImportReportWindow& importReport();
+    ItemAnalysisWindow& itemAnalysisWindow();
+    bool hasItemAnalysisWindow() const { return itemAnalysis != nullptr; }
 
 private:
     std::unique_ptr<ResultsExportDialog> resultsExport;
     std::unique_ptr<ImportReportWindow> importReportWindow;
+    std::unique_ptr<ItemAnalysisWindow> itemAnalysis;
 };

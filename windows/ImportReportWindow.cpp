@@ -1,7 +1,7 @@
-#include "ImportReportWindow.h"
+#include "windows/ImportReportWindow.h"
 
-#include "FormRegistry.h"
-#include "Unit12.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit12.h"
 #include "platform/Services.h"
 
 #include <QDir>

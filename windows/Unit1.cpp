@@ -1,6 +1,7 @@
 #include "windows/Unit1.h"
 
 #include "course/LecturePages.h"
+#include "windows/ItemAnalysisWindow.h"
 #include "course/ResultsExport.h"
 #include "windows/ResultsExportDialog.h"
 #include "core/Error.h"
@@ -98,6 +99,7 @@ void TForm1::createMenu() {
     N11 = item(N9, "N11", QStringLiteral("Результаты"), true);
     exportResults = item(N9, "exportResults", QStringLiteral("Экспорт результатов…"), false);
     printResults = item(N9, "printResults", QStringLiteral("Печать результатов…"), false);
+    itemAnalysisItem = item(N9, "itemAnalysisItem", QStringLiteral("Анализ вопросов"), false);
     N14 = submenu("N14", QStringLiteral("Помощь"));
     N15 = item(N14, "N15", QStringLiteral("Об авторе"), true);
     N16 = item(N14, "N16", QStringLiteral("Руководство пользователя"), true);
@@ -122,6 +124,7 @@ void TForm1::connectHandlers() {
     connectHandler(N13, &QAction::triggered, &TForm1::N13Click);
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
+    connectHandler(itemAnalysisItem, &QAction::triggered, &TForm1::itemAnalysisItemClick);
     connectHandler(exportResults, &QAction::triggered, &TForm1::exportResultsClick);
     connectHandler(printResults, &QAction::triggered, &TForm1::printResultsClick);
     connectHandler(importQuestionsItem, &QAction::triggered, &TForm1::importQuestionsItemClick);
@@ -267,6 +270,7 @@ void TForm1::N13Click() {
     StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
     N3->setVisible(false);
     N4->setVisible(false);
+    N6->setVisible(false);
     showTeacherCommands(false);
     N8->setVisible(false);
     N12->setVisible(true);
@@ -318,6 +322,10 @@ void TForm1::exportQuestionsItemClick() {
     services.messageBox(exchange::exportReport(file, *format, written));
 }
 
+void TForm1::itemAnalysisItemClick() {
+    program.itemAnalysisWindow().open();
+}
+
 void TForm1::exportResultsClick() {
     program.resultsExportDialog().open(ResultsExportDialog::Purpose::Export);
 }
@@ -332,4 +340,5 @@ void TForm1::showTeacherCommands(bool shown) {
     printResults->setVisible(shown);
     importQuestionsItem->setVisible(shown);
     exportQuestionsItem->setVisible(shown);
+    itemAnalysisItem->setVisible(shown);
 }

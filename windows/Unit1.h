@@ -50,8 +50,10 @@ public:
     QMenu* N9 = nullptr;
     QAction* N10 = nullptr;
     QAction* N11 = nullptr;
+    // Teacher commands beyond the menu of the seed, shown and hidden with "Тестер" (N6).
     QAction* exportResults = nullptr;
     QAction* printResults = nullptr;
+    QAction* itemAnalysisItem = nullptr; // «Анализ вопросов»
     QMenu* N14 = nullptr;
     QAction* N15 = nullptr;
     QAction* N16 = nullptr;
@@ -84,6 +86,7 @@ public:
     void exportQuestionsItemClick();
     void exportResultsClick();
     void printResultsClick();
+    void itemAnalysisItemClick();
 
     // The tester and the teacher's commands beside it, shown while a teacher is logged in.
     void showTeacherCommands(bool shown);

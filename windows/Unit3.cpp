@@ -86,6 +86,7 @@ void TForm3::sBitBtn2Click() {
     if (level == QStringLiteral("Администратор")) {
         main.N4->setVisible(true);
     }
+    main.N6->setVisible(true);
     main.showTeacherCommands(true);
     main.N8->setVisible(true);
     main.N13->setVisible(true);

@@ -2,6 +2,7 @@
 // usage.txt, which --help shows.
 #include "Accounts.h"
 #include "Backup.h"
+#include "ItemReport.h"
 #include "JetImport.h"
 #include "ResultsCommand.h"
 #include "WorkingDirectory.h"
@@ -10,6 +11,8 @@
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "platform/os/QtTranslations.h"
+#include "course/AnswerCheck.h"
+#include "platform/os/ShortDate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -119,6 +122,70 @@ int passwd(const QString& directory, const QString& login) {
     return 0;
 }
 
+// --- Item analysis and the answer check: analyse and check ---------------------------------------
+
+void noteRefused(const AttemptSet& results) {
+    for (const RefusedFile& file : results.refused) {
+        std::cerr << "Пропущен файл " << file.fileName.toStdString() << ": " << file.reason.toStdString()
+                  << std::endl;
+    }
+}
+
+// --from and --to as DD.MM.YYYY; an empty option is no bound.
+QDate boundDate(const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QDate date = os::shortDateFromText(text);
+    if (!date.isValid()) {
+        throw Error(QStringLiteral("дата «%1» не в виде ДД.ММ.ГГГГ.").arg(text));
+    }
+    return date;
+}
+
+int analyse(const QString& directory, const AttemptSelection& selection, bool csv) {
+    const ItemReport::Course course = ItemReport::read(directory);
+    noteRefused(course.results);
+    const ItemAnalysis::Analysis analysis =
+        ItemAnalysis::analyse(Attempts::select(course.results.attempts, selection), course.bank);
+    if (csv) {
+        std::cout << ItemReport::csvTable(analysis).toStdString() << std::flush;
+        return 0;
+    }
+    const ItemAnalysis::Summary& summary = analysis.summary;
+    say(QStringLiteral("Попыток: %1; средний балл %2; медиана %3; стандартное отклонение (выборочное) %4")
+            .arg(summary.attempts)
+            .arg(summary.mean, 0, 'f', 2)
+            .arg(summary.median, 0, 'f', 1)
+            .arg(summary.standardDeviation ? QString::number(*summary.standardDeviation, 'f', 2)
+                                           : QStringLiteral("—")));
+    say(QStringLiteral("Оценки: «5» %1, «4» %2, «3» %3, «2» %4")
+            .arg(summary.grades[0])
+            .arg(summary.grades[1])
+            .arg(summary.grades[2])
+            .arg(summary.grades[3]));
+    std::cout << '\n' << ItemReport::alignedTable(analysis).toStdString() << std::flush;
+    return 0;
+}
+
+int check(const QString& directory) {
+    const ItemReport::Course course = ItemReport::read(directory);
+    noteRefused(course.results);
+    const std::vector<AnswerCheck::Finding> findings =
+        AnswerCheck::check(course.results.attempts, course.bank);
+    for (const AnswerCheck::Finding& finding : findings) {
+        say(AnswerCheck::describe(finding));
+    }
+    if (findings.empty()) {
+        std::cerr << "Оценки всех файлов совпадают с их ответами." << std::endl;
+        return 0;
+    }
+    std::cerr << AnswerCheck::caveat().toStdString() << std::endl;
+    return 1;
+}
+
+// --- end of analyse and check ------------------------------------------------------------------------
+
 // The results command draws its PDF list with Qt's fonts, which need a GUI application; it needs no
 // display, so it runs on the offscreen platform unless another is named.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
@@ -181,7 +248,7 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("команда"),
-                                 QStringLiteral("create, backup, passwd, import, results export или questions"),
+                                 QStringLiteral("create, backup, passwd, import, results export, questions, analyse или check"),
                                  QStringLiteral("<команда> <каталог> …"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("имя"));
@@ -196,20 +263,23 @@ int main(int argc, char** argv) {
         QStringLiteral("Только показать, что будет добавлено (questions import)."));
     parser.addOption(admin);
     parser.addOption(demo);
-    // results export
+    // results export, analyse: which attempts
     const QCommandLineOption group(QStringLiteral("group"),
-                                   QStringLiteral("Только эта группа (results export)."),
+                                   QStringLiteral("Только эта группа (results export, analyse)."),
                                    QStringLiteral("group"));
     const QCommandLineOption from(QStringLiteral("from"),
-                                  QStringLiteral("С этой даты, ДД.ММ.ГГГГ (results export)."),
+                                  QStringLiteral("С этой даты, ДД.ММ.ГГГГ (results export, analyse)."),
                                   QStringLiteral("date"));
     const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("По эту дату, ДД.ММ.ГГГГ (results export)."),
+                                QStringLiteral("По эту дату, ДД.ММ.ГГГГ (results export, analyse)."),
                                 QStringLiteral("date"));
+    // results export
     const QCommandLineOption order(QStringLiteral("order"),
                                    QStringLiteral("name, points или date (results export)."),
                                    QStringLiteral("order"));
-    parser.addOptions({format, dryRun, group, from, to, order});
+    // analyse
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("Таблица в CSV (analyse)."));
+    parser.addOptions({format, dryRun, group, from, to, order, csv});
     parser.process(*application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -230,6 +300,18 @@ int main(int argc, char** argv) {
         }
         if (command == QStringLiteral("import") && arguments.size() == 3) {
             return import(arguments[1], arguments[2]);
+        }
+        if (command == QStringLiteral("analyse") && arguments.size() == 2) {
+            AttemptSelection selection;
+            if (parser.isSet(group)) {
+                selection.group = parser.value(group);
+            }
+            selection.from = boundDate(parser.value(from));
+            selection.to = boundDate(parser.value(to));
+            return analyse(arguments[1], selection, parser.isSet(csv));
+        }
+        if (command == QStringLiteral("check") && arguments.size() == 2) {
+            return check(arguments[1]);
         }
         if (command == QStringLiteral("results") && arguments.value(1) == QStringLiteral("export") &&
             arguments.size() == 4) {
