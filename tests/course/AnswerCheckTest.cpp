@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -28,11 +27,11 @@ TEST(AnswerCheckTest, EveryHandEditedFileIsFoundWithBothFiguresAndNoUntouchedOne
     }
     EXPECT_EQ(lines,
               (QStringList{
-                  u"Козлов Олег.dat: в файле 29 б., 72 %, оценка 3; по ответам 30 б., 75 %, оценка 4"_s,
-                  u"Орлов Илья.dat: в файле 25 б., 62 %, оценка 3; по ответам 25 б., 62 %, оценка 3; "_s
-                  u"вопроса 99 больше нет в базе"_s,
-                  u"Петров Пётр.dat: в файле 26 б., 50 %, оценка 3; по ответам 20 б., 50 %, оценка 3"_s,
-                  u"Сидорова Анна.dat: в файле 35 б., 88 %, оценка 5; по ответам 35 б., 88 %, оценка 4"_s,
+                  QStringLiteral("Козлов Олег.dat: в файле 29 б., 72 %, оценка 3; по ответам 30 б., 75 %, оценка 4"),
+                  QStringLiteral("Орлов Илья.dat: в файле 25 б., 62 %, оценка 3; по ответам 25 б., 62 %, оценка 3; "
+                                 "вопроса 99 больше нет в базе"),
+                  QStringLiteral("Петров Пётр.dat: в файле 26 б., 50 %, оценка 3; по ответам 20 б., 50 %, оценка 3"),
+                  QStringLiteral("Сидорова Анна.dat: в файле 35 б., 88 %, оценка 5; по ответам 35 б., 88 %, оценка 4"),
               }));
 }
 
@@ -55,7 +54,7 @@ TEST(AnswerCheckTest, AChangedKeyListsTheAttemptsItChangesAndANamedMissingQuesti
     EXPECT_EQ(findings[0].fileName, QStringLiteral("a.dat"));
     EXPECT_EQ(findings[0].stored.points, 2);
     EXPECT_EQ(findings[0].byAnswers.points, 1);
-    EXPECT_EQ(findings[1].missingQuestions, (QStringList{u"3"_s, u"4"_s}));
+    EXPECT_EQ(findings[1].missingQuestions, (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
     EXPECT_TRUE(
         AnswerCheck::describe(findings[1]).endsWith(QStringLiteral("вопросов 3, 4 больше нет в базе")));
 }
