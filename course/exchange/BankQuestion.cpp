@@ -128,13 +128,13 @@ std::optional<ExportQuestion> exportable(const BankRow& row, QString& reason) {
         reason = QStringLiteral("нет текста вопроса");
         return std::nullopt;
     }
-    const qsizetype letter = row.right.size() == 1 ? qsizetype(row.right[0].unicode()) - u'A' : -1;
+    const qsizetype letter = row.key.size() == 1 ? qsizetype(row.key[0].unicode()) - u'A' : -1;
     if (letter < 0 || letter > 4) {
-        reason = QStringLiteral("правильный ответ «%1» — не буква от A до E").arg(row.right);
+        reason = QStringLiteral("правильный ответ «%1» — не буква от A до E").arg(row.key);
         return std::nullopt;
     }
     if (row.answers[size_t(letter)].trimmed().isEmpty()) {
-        reason = QStringLiteral("правильный ответ %1 указывает на пустой вариант").arg(row.right);
+        reason = QStringLiteral("правильный ответ %1 указывает на пустой вариант").arg(row.key);
         return std::nullopt;
     }
     ExportQuestion question;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "course/BankSnapshot.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -39,14 +41,6 @@ struct ReadQuestion {
     QStringList notes; // what an imported question left behind (pictures, sound)
 };
 using ReadQuestions = std::vector<ReadQuestion>;
-
-// A row of the bank as it stands, for export: its right letter may name nothing at all.
-struct BankRow {
-    qint64 id = 0;
-    QString text;
-    std::array<QString, 5> answers;
-    QString right;
-};
 
 // One line of a report: which question or row, and what happened to it.
 struct ReportLine {
