@@ -69,7 +69,7 @@ ReadQuestion skippedQuestion(const QString& where, const QString& reason) {
 }
 
 ReadQuestion bankQuestionFrom(const QString& where, const QString& text, const QStringList& options,
-                              const std::vector<int>& rightPositions) {
+                              const std::vector<int>& rightPositions, const LeftBehind& leftBehind) {
     const auto skip = [&where](const QString& reason) { return skippedQuestion(where, reason); };
     if (options.size() > 5) {
         return skip(QStringLiteral("больше пяти вариантов ответа (%1)").arg(options.size()));
@@ -105,6 +105,12 @@ ReadQuestion bankQuestionFrom(const QString& where, const QString& text, const Q
     ReadQuestion read;
     read.where = where;
     read.question = question;
+    if (leftBehind.pictures) {
+        read.notes << QStringLiteral("картинки не перенесены");
+    }
+    if (leftBehind.media) {
+        read.notes << QStringLiteral("звук, видео и вложенные файлы не перенесены");
+    }
     return read;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/BankSnapshot.h"
+#include "course/exchange/PlainText.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,11 +61,24 @@ struct ExportResult {
 // Where a question of a file starts, as the report names it.
 QString placeOf(qint64 line, const QString& name = {});
 
+// What the texts of a question lost on their way into the bank, gathered text by text.
+struct LeftBehind {
+    bool pictures = false;
+    bool media = false;
+
+    void note(const PlainText& text) {
+        pictures = pictures || text.hadPicture;
+        media = media || text.hadMedia;
+    }
+};
+
 // A question of a file with its options in file order and the positions of its right ones, checked
 // against what the bank can hold: 2 to 5 options, exactly one right, a text and options that are not
-// empty and fit their fields.
+// empty and fit their fields. A question taken carries a note for what its texts left behind.
 ReadQuestion bankQuestionFrom(const QString& where, const QString& text, const QStringList& options,
-                              const std::vector<int>& rightPositions);
+                              const std::vector<int>& rightPositions, const LeftBehind& leftBehind = {});
+// The reason a reader gives for an option that held only a picture or sound.
+inline const QString onlyPictureOption = QStringLiteral("вариант ответа — только картинка или звук");
 ReadQuestion skippedQuestion(const QString& where, const QString& reason);
 
 // What a bank row gives a writer: its text, its non-empty answers in letter order and the position of

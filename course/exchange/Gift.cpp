@@ -74,17 +74,10 @@ QString unescaped(QStringView text) {
     return out;
 }
 
-struct Converted {
-    QString text;
-    bool hadPicture = false;
-    bool hadMedia = false;
-};
-
-Converted plainOf(QStringView raw, TextFormat format) {
+PlainText plainOf(QStringView raw, TextFormat format) {
     const QString text = unescaped(raw);
     if (format == TextFormat::Html || (format == TextFormat::Moodle && looksLikeHtml(text))) {
-        const PlainText plain = htmlToText(text);
-        return {plain.text, plain.hadPicture, plain.hadMedia};
+        return htmlToText(text);
     }
     return {tidyLines(text), false, false};
 }
@@ -119,10 +112,10 @@ public:
         if (missingWord && findUnescaped(after, u"{") >= 0) {
             return skip(QStringLiteral("несколько блоков ответов в одном вопросе"));
         }
-        const Converted text = missingWord
+        const PlainText text = missingWord
                                    ? plainOf(before.toString() + missingWordGap + after.toString(), format)
                                    : plainOf(before, format);
-        note(text);
+        leftBehind.note(text);
         return answerBlock(answers, text.text);
     }
 
@@ -154,11 +147,6 @@ private:
                 return;
             }
         }
-    }
-
-    void note(const Converted& converted) {
-        pictures = pictures || converted.hadPicture;
-        media = media || converted.hadMedia;
     }
 
     ReadQuestion skip(const QString& reason) const { return skippedQuestion(placeOf(line, name), reason); }
@@ -233,10 +221,10 @@ private:
             if (option.weight && *option.weight != 100 && *option.weight != 0) {
                 return skip(QStringLiteral("частичные баллы или несколько правильных ответов"));
             }
-            const Converted converted = plainOf(option.raw, format);
-            note(converted);
-            if (converted.text.isEmpty() && (converted.hadPicture || converted.hadMedia)) {
-                return skip(QStringLiteral("вариант ответа — только картинка или звук"));
+            const PlainText converted = plainOf(option.raw, format);
+            leftBehind.note(converted);
+            if (converted.onlyPictureOrMedia()) {
+                return skip(onlyPictureOption);
             }
             if (right) {
                 rights.push_back(int(texts.size()));
@@ -246,25 +234,16 @@ private:
         return finish(text, texts, rights);
     }
 
-    ReadQuestion finish(const QString& text, const QStringList& options, const std::vector<int>& rights) {
-        ReadQuestion read = bankQuestionFrom(placeOf(line, name), text, options, rights);
-        if (read.question) {
-            if (pictures) {
-                read.notes << QStringLiteral("картинки не перенесены");
-            }
-            if (media) {
-                read.notes << QStringLiteral("звук, видео и вложенные файлы не перенесены");
-            }
-        }
-        return read;
+    ReadQuestion finish(const QString& text, const QStringList& options,
+                        const std::vector<int>& rights) const {
+        return bankQuestionFrom(placeOf(line, name), text, options, rights, leftBehind);
     }
 
     QStringView rest;
     qint64 line;
     QString name;
     TextFormat format = TextFormat::Moodle;
-    bool pictures = false;
-    bool media = false;
+    LeftBehind leftBehind;
 };
 
 } // namespace

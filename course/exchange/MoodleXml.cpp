@@ -31,20 +31,13 @@ struct Question {
     std::vector<Answer> answers;
 };
 
-struct Converted {
-    QString text;
-    bool hadPicture = false;
-    bool hadMedia = false;
-};
-
-Converted plainOf(const Text& text) {
+PlainText plainOf(const Text& text) {
     const QString format = text.format.isEmpty() ? QStringLiteral("moodle_auto_format") : text.format;
-    Converted converted;
+    PlainText converted;
     if (format == QStringLiteral("plain_text") || format == QStringLiteral("markdown")) {
         converted.text = tidyLines(text.text);
     } else {
-        const PlainText plain = htmlToText(text.text);
-        converted = {plain.text, plain.hadPicture, plain.hadMedia};
+        converted = htmlToText(text.text);
     }
     converted.hadMedia = converted.hadMedia || text.hadFile;
     return converted;
@@ -171,9 +164,9 @@ private:
         if (type != QStringLiteral("multichoice") && type != QStringLiteral("truefalse")) {
             return skip(otherType(type));
         }
-        const Converted text = plainOf(question.text);
-        bool pictures = text.hadPicture;
-        bool media = text.hadMedia;
+        const PlainText text = plainOf(question.text);
+        LeftBehind leftBehind;
+        leftBehind.note(text);
         std::vector<double> fractions;
         for (const Answer& answer : question.answers) {
             bool ok = false;
@@ -207,11 +200,10 @@ private:
                 }
             }
             for (size_t i = 0; i < question.answers.size(); ++i) {
-                const Converted answer = plainOf(question.answers[i].text);
-                pictures = pictures || answer.hadPicture;
-                media = media || answer.hadMedia;
-                if (answer.text.isEmpty() && (answer.hadPicture || answer.hadMedia)) {
-                    return skip(QStringLiteral("вариант ответа — только картинка или звук"));
+                const PlainText answer = plainOf(question.answers[i].text);
+                leftBehind.note(answer);
+                if (answer.onlyPictureOrMedia()) {
+                    return skip(onlyPictureOption);
                 }
                 if (full(fractions[i])) {
                     rights.push_back(int(options.size()));
@@ -219,16 +211,7 @@ private:
                 options << answer.text;
             }
         }
-        ReadQuestion read = bankQuestionFrom(where, text.text, options, rights);
-        if (read.question) {
-            if (pictures) {
-                read.notes << QStringLiteral("картинки не перенесены");
-            }
-            if (media) {
-                read.notes << QStringLiteral("звук, видео и вложенные файлы не перенесены");
-            }
-        }
-        return read;
+        return bankQuestionFrom(where, text.text, options, rights, leftBehind);
     }
 
     static QString otherType(const QString& type) {
