@@ -12,6 +12,22 @@ namespace {
 
 enum class TextFormat { Moodle, Html, Plain, Markdown };
 
+// The characters GIFT gives a meaning: a backslash before one makes it stand for itself.
+bool isSpecial(QChar character) {
+    switch (character.unicode()) {
+    case u'~':
+    case u'=':
+    case u'#':
+    case u'{':
+    case u'}':
+    case u':':
+    case u'\\':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The position of the first of the characters at or after from that no backslash escapes; -1 if none.
 qsizetype findUnescaped(QStringView text, QStringView characters, qsizetype from = 0) {
     const char16_t* data = text.utf16();
@@ -51,21 +67,12 @@ QString unescaped(QStringView text) {
     qsizetype done = 0;
     for (; backslash >= 0 && backslash + 1 < text.size(); backslash = text.indexOf(QLatin1Char('\\'), done)) {
         out += text.mid(done, backslash - done);
-        const char16_t next = text[backslash + 1].unicode();
-        switch (next) {
-        case u'~':
-        case u'=':
-        case u'#':
-        case u'{':
-        case u'}':
-        case u':':
-        case u'\\':
-            out += QChar(next);
-            break;
-        case u'n':
+        const QChar next = text[backslash + 1];
+        if (isSpecial(next)) {
+            out += next;
+        } else if (next == u'n') {
             out += QLatin1Char('\n');
-            break;
-        default:
+        } else {
             out += text.mid(backslash, 2);
         }
         done = backslash + 2;
@@ -329,23 +336,12 @@ QString escaped(const QString& text) {
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'~':
-        case u'=':
-        case u'#':
-        case u'{':
-        case u'}':
-        case u':':
-        case u'\\':
+        if (isSpecial(c)) {
             out += QLatin1Char('\\');
             out += c;
-            break;
-        case u'\n':
+        } else if (c == u'\n') {
             out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            break;
-        default:
+        } else if (c != u'\r') {
             out += c;
         }
     }
