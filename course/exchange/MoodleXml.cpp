@@ -69,7 +69,7 @@ public:
             if (xml.name() == QStringLiteral("question")) {
                 readQuestion();
             } else {
-                skipElement();
+                xml.skipCurrentElement();
             }
         }
         if (xml.hasError()) {
@@ -84,18 +84,6 @@ public:
     }
 
 private:
-    void skipElement() {
-        int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                ++depth;
-            } else if (token == QXmlStreamReader::EndElement) {
-                --depth;
-            }
-        }
-    }
-
     // The text of the element that just started, with the text of every element inside it.
     QString elementText() {
         QString text;
@@ -124,7 +112,7 @@ private:
                 if (xml.name() == QStringLiteral("file")) {
                     text.hadFile = true;
                 }
-                skipElement();
+                xml.skipCurrentElement();
             }
         }
         return text;
@@ -148,7 +136,7 @@ private:
             } else if (name == QStringLiteral("single")) {
                 question.single = elementText().trimmed();
             } else {
-                skipElement();
+                xml.skipCurrentElement();
             }
         }
         if (xml.hasError() || question.type == QStringLiteral("category")) {
