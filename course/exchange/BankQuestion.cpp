@@ -162,4 +162,19 @@ std::optional<ExportQuestion> exportable(const BankRow& row, QString& reason) {
     return question;
 }
 
+void writeEach(const std::vector<BankRow>& rows, ExportResult& result,
+               const std::function<QString(const ExportQuestion&)>& write) {
+    for (const BankRow& row : rows) {
+        QString reason;
+        if (const std::optional<ExportQuestion> question = exportable(row, reason)) {
+            reason = write(*question);
+        }
+        if (reason.isEmpty()) {
+            ++result.written;
+        } else {
+            result.leftOut.push_back({rowPlace(row), reason});
+        }
+    }
+}
+
 } // namespace exchange

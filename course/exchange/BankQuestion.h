@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -89,6 +90,10 @@ struct ExportQuestion {
     int right = 0;
 };
 std::optional<ExportQuestion> exportable(const BankRow& row, QString& reason);
+// Hands write every row that is exportable, in order, and counts it written; write gives the reason
+// when its format cannot carry the question. A row left out goes to result.leftOut with its reason.
+void writeEach(const std::vector<BankRow>& rows, ExportResult& result,
+               const std::function<QString(const ExportQuestion&)>& write);
 QString rowPlace(const BankRow& row);
 // The start of the text, for a question's name.
 QString nameFrom(const QString& text);

@@ -351,22 +351,16 @@ QString escaped(const QString& text) {
 ExportResult write(const std::vector<BankRow>& rows) {
     ExportResult result;
     QString out;
-    for (const BankRow& row : rows) {
-        QString reason;
-        const std::optional<ExportQuestion> question = exportable(row, reason);
-        if (!question) {
-            result.leftOut.push_back({rowPlace(row), reason});
-            continue;
-        }
+    writeEach(rows, result, [&out](const ExportQuestion& question) {
         out += QStringLiteral("::%1::[plain]%2 {\n")
-                   .arg(escaped(nameFrom(question->text)), escaped(question->text));
-        for (qsizetype i = 0; i < question->options.size(); ++i) {
-            out += (i == question->right ? QStringLiteral("\t=") : QStringLiteral("\t~")) +
-                   escaped(question->options[i]) + QLatin1Char('\n');
+                   .arg(escaped(nameFrom(question.text)), escaped(question.text));
+        for (qsizetype i = 0; i < question.options.size(); ++i) {
+            out += (i == question.right ? QStringLiteral("\t=") : QStringLiteral("\t~")) +
+                   escaped(question.options[i]) + QLatin1Char('\n');
         }
         out += QStringLiteral("}\n\n");
-        ++result.written;
-    }
+        return QString();
+    });
     result.bytes = out.toUtf8();
     return result;
 }

@@ -250,17 +250,11 @@ ExportResult write(const std::vector<BankRow>& rows) {
         xml.writeEndElement();
     };
     const QString plain = QStringLiteral("plain_text");
-    for (const BankRow& row : rows) {
-        QString reason;
-        const std::optional<ExportQuestion> question = exportable(row, reason);
-        if (!question) {
-            result.leftOut.push_back({rowPlace(row), reason});
-            continue;
-        }
+    writeEach(rows, result, [&](const ExportQuestion& question) {
         xml.writeStartElement(QStringLiteral("question"));
         xml.writeAttribute(QStringLiteral("type"), QStringLiteral("multichoice"));
-        textElement(QStringLiteral("name"), {}, nameFrom(question->text));
-        textElement(QStringLiteral("questiontext"), plain, question->text);
+        textElement(QStringLiteral("name"), {}, nameFrom(question.text));
+        textElement(QStringLiteral("questiontext"), plain, question.text);
         textElement(QStringLiteral("generalfeedback"), plain, {});
         xml.writeTextElement(QStringLiteral("defaultgrade"), QStringLiteral("1"));
         xml.writeTextElement(QStringLiteral("penalty"), QStringLiteral("0"));
@@ -268,18 +262,18 @@ ExportResult write(const std::vector<BankRow>& rows) {
         xml.writeTextElement(QStringLiteral("single"), QStringLiteral("true"));
         xml.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("0"));
         xml.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("ABCD"));
-        for (qsizetype i = 0; i < question->options.size(); ++i) {
+        for (qsizetype i = 0; i < question.options.size(); ++i) {
             xml.writeStartElement(QStringLiteral("answer"));
             xml.writeAttribute(QStringLiteral("fraction"),
-                               i == question->right ? QStringLiteral("100") : QStringLiteral("0"));
+                               i == question.right ? QStringLiteral("100") : QStringLiteral("0"));
             xml.writeAttribute(QStringLiteral("format"), plain);
-            xml.writeTextElement(QStringLiteral("text"), question->options[i]);
+            xml.writeTextElement(QStringLiteral("text"), question.options[i]);
             textElement(QStringLiteral("feedback"), plain, {});
             xml.writeEndElement();
         }
         xml.writeEndElement();
-        ++result.written;
-    }
+        return QString();
+    });
     xml.writeEndElement();
     xml.writeEndDocument();
     return result;
