@@ -4,26 +4,23 @@
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "course/AttemptSet.h"
+#include "course/BankSnapshot.h"
 #include "course/ResultsExport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <unordered_map>
 
 namespace {
 
-// The keys of a bank of the 500 question ids the attempts answer, so that about a fifth of the answer
-// lines are marked right.
-Grading::KeyOf benchKeys() {
-    auto keys = std::make_shared<std::unordered_map<QString, QString>>();
-    for (int id = 1; id <= 500; ++id) {
-        keys->emplace(QString::number(id), QString(QChar(u'A' + id % 5)));
+// A bank of the 500 question ids the attempts answer, keyed so that about a fifth of the answer lines
+// are marked right, its keys found as the export finds them.
+BankSnapshot benchBank() {
+    BankSnapshot bank;
+    for (qint64 id = 1; id <= 500; ++id) {
+        bank.add({id, QStringLiteral("Вопрос %1").arg(id), {}, QString(QChar(char16_t(u'A' + id % 5)))});
     }
-    return [keys](QStringView id) -> std::optional<QString> {
-        const auto found = keys->find(id.toString());
-        return found == keys->end() ? std::nullopt : std::optional<QString>(found->second);
-    };
+    return bank;
 }
 
 void XlsxExportAgainstBareLoop(benchmark::State& state) {
@@ -31,7 +28,8 @@ void XlsxExportAgainstBareLoop(benchmark::State& state) {
     QDir::setCurrent(resultsWorkingDirectory());
     QTemporaryDir output;
     const QString path = QDir(output.path()).filePath(QStringLiteral("Результаты.xlsx"));
-    const Grading::KeyOf keys = benchKeys();
+    const BankSnapshot bank = benchBank();
+    const Grading::KeyOf keys = bank.keyOf();
     const AgainstBare timed = timeAgainstBare(
         state,
         [&] {
