@@ -1,6 +1,7 @@
 // The item analysis and the answer check of 10,000 result files over a bank of 1,000 questions, as the
 // analysis window computes them, side by side with a bare Qt loop that only reads the same files and
 // decodes them into lines.
+#include "AgainstBare.h"
 #include "BenchDirectory.h"
 #include "BenchMain.h"
 #include "course/AnswerCheck.h"
@@ -14,9 +15,6 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QStringDecoder>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -51,19 +49,8 @@ void fill(const QDir& root) {
 
 // The yardstick: list usersfile, read each file, decode it from Windows-1251 and split it into lines.
 qint64 bareReadAndDecode() {
-    const QDir folder(QStringLiteral("usersfile"));
-    qint64 checksum = 0;
-    QStringDecoder decoder("windows-1251");
-    for (const QString& name : folder.entryList({QStringLiteral("*.dat")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QString text = decoder.decode(file.readAll());
-        const QStringList lines = text.split(QStringLiteral("\r\n"));
-        checksum += lines.size() + lines.value(43).toInt();
-    }
-    return checksum;
+    return bareResultLines(
+        [](const QStringList& lines) -> qint64 { return lines.size() + lines.value(43).toInt(); });
 }
 
 // Milliseconds spent in each step of the analysis, over all runs.
@@ -101,31 +88,21 @@ void AnalysisAgainstBareReading(benchmark::State& state) {
             return;
         }
         Steps steps;
-        std::vector<double> ratios;
-        double analysed = 0;
-        double bare = 0;
-        QElapsedTimer clock;
-        for (auto _ : state) {
-            clock.start();
-            benchmark::DoNotOptimize(analysis(database, steps));
-            const qint64 analysisNs = clock.nsecsElapsed();
-            clock.restart();
-            benchmark::DoNotOptimize(bareReadAndDecode());
-            const qint64 bareNs = clock.nsecsElapsed();
-            state.SetIterationTime(double(analysisNs) / 1e9);
-            analysed += double(analysisNs) / 1e6;
-            bare += double(bareNs) / 1e6;
-            ratios.push_back(double(analysisNs) / double(bareNs));
-        }
-        std::sort(ratios.begin(), ratios.end());
-        const double runs = double(state.iterations());
-        state.counters["analysis_ms"] = analysed / runs;
-        state.counters["bare_read_ms"] = bare / runs;
+        const AgainstBare timed = timeAgainstBare(
+            state,
+            [&] {
+                benchmark::DoNotOptimize(analysis(database, steps));
+                return true;
+            },
+            bareReadAndDecode);
+        const double runs = double(timed.runs);
+        state.counters["analysis_ms"] = timed.stepMs;
+        state.counters["bare_read_ms"] = timed.bareMs;
         state.counters["reading_ms"] = steps.reading / runs;
         state.counters["analysing_ms"] = steps.analysing / runs;
         state.counters["checking_ms"] = steps.checking / runs;
-        state.counters["ratio_min"] = ratios.front();
-        state.counters["ratio_median"] = ratios[ratios.size() / 2];
+        state.counters["ratio_min"] = timed.minRatio;
+        state.counters["ratio_median"] = timed.medianRatio;
     }
     QDir::setCurrent(previous);
 }

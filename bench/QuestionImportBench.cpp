@@ -20,11 +20,11 @@ namespace {
 
 constexpr int questionCount = 100000;
 
-std::vector<exchange::BankRow> benchRows() {
-    std::vector<exchange::BankRow> rows;
+std::vector<BankRow> benchRows() {
+    std::vector<BankRow> rows;
     rows.reserve(questionCount);
     for (int i = 1; i <= questionCount; ++i) {
-        exchange::BankRow row;
+        BankRow row;
         row.id = i;
         row.text =
             QStringLiteral("Вопрос номер %1: какой из ответов ниже верен для задачи о передаче данных?")
@@ -33,7 +33,7 @@ std::vector<exchange::BankRow> benchRows() {
             row.answers[size_t(letter)] =
                 QStringLiteral("Ответ %1 на вопрос %2").arg(QChar(u'A' + letter)).arg(i);
         }
-        row.right = QString(QChar(u'A' + i % 5));
+        row.key = QString(QChar(u'A' + i % 5));
         rows.push_back(row);
     }
     return rows;

@@ -1,5 +1,6 @@
 // One activation of the results window over 10,000 result files, side by side with a bare Qt loop
 // that reads the same files and decodes their seven summary lines, and nothing else.
+#include "AgainstBare.h"
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
@@ -9,8 +10,6 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QStringDecoder>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -30,24 +29,17 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
             state.SkipWithError("the activation did not list every file");
             return;
         }
-        double window = 0;
-        double bare = 0;
-        for (auto _ : state) {
-            clock.restart();
-            results.FormActivate();
-            const qint64 windowNs = clock.nsecsElapsed();
-            clock.restart();
-            benchmark::DoNotOptimize(bareSummaryLoop());
-            const qint64 bareNs = clock.nsecsElapsed();
-            state.SetIterationTime(double(windowNs) / 1e9);
-            window += double(windowNs) / 1e6;
-            bare += double(bareNs) / 1e6;
-        }
-        const double runs = double(state.iterations());
+        const AgainstBare timed = timeAgainstBare(
+            state,
+            [&] {
+                results.FormActivate();
+                return true;
+            },
+            bareSummaryLoop);
         state.counters["first_activation_ms"] = firstMs;
-        state.counters["activation_ms"] = window / runs;
-        state.counters["bare_loop_ms"] = bare / runs;
-        state.counters["time_ratio"] = window / bare;
+        state.counters["activation_ms"] = timed.stepMs;
+        state.counters["bare_loop_ms"] = timed.bareMs;
+        state.counters["time_ratio"] = timed.stepMs / timed.bareMs;
     }
     QDir::setCurrent(previous);
 }

@@ -1,30 +1,26 @@
 // The XLSX export of 10,000 attempts (read, choose, both sheets written, the book checked and put in
 // place) side by side with the bare Qt loop that only reads and decodes the same files.
+#include "AgainstBare.h"
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "course/AttemptSet.h"
+#include "course/BankSnapshot.h"
 #include "course/ResultsExport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <unordered_map>
 
 namespace {
 
-// The keys of a bank of the 500 question ids the attempts answer, so that about a fifth of the answer
-// lines are marked right.
-Grading::KeyOf benchKeys() {
-    auto keys = std::make_shared<std::unordered_map<QString, QString>>();
-    for (int id = 1; id <= 500; ++id) {
-        keys->emplace(QString::number(id), QString(QChar(u'A' + id % 5)));
+// A bank of the 500 question ids the attempts answer, keyed so that about a fifth of the answer lines
+// are marked right, its keys found as the export finds them.
+BankSnapshot benchBank() {
+    BankSnapshot bank;
+    for (qint64 id = 1; id <= 500; ++id) {
+        bank.add({id, QStringLiteral("Вопрос %1").arg(id), {}, QString(QChar(char16_t(u'A' + id % 5)))});
     }
-    return [keys](QStringView id) -> std::optional<QString> {
-        const auto found = keys->find(id.toString());
-        return found == keys->end() ? std::nullopt : std::optional<QString>(found->second);
-    };
+    return bank;
 }
 
 void XlsxExportAgainstBareLoop(benchmark::State& state) {
@@ -32,39 +28,29 @@ void XlsxExportAgainstBareLoop(benchmark::State& state) {
     QDir::setCurrent(resultsWorkingDirectory());
     QTemporaryDir output;
     const QString path = QDir(output.path()).filePath(QStringLiteral("Результаты.xlsx"));
-    const Grading::KeyOf keys = benchKeys();
-    std::vector<double> ratios;
-    double exportMs = 0;
-    double bareMs = 0;
-    QElapsedTimer clock;
-    for (auto _ : state) {
-        clock.start();
-        const AttemptSet set = Attempts::read(QStringLiteral("usersfile"));
-        const std::vector<Attempt> chosen = Attempts::select(set.attempts, {});
-        ResultsExport::write(path, ResultsExport::Format::Xlsx, chosen, {}, keys, QDate(2026, 12, 21));
-        const qint64 exportNs = clock.nsecsElapsed();
-        if (chosen.size() != size_t(benchAttempts)) {
-            state.SkipWithError("the export did not take every attempt");
-            break;
-        }
-        clock.restart();
-        benchmark::DoNotOptimize(bareSummaryLoop());
-        const qint64 bareNs = clock.nsecsElapsed();
-        state.SetIterationTime(double(exportNs) / 1e9);
-        exportMs += double(exportNs) / 1e6;
-        bareMs += double(bareNs) / 1e6;
-        ratios.push_back(double(exportNs) / double(bareNs));
-    }
+    const BankSnapshot bank = benchBank();
+    const Grading::KeyOf keys = bank.keyOf();
+    const AgainstBare timed = timeAgainstBare(
+        state,
+        [&] {
+            const AttemptSet set = Attempts::read(QStringLiteral("usersfile"));
+            const std::vector<Attempt> chosen = Attempts::select(set.attempts, {});
+            ResultsExport::write(path, ResultsExport::Format::Xlsx, chosen, {}, keys, QDate(2026, 12, 21));
+            if (chosen.size() != size_t(benchAttempts)) {
+                state.SkipWithError("the export did not take every attempt");
+                return false;
+            }
+            return true;
+        },
+        bareSummaryLoop);
     QDir::setCurrent(previous);
-    if (ratios.empty()) {
+    if (timed.runs == 0) {
         return;
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double runs = double(ratios.size());
-    state.counters["export_ms"] = exportMs / runs;
-    state.counters["bare_loop_ms"] = bareMs / runs;
-    state.counters["min_ratio"] = ratios.front();
-    state.counters["median_ratio"] = ratios[ratios.size() / 2];
+    state.counters["export_ms"] = timed.stepMs;
+    state.counters["bare_loop_ms"] = timed.bareMs;
+    state.counters["min_ratio"] = timed.minRatio;
+    state.counters["median_ratio"] = timed.medianRatio;
 }
 
 } // namespace

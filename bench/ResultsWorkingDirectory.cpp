@@ -1,13 +1,12 @@
 #include "ResultsWorkingDirectory.h"
 
+#include "AgainstBare.h"
 #include "BenchDirectory.h"
 #include "data/Database.h"
 #include "platform/os/TextFile.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
-#include <QStringDecoder>
 #include <random>
 
 namespace {
@@ -42,22 +41,12 @@ QString resultsWorkingDirectory() {
 }
 
 qint64 bareSummaryLoop() {
-    const QDir folder(QStringLiteral("usersfile"));
-    qint64 checksum = 0;
-    QStringDecoder decoder("windows-1251");
-    for (const QString& name : folder.entryList({QStringLiteral("*.dat")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QString text = decoder.decode(file.readAll());
-        const QStringList lines = text.split(QStringLiteral("\r\n"));
+    return bareResultLines([](const QStringList& lines) -> qint64 {
         if (lines.size() < 47) {
-            continue;
+            return 0;
         }
-        checksum += lines[40].size() + lines[41].size() + lines[42].size();
-        checksum += lines[43].toInt() + lines[44].toInt() + lines[45].toInt();
-        checksum += QDate::fromString(lines[46], QStringLiteral("dd.MM.yyyy")).day();
-    }
-    return checksum;
+        return lines[40].size() + lines[41].size() + lines[42].size() + lines[43].toInt() +
+               lines[44].toInt() + lines[45].toInt() +
+               QDate::fromString(lines[46], QStringLiteral("dd.MM.yyyy")).day();
+    });
 }

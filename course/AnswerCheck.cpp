@@ -17,7 +17,7 @@ std::vector<Finding> check(const std::vector<Attempt>& attempts, const BankSnaps
         // Grading asks for the key of every line's question: the ones the bank has not are noted.
         const int points =
             Grading::points(attempt.answerLines, [&](QStringView id) -> std::optional<QString> {
-                if (const BankQuestion* question = bank.find(id)) {
+                if (const BankRow* question = bank.find(id)) {
                     return question->key;
                 }
                 if (!finding.missingQuestions.contains(id)) {

@@ -16,7 +16,7 @@ BankSnapshot BankSnapshot::read(Database& database) {
     for (std::vector<qint64> rowids = cursor.rowidsAfter(0, block); !rowids.empty();
          rowids = cursor.rowidsAfter(rowids.back(), block)) {
         for (const qint64 rowid : rowids) {
-            BankQuestion question;
+            BankRow question;
             question.id = cursor.fieldTextAt(rowid, index[0]).toLongLong();
             question.text = cursor.fieldTextAt(rowid, index[1]);
             for (int option = 0; option < 5; ++option) {
@@ -29,7 +29,7 @@ BankSnapshot BankSnapshot::read(Database& database) {
     return bank;
 }
 
-void BankSnapshot::add(BankQuestion question) {
+void BankSnapshot::add(BankRow question) {
     // The first of two records with one id is the one Locate finds.
     if (positions.contains(question.id)) {
         return;
@@ -61,7 +61,7 @@ std::optional<qint64> BankSnapshot::idNumber(QStringView id) {
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
-const BankQuestion* BankSnapshot::find(qint64 id) const {
+const BankRow* BankSnapshot::find(qint64 id) const {
     const auto found = positions.constFind(id);
     return found == positions.constEnd() ? nullptr : &questions[size_t(*found)];
 }
@@ -75,14 +75,14 @@ qsizetype BankSnapshot::position(QStringView id) const {
     return found == positions.constEnd() ? -1 : *found;
 }
 
-const BankQuestion* BankSnapshot::find(QStringView id) const {
+const BankRow* BankSnapshot::find(QStringView id) const {
     const qsizetype at = position(id);
     return at < 0 ? nullptr : &questions[size_t(at)];
 }
 
 Grading::KeyOf BankSnapshot::keyOf() const {
     return [this](QStringView id) -> std::optional<QString> {
-        const BankQuestion* question = find(id);
+        const BankRow* question = find(id);
         return question ? std::optional<QString>(question->key) : std::nullopt;
     };
 }

@@ -10,12 +10,13 @@
 
 class Database;
 
-// One question of the bank as it stood when the snapshot was taken.
-struct BankQuestion {
+// One row of table test as it stood when it was read. Its key is otvet as it stands: it may name no
+// letter at all, or an empty answer.
+struct BankRow {
     qint64 id = 0;
     QString text;
     std::array<QString, 5> answers; // A to E
-    QString key;                    // otvet as it stands
+    QString key;
 };
 
 // The question bank read whole at one moment, looked up by the id an answer line names. The lookup
@@ -26,21 +27,23 @@ public:
     // Every question of table test of the database, in stored order.
     static BankSnapshot read(Database& database);
 
-    void add(BankQuestion question);
-    const BankQuestion* find(QStringView id) const;
-    const BankQuestion* find(qint64 id) const;
+    void add(BankRow question);
+    const BankRow* find(QStringView id) const;
+    const BankRow* find(qint64 id) const;
     // The keys for Grading::points: the key of the question the line names, nothing when it is gone.
     Grading::KeyOf keyOf() const;
     qsizetype size() const { return qsizetype(questions.size()); }
     // The question's place in the snapshot, 0 to size() - 1, for tables kept beside it; -1 when no
     // question has the id.
     qsizetype position(QStringView id) const;
-    const BankQuestion& at(qsizetype position) const { return questions[size_t(position)]; }
+    const BankRow& at(qsizetype position) const { return questions[size_t(position)]; }
+    // Every row, in stored order.
+    const std::vector<BankRow>& rows() const { return questions; }
 
     // The number an answer line's id stands for; nothing when it is no number.
     static std::optional<qint64> idNumber(QStringView id);
 
 private:
-    std::vector<BankQuestion> questions;
+    std::vector<BankRow> questions;
     QHash<qint64, qsizetype> positions;
 };

@@ -201,7 +201,7 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
                 ++analysis.unknownQuestionLines;
                 continue;
             }
-            const BankQuestion* question = &bank.at(position);
+            const BankRow* question = &bank.at(position);
             int& found = indexOf[size_t(position)];
             if (found < 0) {
                 Question added;

@@ -1,7 +1,7 @@
 #include "course/ResultsExport.h"
 
+#include "course/BankSnapshot.h"
 #include "course/ResultFile.h"
-#include "data/TableCursor.h"
 #include "platform/os/PlainFile.h"
 #include "platform/os/ShortDate.h"
 
@@ -69,20 +69,8 @@ QString courseTitle() {
 }
 
 Grading::KeyOf bankKeys(Database& database) {
-    auto keys = std::make_shared<std::unordered_map<QString, QString>>();
-    TableCursor questions(database, QStringLiteral("test"), {QStringLiteral("id"), QStringLiteral("otvet")});
-    if (!questions.isEmpty()) {
-        questions.first();
-        do {
-            keys->emplace(questions.fieldText(QStringLiteral("id")),
-                          questions.fieldText(QStringLiteral("otvet")));
-            questions.next();
-        } while (!questions.atEnd());
-    }
-    return [keys](QStringView id) -> std::optional<QString> {
-        const auto found = keys->find(id.toString());
-        return found == keys->end() ? std::nullopt : std::optional<QString>(found->second);
-    };
+    const auto bank = std::make_shared<const BankSnapshot>(BankSnapshot::read(database));
+    return [bank, keyOf = bank->keyOf()](QStringView id) { return keyOf(id); };
 }
 
 TableWriter::Sheet resultsSheet(const std::vector<Attempt>& attempts) {

@@ -24,7 +24,8 @@ std::optional<Format> formatNamed(const QString& name);
 // The course's name as the main window's caption shows it.
 QString courseTitle();
 
-// The key of every question of the bank (table test), read once, for marking right answers.
+// The key of every question of the bank (table test), read once, for marking right answers; an answer
+// line finds its question by number, as grading finds it.
 Grading::KeyOf bankKeys(Database& database);
 
 // Sheet «Результаты»: one row per attempt, numbers as numbers, the date as a date.

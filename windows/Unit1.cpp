@@ -1,14 +1,10 @@
 #include "windows/Unit1.h"
 
-#include "course/LecturePages.h"
-#include "windows/ItemAnalysisWindow.h"
-#include "course/ResultsExport.h"
-#include "windows/ResultsExportDialog.h"
 #include "core/Error.h"
+#include "course/BankSnapshot.h"
+#include "course/LecturePages.h"
+#include "course/ResultsExport.h"
 #include "course/exchange/QuestionFile.h"
-#include "course/exchange/QuestionImport.h"
-#include "windows/ImportReportWindow.h"
-#include "windows/Unit12.h"
 #include "data/RowCount.h"
 #include "platform/Services.h"
 #include "platform/browser/BrowserPane.h"
@@ -16,6 +12,9 @@
 #include "platform/os/Rounding.h"
 #include "platform/ui/Controls.h"
 #include "windows/FormRegistry.h"
+#include "windows/ImportReportWindow.h"
+#include "windows/ItemAnalysisWindow.h"
+#include "windows/ResultsExportDialog.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
 #include "windows/Unit12.h"
@@ -318,7 +317,7 @@ void TForm1::exportQuestionsItemClick() {
         return;
     }
     const exchange::ExportResult written =
-        exchange::writeQuestionFile(file, *format, exchange::bankRows(program.Form12->ADOConnection1));
+        exchange::writeQuestionFile(file, *format, BankSnapshot::read(program.Form12->ADOConnection1).rows());
     services.messageBox(exchange::exportReport(file, *format, written));
 }
 

@@ -96,43 +96,32 @@ ReadQuestions read(const QString& text) {
 ExportResult write(const std::vector<BankRow>& rows) {
     ExportResult result;
     QString out;
-    for (const BankRow& row : rows) {
-        QString reason;
-        const std::optional<ExportQuestion> question = exportable(row, reason);
-        if (question) {
-            const QStringList lines =
-                QString(question->text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-            for (qsizetype i = 0; i < lines.size() && reason.isEmpty(); ++i) {
-                const QString line = lines[i].trimmed();
-                if (line.isEmpty()) {
-                    reason = QStringLiteral("в тексте вопроса пустая строка, Aiken её не передаёт");
-                } else if (i > 0 &&
-                           (optionLine().match(line).hasMatch() || answerLine().match(line).hasMatch())) {
-                    reason = QStringLiteral("строка текста вопроса читалась бы как вариант ответа");
-                }
+    writeEach(rows, result, [&out](const ExportQuestion& question) {
+        const QStringList lines = QString(question.text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            if (line.isEmpty()) {
+                return QStringLiteral("в тексте вопроса пустая строка, Aiken её не передаёт");
             }
-            for (qsizetype i = 0; i < question->options.size() && reason.isEmpty(); ++i) {
-                if (question->options[i].contains(QLatin1Char('\n')) ||
-                    question->options[i].contains(QLatin1Char('\r'))) {
-                    reason = QStringLiteral("вариант ответа в несколько строк, Aiken его не передаёт");
-                }
+            if (i > 0 && (optionLine().match(line).hasMatch() || answerLine().match(line).hasMatch())) {
+                return QStringLiteral("строка текста вопроса читалась бы как вариант ответа");
             }
         }
-        if (!reason.isEmpty()) {
-            result.leftOut.push_back({rowPlace(row), reason});
-            continue;
+        for (const QString& option : question.options) {
+            if (option.contains(QLatin1Char('\n')) || option.contains(QLatin1Char('\r'))) {
+                return QStringLiteral("вариант ответа в несколько строк, Aiken его не передаёт");
+            }
         }
-        for (const QString& line :
-             QString(question->text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))) {
+        for (const QString& line : lines) {
             out += line.trimmed() + QLatin1Char('\n');
         }
-        for (qsizetype i = 0; i < question->options.size(); ++i) {
+        for (qsizetype i = 0; i < question.options.size(); ++i) {
             out +=
-                QStringLiteral("%1. %2\n").arg(QChar(char16_t(u'A' + i))).arg(question->options[i].trimmed());
+                QStringLiteral("%1. %2\n").arg(QChar(char16_t(u'A' + i))).arg(question.options[i].trimmed());
         }
-        out += QStringLiteral("ANSWER: %1\n\n").arg(QChar(u'A' + question->right));
-        ++result.written;
-    }
+        out += QStringLiteral("ANSWER: %1\n\n").arg(QChar(u'A' + question.right));
+        return QString();
+    });
     result.bytes = out.toUtf8();
     return result;
 }

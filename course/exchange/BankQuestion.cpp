@@ -69,7 +69,7 @@ ReadQuestion skippedQuestion(const QString& where, const QString& reason) {
 }
 
 ReadQuestion bankQuestionFrom(const QString& where, const QString& text, const QStringList& options,
-                              const std::vector<int>& rightPositions) {
+                              const std::vector<int>& rightPositions, const LeftBehind& leftBehind) {
     const auto skip = [&where](const QString& reason) { return skippedQuestion(where, reason); };
     if (options.size() > 5) {
         return skip(QStringLiteral("больше пяти вариантов ответа (%1)").arg(options.size()));
@@ -105,6 +105,12 @@ ReadQuestion bankQuestionFrom(const QString& where, const QString& text, const Q
     ReadQuestion read;
     read.where = where;
     read.question = question;
+    if (leftBehind.pictures) {
+        read.notes << QStringLiteral("картинки не перенесены");
+    }
+    if (leftBehind.media) {
+        read.notes << QStringLiteral("звук, видео и вложенные файлы не перенесены");
+    }
     return read;
 }
 
@@ -128,13 +134,13 @@ std::optional<ExportQuestion> exportable(const BankRow& row, QString& reason) {
         reason = QStringLiteral("нет текста вопроса");
         return std::nullopt;
     }
-    const qsizetype letter = row.right.size() == 1 ? qsizetype(row.right[0].unicode()) - u'A' : -1;
+    const qsizetype letter = row.key.size() == 1 ? qsizetype(row.key[0].unicode()) - u'A' : -1;
     if (letter < 0 || letter > 4) {
-        reason = QStringLiteral("правильный ответ «%1» — не буква от A до E").arg(row.right);
+        reason = QStringLiteral("правильный ответ «%1» — не буква от A до E").arg(row.key);
         return std::nullopt;
     }
     if (row.answers[size_t(letter)].trimmed().isEmpty()) {
-        reason = QStringLiteral("правильный ответ %1 указывает на пустой вариант").arg(row.right);
+        reason = QStringLiteral("правильный ответ %1 указывает на пустой вариант").arg(row.key);
         return std::nullopt;
     }
     ExportQuestion question;
@@ -154,6 +160,21 @@ std::optional<ExportQuestion> exportable(const BankRow& row, QString& reason) {
         return std::nullopt;
     }
     return question;
+}
+
+void writeEach(const std::vector<BankRow>& rows, ExportResult& result,
+               const std::function<QString(const ExportQuestion&)>& write) {
+    for (const BankRow& row : rows) {
+        QString reason;
+        if (const std::optional<ExportQuestion> question = exportable(row, reason)) {
+            reason = write(*question);
+        }
+        if (reason.isEmpty()) {
+            ++result.written;
+        } else {
+            result.leftOut.push_back({rowPlace(row), reason});
+        }
+    }
 }
 
 } // namespace exchange

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "course/BankSnapshot.h"
+#include "course/exchange/PlainText.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,14 +44,6 @@ struct ReadQuestion {
 };
 using ReadQuestions = std::vector<ReadQuestion>;
 
-// A row of the bank as it stands, for export: its right letter may name nothing at all.
-struct BankRow {
-    qint64 id = 0;
-    QString text;
-    std::array<QString, 5> answers;
-    QString right;
-};
-
 // One line of a report: which question or row, and what happened to it.
 struct ReportLine {
     QString where;
@@ -66,11 +62,24 @@ struct ExportResult {
 // Where a question of a file starts, as the report names it.
 QString placeOf(qint64 line, const QString& name = {});
 
+// What the texts of a question lost on their way into the bank, gathered text by text.
+struct LeftBehind {
+    bool pictures = false;
+    bool media = false;
+
+    void note(const PlainText& text) {
+        pictures = pictures || text.hadPicture;
+        media = media || text.hadMedia;
+    }
+};
+
 // A question of a file with its options in file order and the positions of its right ones, checked
 // against what the bank can hold: 2 to 5 options, exactly one right, a text and options that are not
-// empty and fit their fields.
+// empty and fit their fields. A question taken carries a note for what its texts left behind.
 ReadQuestion bankQuestionFrom(const QString& where, const QString& text, const QStringList& options,
-                              const std::vector<int>& rightPositions);
+                              const std::vector<int>& rightPositions, const LeftBehind& leftBehind = {});
+// The reason a reader gives for an option that held only a picture or sound.
+inline const QString onlyPictureOption = QStringLiteral("вариант ответа — только картинка или звук");
 ReadQuestion skippedQuestion(const QString& where, const QString& reason);
 
 // What a bank row gives a writer: its text, its non-empty answers in letter order and the position of
@@ -81,6 +90,10 @@ struct ExportQuestion {
     int right = 0;
 };
 std::optional<ExportQuestion> exportable(const BankRow& row, QString& reason);
+// Hands write every row that is exportable, in order, and counts it written; write gives the reason
+// when its format cannot carry the question. A row left out goes to result.leftOut with its reason.
+void writeEach(const std::vector<BankRow>& rows, ExportResult& result,
+               const std::function<QString(const ExportQuestion&)>& write);
 QString rowPlace(const BankRow& row);
 // The start of the text, for a question's name.
 QString nameFrom(const QString& text);

@@ -12,6 +12,22 @@ namespace {
 
 enum class TextFormat { Moodle, Html, Plain, Markdown };
 
+// The characters GIFT gives a meaning: a backslash before one makes it stand for itself.
+bool isSpecial(QChar character) {
+    switch (character.unicode()) {
+    case u'~':
+    case u'=':
+    case u'#':
+    case u'{':
+    case u'}':
+    case u':':
+    case u'\\':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The position of the first of the characters at or after from that no backslash escapes; -1 if none.
 qsizetype findUnescaped(QStringView text, QStringView characters, qsizetype from = 0) {
     const char16_t* data = text.utf16();
@@ -51,21 +67,12 @@ QString unescaped(QStringView text) {
     qsizetype done = 0;
     for (; backslash >= 0 && backslash + 1 < text.size(); backslash = text.indexOf(QLatin1Char('\\'), done)) {
         out += text.mid(done, backslash - done);
-        const char16_t next = text[backslash + 1].unicode();
-        switch (next) {
-        case u'~':
-        case u'=':
-        case u'#':
-        case u'{':
-        case u'}':
-        case u':':
-        case u'\\':
-            out += QChar(next);
-            break;
-        case u'n':
+        const QChar next = text[backslash + 1];
+        if (isSpecial(next)) {
+            out += next;
+        } else if (next == u'n') {
             out += QLatin1Char('\n');
-            break;
-        default:
+        } else {
             out += text.mid(backslash, 2);
         }
         done = backslash + 2;
@@ -74,17 +81,10 @@ QString unescaped(QStringView text) {
     return out;
 }
 
-struct Converted {
-    QString text;
-    bool hadPicture = false;
-    bool hadMedia = false;
-};
-
-Converted plainOf(QStringView raw, TextFormat format) {
+PlainText plainOf(QStringView raw, TextFormat format) {
     const QString text = unescaped(raw);
     if (format == TextFormat::Html || (format == TextFormat::Moodle && looksLikeHtml(text))) {
-        const PlainText plain = htmlToText(text);
-        return {plain.text, plain.hadPicture, plain.hadMedia};
+        return htmlToText(text);
     }
     return {tidyLines(text), false, false};
 }
@@ -119,10 +119,10 @@ public:
         if (missingWord && findUnescaped(after, u"{") >= 0) {
             return skip(QStringLiteral("несколько блоков ответов в одном вопросе"));
         }
-        const Converted text = missingWord
+        const PlainText text = missingWord
                                    ? plainOf(before.toString() + missingWordGap + after.toString(), format)
                                    : plainOf(before, format);
-        note(text);
+        leftBehind.note(text);
         return answerBlock(answers, text.text);
     }
 
@@ -154,11 +154,6 @@ private:
                 return;
             }
         }
-    }
-
-    void note(const Converted& converted) {
-        pictures = pictures || converted.hadPicture;
-        media = media || converted.hadMedia;
     }
 
     ReadQuestion skip(const QString& reason) const { return skippedQuestion(placeOf(line, name), reason); }
@@ -233,10 +228,10 @@ private:
             if (option.weight && *option.weight != 100 && *option.weight != 0) {
                 return skip(QStringLiteral("частичные баллы или несколько правильных ответов"));
             }
-            const Converted converted = plainOf(option.raw, format);
-            note(converted);
-            if (converted.text.isEmpty() && (converted.hadPicture || converted.hadMedia)) {
-                return skip(QStringLiteral("вариант ответа — только картинка или звук"));
+            const PlainText converted = plainOf(option.raw, format);
+            leftBehind.note(converted);
+            if (converted.onlyPictureOrMedia()) {
+                return skip(onlyPictureOption);
             }
             if (right) {
                 rights.push_back(int(texts.size()));
@@ -246,25 +241,16 @@ private:
         return finish(text, texts, rights);
     }
 
-    ReadQuestion finish(const QString& text, const QStringList& options, const std::vector<int>& rights) {
-        ReadQuestion read = bankQuestionFrom(placeOf(line, name), text, options, rights);
-        if (read.question) {
-            if (pictures) {
-                read.notes << QStringLiteral("картинки не перенесены");
-            }
-            if (media) {
-                read.notes << QStringLiteral("звук, видео и вложенные файлы не перенесены");
-            }
-        }
-        return read;
+    ReadQuestion finish(const QString& text, const QStringList& options,
+                        const std::vector<int>& rights) const {
+        return bankQuestionFrom(placeOf(line, name), text, options, rights, leftBehind);
     }
 
     QStringView rest;
     qint64 line;
     QString name;
     TextFormat format = TextFormat::Moodle;
-    bool pictures = false;
-    bool media = false;
+    LeftBehind leftBehind;
 };
 
 } // namespace
@@ -350,23 +336,12 @@ QString escaped(const QString& text) {
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'~':
-        case u'=':
-        case u'#':
-        case u'{':
-        case u'}':
-        case u':':
-        case u'\\':
+        if (isSpecial(c)) {
             out += QLatin1Char('\\');
             out += c;
-            break;
-        case u'\n':
+        } else if (c == u'\n') {
             out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            break;
-        default:
+        } else if (c != u'\r') {
             out += c;
         }
     }
@@ -376,22 +351,16 @@ QString escaped(const QString& text) {
 ExportResult write(const std::vector<BankRow>& rows) {
     ExportResult result;
     QString out;
-    for (const BankRow& row : rows) {
-        QString reason;
-        const std::optional<ExportQuestion> question = exportable(row, reason);
-        if (!question) {
-            result.leftOut.push_back({rowPlace(row), reason});
-            continue;
-        }
+    writeEach(rows, result, [&out](const ExportQuestion& question) {
         out += QStringLiteral("::%1::[plain]%2 {\n")
-                   .arg(escaped(nameFrom(question->text)), escaped(question->text));
-        for (qsizetype i = 0; i < question->options.size(); ++i) {
-            out += (i == question->right ? QStringLiteral("\t=") : QStringLiteral("\t~")) +
-                   escaped(question->options[i]) + QLatin1Char('\n');
+                   .arg(escaped(nameFrom(question.text)), escaped(question.text));
+        for (qsizetype i = 0; i < question.options.size(); ++i) {
+            out += (i == question.right ? QStringLiteral("\t=") : QStringLiteral("\t~")) +
+                   escaped(question.options[i]) + QLatin1Char('\n');
         }
         out += QStringLiteral("}\n\n");
-        ++result.written;
-    }
+        return QString();
+    });
     result.bytes = out.toUtf8();
     return result;
 }

@@ -31,20 +31,13 @@ struct Question {
     std::vector<Answer> answers;
 };
 
-struct Converted {
-    QString text;
-    bool hadPicture = false;
-    bool hadMedia = false;
-};
-
-Converted plainOf(const Text& text) {
+PlainText plainOf(const Text& text) {
     const QString format = text.format.isEmpty() ? QStringLiteral("moodle_auto_format") : text.format;
-    Converted converted;
+    PlainText converted;
     if (format == QStringLiteral("plain_text") || format == QStringLiteral("markdown")) {
         converted.text = tidyLines(text.text);
     } else {
-        const PlainText plain = htmlToText(text.text);
-        converted = {plain.text, plain.hadPicture, plain.hadMedia};
+        converted = htmlToText(text.text);
     }
     converted.hadMedia = converted.hadMedia || text.hadFile;
     return converted;
@@ -76,7 +69,7 @@ public:
             if (xml.name() == QStringLiteral("question")) {
                 readQuestion();
             } else {
-                skipElement();
+                xml.skipCurrentElement();
             }
         }
         if (xml.hasError()) {
@@ -91,18 +84,6 @@ public:
     }
 
 private:
-    void skipElement() {
-        int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                ++depth;
-            } else if (token == QXmlStreamReader::EndElement) {
-                --depth;
-            }
-        }
-    }
-
     // The text of the element that just started, with the text of every element inside it.
     QString elementText() {
         QString text;
@@ -131,7 +112,7 @@ private:
                 if (xml.name() == QStringLiteral("file")) {
                     text.hadFile = true;
                 }
-                skipElement();
+                xml.skipCurrentElement();
             }
         }
         return text;
@@ -155,7 +136,7 @@ private:
             } else if (name == QStringLiteral("single")) {
                 question.single = elementText().trimmed();
             } else {
-                skipElement();
+                xml.skipCurrentElement();
             }
         }
         if (xml.hasError() || question.type == QStringLiteral("category")) {
@@ -171,9 +152,9 @@ private:
         if (type != QStringLiteral("multichoice") && type != QStringLiteral("truefalse")) {
             return skip(otherType(type));
         }
-        const Converted text = plainOf(question.text);
-        bool pictures = text.hadPicture;
-        bool media = text.hadMedia;
+        const PlainText text = plainOf(question.text);
+        LeftBehind leftBehind;
+        leftBehind.note(text);
         std::vector<double> fractions;
         for (const Answer& answer : question.answers) {
             bool ok = false;
@@ -207,11 +188,10 @@ private:
                 }
             }
             for (size_t i = 0; i < question.answers.size(); ++i) {
-                const Converted answer = plainOf(question.answers[i].text);
-                pictures = pictures || answer.hadPicture;
-                media = media || answer.hadMedia;
-                if (answer.text.isEmpty() && (answer.hadPicture || answer.hadMedia)) {
-                    return skip(QStringLiteral("вариант ответа — только картинка или звук"));
+                const PlainText answer = plainOf(question.answers[i].text);
+                leftBehind.note(answer);
+                if (answer.onlyPictureOrMedia()) {
+                    return skip(onlyPictureOption);
                 }
                 if (full(fractions[i])) {
                     rights.push_back(int(options.size()));
@@ -219,16 +199,7 @@ private:
                 options << answer.text;
             }
         }
-        ReadQuestion read = bankQuestionFrom(where, text.text, options, rights);
-        if (read.question) {
-            if (pictures) {
-                read.notes << QStringLiteral("картинки не перенесены");
-            }
-            if (media) {
-                read.notes << QStringLiteral("звук, видео и вложенные файлы не перенесены");
-            }
-        }
-        return read;
+        return bankQuestionFrom(where, text.text, options, rights, leftBehind);
     }
 
     static QString otherType(const QString& type) {
@@ -279,17 +250,11 @@ ExportResult write(const std::vector<BankRow>& rows) {
         xml.writeEndElement();
     };
     const QString plain = QStringLiteral("plain_text");
-    for (const BankRow& row : rows) {
-        QString reason;
-        const std::optional<ExportQuestion> question = exportable(row, reason);
-        if (!question) {
-            result.leftOut.push_back({rowPlace(row), reason});
-            continue;
-        }
+    writeEach(rows, result, [&](const ExportQuestion& question) {
         xml.writeStartElement(QStringLiteral("question"));
         xml.writeAttribute(QStringLiteral("type"), QStringLiteral("multichoice"));
-        textElement(QStringLiteral("name"), {}, nameFrom(question->text));
-        textElement(QStringLiteral("questiontext"), plain, question->text);
+        textElement(QStringLiteral("name"), {}, nameFrom(question.text));
+        textElement(QStringLiteral("questiontext"), plain, question.text);
         textElement(QStringLiteral("generalfeedback"), plain, {});
         xml.writeTextElement(QStringLiteral("defaultgrade"), QStringLiteral("1"));
         xml.writeTextElement(QStringLiteral("penalty"), QStringLiteral("0"));
@@ -297,18 +262,18 @@ ExportResult write(const std::vector<BankRow>& rows) {
         xml.writeTextElement(QStringLiteral("single"), QStringLiteral("true"));
         xml.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("0"));
         xml.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("ABCD"));
-        for (qsizetype i = 0; i < question->options.size(); ++i) {
+        for (qsizetype i = 0; i < question.options.size(); ++i) {
             xml.writeStartElement(QStringLiteral("answer"));
             xml.writeAttribute(QStringLiteral("fraction"),
-                               i == question->right ? QStringLiteral("100") : QStringLiteral("0"));
+                               i == question.right ? QStringLiteral("100") : QStringLiteral("0"));
             xml.writeAttribute(QStringLiteral("format"), plain);
-            xml.writeTextElement(QStringLiteral("text"), question->options[i]);
+            xml.writeTextElement(QStringLiteral("text"), question.options[i]);
             textElement(QStringLiteral("feedback"), plain, {});
             xml.writeEndElement();
         }
         xml.writeEndElement();
-        ++result.written;
-    }
+        return QString();
+    });
     xml.writeEndElement();
     xml.writeEndDocument();
     return result;

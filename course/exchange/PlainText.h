@@ -11,6 +11,9 @@ struct PlainText {
     QString text;
     bool hadPicture = false;
     bool hadMedia = false; // sound, video, an attached file
+
+    // Nothing left but what was dropped: such a text cannot stand for an option.
+    bool onlyPictureOrMedia() const { return text.isEmpty() && (hadPicture || hadMedia); }
 };
 
 PlainText htmlToText(const QString& html);

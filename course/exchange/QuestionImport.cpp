@@ -60,23 +60,6 @@ QSet<QString> bankTexts(Database& database) {
     return texts;
 }
 
-std::vector<BankRow> bankRows(Database& database) {
-    std::vector<BankRow> rows;
-    Statement select = database.prepare(QStringLiteral(
-        "SELECT id, vopros, \"A\", \"B\", \"C\", \"D\", \"E\", otvet FROM test ORDER BY rowid"));
-    while (select.step()) {
-        BankRow row;
-        row.id = select.integer(0);
-        row.text = select.text(1);
-        for (int i = 0; i < 5; ++i) {
-            row.answers[size_t(i)] = select.text(2 + i);
-        }
-        row.right = select.text(7);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 std::vector<qint64> addToBank(Database& database, const std::vector<BankQuestion>& questions) {
     std::vector<qint64> rowids;
     rowids.reserve(questions.size());

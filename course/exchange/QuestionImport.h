@@ -26,7 +26,6 @@ struct ImportPlan {
 ImportPlan planImport(const ReadQuestions& questions, const QSet<QString>& bankTexts);
 
 QSet<QString> bankTexts(Database& database);
-std::vector<BankRow> bankRows(Database& database);
 // Adds the questions in one transaction, in order, and gives their rowids; on any failure nothing
 // is added and the error goes on.
 std::vector<qint64> addToBank(Database& database, const std::vector<BankQuestion>& questions);

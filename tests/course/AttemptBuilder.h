@@ -10,10 +10,10 @@
 #include <vector>
 
 // Attempts and banks for the course tests, built in code.
-inline BankQuestion bankQuestion(qint64 id, const QString& key,
-                                 std::array<QString, 5> answers = {QStringLiteral("a"), QStringLiteral("b"),
-                                                                   QStringLiteral("c"), QStringLiteral("d"),
-                                                                   QStringLiteral("e")}) {
+inline BankRow bankQuestion(qint64 id, const QString& key,
+                            std::array<QString, 5> answers = {QStringLiteral("a"), QStringLiteral("b"),
+                                                              QStringLiteral("c"), QStringLiteral("d"),
+                                                              QStringLiteral("e")}) {
     return {id, QStringLiteral("Вопрос %1").arg(id), std::move(answers), key};
 }
 

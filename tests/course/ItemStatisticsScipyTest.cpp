@@ -44,7 +44,7 @@ Session generatedSession() {
                 lines << QString::number(id);
                 continue;
             }
-            const BankQuestion* question = session.bank.find(qint64(id));
+            const BankRow* question = session.bank.find(qint64(id));
             const QString key = question ? question->key : QStringLiteral("A");
             const double chance =
                 1 / (1 + std::exp(-(ability - (id <= 60 ? difficulty[size_t(id - 1)] : 0)) * 1.7));

@@ -157,12 +157,12 @@ TEST(QuestionImportTest, AdditionIsOneTransactionAndImportingTwiceAddsNothing) {
     ASSERT_EQ(plan.toAdd.size(), 3u);
     const std::vector<qint64> rowids = addToBank(database, plan.toAdd);
     EXPECT_EQ(rowids.size(), 3u);
-    const std::vector<BankRow> rows = bankRows(database);
+    const std::vector<BankRow> rows = BankSnapshot::read(database).rows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1].text, QStringLiteral("Сколько бит в байте?"));
     EXPECT_EQ(rows[1].answers, (std::array<QString, 5>{
                                    QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("16"), {}, {}}));
-    EXPECT_EQ(rows[1].right, QStringLiteral("B"));
+    EXPECT_EQ(rows[1].key, QStringLiteral("B"));
     EXPECT_EQ(planImport(file.questions, bankTexts(database)).toAdd.size(), 0u);
 
     // A failure in the middle leaves the bank as it was.
@@ -173,7 +173,7 @@ TEST(QuestionImportTest, AdditionIsOneTransactionAndImportingTwiceAddsNothing) {
         bankTexts(database));
     ASSERT_EQ(plan.toAdd.size(), 2u);
     EXPECT_ANY_THROW(addToBank(database, plan.toAdd));
-    EXPECT_EQ(bankRows(database).size(), 4u);
+    EXPECT_EQ(BankSnapshot::read(database).size(), 4);
 }
 
 } // namespace

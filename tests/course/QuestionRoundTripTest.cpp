@@ -33,7 +33,7 @@ std::vector<BankRow> sampleBank() {
 }
 
 BankQuestion asQuestion(const BankRow& bank) {
-    return {bank.text, bank.answers, bank.right.at(0)};
+    return {bank.text, bank.answers, bank.key.at(0)};
 }
 
 TEST(QuestionRoundTripTest, ExportThenImportGivesTheSameRows) {

@@ -1,5 +1,6 @@
 #include "course/ResultsExport.h"
 #include "course/AttemptSet.h"
+#include "course/BankSnapshot.h"
 #include "platform/os/ShortDate.h"
 #include "platform/os/TextFile.h"
 #include "support/AttemptFiles.h"
@@ -146,6 +147,34 @@ TEST_F(ResultsExportTest, TheWorkbookHoldsEveryAttemptCellForCell) {
     }
     // The empty answer lines stay empty cells.
     EXPECT_TRUE(andreev[8].toObject()[QStringLiteral("value")].isNull());
+}
+
+// The answers sheet marks a line right exactly when grading counted it: an id written with a leading
+// zero or a sign names the same question by number.
+TEST_F(ResultsExportTest, TheAnswersSheetMarksRightWhatGradingCounts) {
+    const struct {
+        QString line;
+        bool right;
+    } lines[] = {
+        {first + QStringLiteral(" A"), true},
+        {QStringLiteral("0") + first + QStringLiteral(" A"), true},
+        {QStringLiteral("+") + second + QStringLiteral(" B"), true},
+        {QStringLiteral("00") + third + QStringLiteral(" B"), false},
+        {QStringLiteral("x") + first + QStringLiteral(" A"), false},
+    };
+    Attempt attempt;
+    for (const auto& line : lines) {
+        attempt.answerLines << line.line;
+    }
+    const TableWriter::Sheet sheet =
+        ResultsExport::answersSheet({attempt}, ResultsExport::bankKeys(directory.database()));
+    const BankSnapshot bank = BankSnapshot::read(directory.database());
+    ASSERT_EQ(sheet.rows.size(), 1u);
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i].line.toStdString());
+        EXPECT_EQ(Grading::points({lines[i].line}, bank.keyOf()), lines[i].right ? 1 : 0);
+        EXPECT_EQ(sheet.rows[0][3 + i].mark == TableWriter::Mark::Right, lines[i].right);
+    }
 }
 
 TEST_F(ResultsExportTest, TheCsvFileHoldsTheResultsSheetsColumns) {

@@ -7,11 +7,12 @@
 #include "ResultsCommand.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
+#include "course/AnswerCheck.h"
+#include "course/BankSnapshot.h"
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "platform/os/QtTranslations.h"
-#include "course/AnswerCheck.h"
 #include "platform/os/ShortDate.h"
 
 #include <QCommandLineParser>
@@ -229,7 +230,7 @@ int exportQuestions(const QString& directory, const QString& file, const QString
     const exchange::Format format = *questionFormat(formatName);
     Database database(QDir(directory).absoluteFilePath(databaseFileName));
     const exchange::ExportResult written =
-        exchange::writeQuestionFile(file, format, exchange::bankRows(database));
+        exchange::writeQuestionFile(file, format, BankSnapshot::read(database).rows());
     for (const exchange::ReportLine& line : written.leftOut) {
         say(QStringLiteral("Не записан: ") + line.shown());
     }
@@ -247,16 +248,18 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("команда"),
-                                 QStringLiteral("create, backup, passwd, import, results export, questions, analyse или check"),
-                                 QStringLiteral("<команда> <каталог> …"));
+    parser.addPositionalArgument(
+        QStringLiteral("команда"),
+        QStringLiteral("create, backup, passwd, import, results export, questions, analyse или check"),
+        QStringLiteral("<команда> <каталог> …"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("имя"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Добавить учебный курс для примера (create)."));
     const QCommandLineOption format(
         QStringLiteral("format"),
-        QStringLiteral("Формат файла: xlsx, csv или pdf (results export); moodle, gift или aiken (questions)."),
+        QStringLiteral(
+            "Формат файла: xlsx, csv или pdf (results export); moodle, gift или aiken (questions)."),
         QStringLiteral("format"));
     const QCommandLineOption dryRun(
         QStringLiteral("dry-run"),
