@@ -98,8 +98,9 @@ TableWriter::Sheet answersSheet(const std::vector<Attempt>& attempts, const Grad
     for (const Attempt& attempt : attempts) {
         TableWriter::Row row = {Cell(attempt.summary.group), Cell(attempt.summary.surname),
                                 Cell(attempt.summary.firstName)};
+        row.reserve(size_t(3 + attempt.answerLines.size()));
         for (const QString& line : attempt.answerLines) {
-            const AnswerLine::Parts answer = AnswerLine::parse(line);
+            const AnswerLine::PartViews answer = AnswerLine::parseView(line);
             const std::optional<QString> key = answer.id.isEmpty() ? std::nullopt : keyOf(answer.id);
             const bool right = key && Grading::isRight(*key, answer.letter);
             row.emplace_back(line, right ? Mark::Right : Mark::Plain);
@@ -156,9 +157,13 @@ bool write(const QString& path, Format format, const std::vector<Attempt>& attem
            const AttemptSelection& selection, const Grading::KeyOf& keyOf, QDate today,
            const TableWriter::Progress& progress) {
     switch (format) {
-    case Format::Xlsx:
-        return TableWriter::writeXlsx(path, {resultsSheet(attempts), answersSheet(attempts, keyOf)},
-                                      progress);
+    case Format::Xlsx: {
+        // Moved in, not listed in braces: an initializer list would copy every row of both sheets.
+        std::vector<TableWriter::Sheet> sheets;
+        sheets.push_back(resultsSheet(attempts));
+        sheets.push_back(answersSheet(attempts, keyOf));
+        return TableWriter::writeXlsx(path, sheets, progress);
+    }
     case Format::Csv:
         TableWriter::writeCsv(path, resultsSheet(attempts));
         return true;

@@ -9,7 +9,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <map>
+#include <array>
 #include <memory>
 #include <private/qzipreader_p.h>
 #include <xlsxwriter.h>
@@ -52,6 +52,28 @@ QString libraryError(lxw_error error) {
     }
 }
 
+// The length of the cell's text as Cell::text() gives it, without making the text for the numbers and
+// dates of a large sheet.
+qsizetype textLength(const Cell& cell) {
+    if (const auto* text = std::get_if<QString>(&cell.value)) {
+        return text->size();
+    }
+    if (const auto* number = std::get_if<qint64>(&cell.value)) {
+        quint64 rest = *number < 0 ? 0 - quint64(*number) : quint64(*number);
+        qsizetype length = *number < 0 ? 2 : 1;
+        while (rest >= 10) {
+            rest /= 10;
+            ++length;
+        }
+        return length;
+    }
+    if (const auto* date = std::get_if<QDate>(&cell.value);
+        date && date->year() >= 1000 && date->year() <= 9999) {
+        return 10; // ДД.ММ.ГГГГ
+    }
+    return cell.text().size();
+}
+
 // Each column as wide as its widest text, within reason.
 std::vector<double> columnWidths(const Sheet& sheet) {
     std::vector<double> widths;
@@ -67,9 +89,7 @@ std::vector<double> columnWidths(const Sheet& sheet) {
     }
     for (const Row& row : sheet.rows) {
         for (size_t column = 0; column < row.size(); ++column) {
-            const Cell& cell = row[column];
-            widen(column, std::holds_alternative<QString>(cell.value) ? std::get<QString>(cell.value).size()
-                                                                      : cell.text().size());
+            widen(column, textLength(row[column]));
         }
     }
     return widths;
@@ -89,7 +109,7 @@ public:
         if (mark == Mark::Plain && !date) {
             return nullptr;
         }
-        lxw_format*& format = made[{mark, date}];
+        lxw_format*& format = made[size_t(mark)][date ? 1 : 0];
         if (!format) {
             format = workbook_add_format(workbook);
             if (date) {
@@ -116,7 +136,7 @@ public:
 
 private:
     lxw_workbook* workbook;
-    std::map<std::pair<Mark, bool>, lxw_format*> made;
+    std::array<std::array<lxw_format*, 2>, size_t(Mark::Wrong) + 1> made{};
 };
 
 // The cells' texts in UTF-8 with a closing NUL, as the library takes them, in one buffer used again

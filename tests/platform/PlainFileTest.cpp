@@ -224,6 +224,29 @@ TEST(PlainFileTest, AFileLongerThanTheLimitIsNotRead) {
     os::writePlainFile(path, QByteArray(2000, 'x'));
     EXPECT_EQ(os::readPlainFile(path, 2000).size(), 2000);
     EXPECT_THROW(os::readPlainFile(path, 1999), FileError);
+    EXPECT_FALSE(os::readPlainFileWithin(path, 1999));
+    EXPECT_EQ(os::readPlainFileWithin(path, 2000), QByteArray(2000, 'x'));
+}
+
+TEST(PlainFileTest, AFileReadsWholeWhateverItsSizeSays) {
+    QTemporaryDir folder;
+    QByteArray large;
+    for (int i = 0; large.size() < 300 * 1024; ++i) {
+        large += QByteArray::number(i) + "\r\n";
+    }
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"empty", QByteArray()}, {"one byte", QByteArray("x")}, {"larger than a block", large}};
+    for (const Case& c : cases) {
+        const QString path = QDir(folder.path()).filePath(QString::fromLatin1(c.what));
+        os::writePlainFile(path, c.bytes);
+        EXPECT_EQ(os::readPlainFile(path), c.bytes) << c.what;
+    }
+    // A kernel file says it is empty and still has content: it is read to its end.
+    const QByteArray status = os::readPlainFile(QStringLiteral("/proc/self/status"));
+    EXPECT_TRUE(status.startsWith("Name:")) << status.left(40).constData();
+    EXPECT_TRUE(status.endsWith('\n'));
 }
 
 } // namespace
