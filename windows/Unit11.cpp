@@ -156,7 +156,7 @@ void TForm11::FormActivate() {
 QStringList TForm11::listResults() {
     // Thousands of files take a moment to read.
     const BusyCursor busy;
-    const ResultsListing listing = ResultsIndex::rebuild(ADOConnection1, ADOTable1);
+    const ResultsListing listing = ResultsIndex::rebuild(ADOConnection1, ADOTable1, {}, &resultsKnown);
     sListBox1->appendEntries(listing.names);
     ListBox2->appendEntries(listing.dates);
     ListBox3->appendEntries(listing.points);

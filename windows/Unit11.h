@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/ResultsIndex.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
@@ -26,6 +27,8 @@ public:
     Database ADOConnection1;
     TableCursor ADOTable1; // vremen
     TableCursor ADOTable2; // test: opened, never read
+    // What the activations learnt of usersfile and of vremen; after the cursor, which it listens to.
+    ResultsIndex::Known resultsKnown;
 
     ListBox* sListBox1 = nullptr;
     QGroupBox* sRadioGroup1 = nullptr;
