@@ -48,7 +48,8 @@ qint64 CursorModel::rowidAt(int row) const {
 }
 
 QVariant CursorModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+    // A cell too narrow for its text shows the whole of it as a tooltip.
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)) {
         return {};
     }
     QString text;

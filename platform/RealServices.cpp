@@ -58,7 +58,7 @@ void RealServices::waitForOutsideWindows() {
     waitForPageEditors();
 }
 
-void RealServices::startProgram(const QString& command) {
+bool RealServices::startProgram(const QString& command) {
     // Found as a program named without a path: in the current directory, then beside the program.
     QString found;
     for (const QString& directory : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
@@ -68,7 +68,7 @@ void RealServices::startProgram(const QString& command) {
         }
     }
     if (found.isEmpty()) {
-        return;
+        return false;
     }
     // A batch file is a shell script here, under its old name.
     QString program = found;
@@ -85,6 +85,7 @@ void RealServices::startProgram(const QString& command) {
         program = terminal;
     }
     QProcess::startDetached(program, arguments, QDir::currentPath());
+    return true;
 }
 
 QDate RealServices::today() {

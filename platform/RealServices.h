@@ -11,7 +11,7 @@ public:
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
     void waitForOutsideWindows() override;
-    void startProgram(const QString& command) override;
+    bool startProgram(const QString& command) override;
     QDate today() override;
     quint64 clockTicks() override;
 };

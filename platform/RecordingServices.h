@@ -21,11 +21,15 @@ public:
     void errorBox(const QString& text) override { errors << text; }
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
-    void startProgram(const QString& command) override {
+    bool startProgram(const QString& command) override {
+        if (missingPrograms.contains(command)) {
+            return false;
+        }
         startedPrograms << command;
         if (onStartProgram) {
             onStartProgram();
         }
+        return true;
     }
     QDate today() override { return date; }
     quint64 clockTicks() override { return ticks++; }
@@ -39,6 +43,8 @@ public:
     QStringList questions;
     QStringList errors;
     QStringList startedPrograms;
+    // Programs a start does not find.
+    QStringList missingPrograms;
     // Called as a program is started, for tests of what happened before.
     std::function<void()> onStartProgram;
     std::vector<Navigation> navigations;

@@ -26,8 +26,9 @@ public:
     virtual std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) = 0;
     // Creates the word processor's automation object; throws an Error when there is none.
     virtual std::unique_ptr<WordApplication> createWordApplication() = 0;
-    // Starts a command in a window of its own and does not wait for it.
-    virtual void startProgram(const QString& command) = 0;
+    // Starts a command in a window of its own and does not wait for it; false when no such program
+    // was found.
+    virtual bool startProgram(const QString& command) = 0;
     virtual QDate today() = 0;
     // A high-resolution clock reading, for seeding the random source.
     virtual quint64 clockTicks() = 0;

@@ -36,6 +36,7 @@ TForm1::TForm1(FormRegistry& owner)
 
 void TForm1::createControls() {
     ListBox1 = makeListBox("ListBox1");
+    ListBox1->setAccessibleName(QStringLiteral("Лекции"));
     ListBox1->move(0, 0);
     WebBrowser1 = new BrowserPane(services, client());
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));

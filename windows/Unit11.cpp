@@ -40,6 +40,7 @@ TForm11::TForm11(FormRegistry& owner)
 
 void TForm11::createControls() {
     sListBox1 = makeListBox("sListBox1");
+    sListBox1->setAccessibleName(QStringLiteral("Результаты"));
     sRadioGroup1 = new QGroupBox(QStringLiteral("От сортировать"), client());
     sRadioGroup1->setObjectName(QStringLiteral("sRadioGroup1"));
     sCheckBox1 = makeCheckBox("sCheckBox1", QStringLiteral("По дате"));
@@ -69,6 +70,7 @@ void TForm11::createControls() {
     ListBox3 = makeListBox("ListBox3");
     for (ListBox* hidden : {ListBox1, ListBox2, ListBox3}) {
         hidden->hide();
+        hidden->setFocusPolicy(Qt::NoFocus);
     }
     setDefaultButton(sBitBtn3);
     // Enter in the search edit searches: pressing the default button there would delete the attempt

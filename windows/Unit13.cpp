@@ -1,5 +1,8 @@
 #include "windows/Unit13.h"
 
+#include "core/Error.h"
+#include "data/TableCursor.h"
+#include "platform/Services.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "windows/FormRegistry.h"
@@ -48,12 +51,13 @@ void TForm13::placeControls() {
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    // The question gets the room; answers and the right letter are short.
-    DBGrid1->setColumnWidth(0, 220);
+    // The question gets the room; answers are short, the right one a single letter. A cell's whole
+    // text is its tooltip.
     for (int column = 1; column <= 5; ++column) {
-        DBGrid1->setColumnWidth(column, 110);
+        DBGrid1->setColumnWidth(column, 70);
     }
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->fitColumnToTitle(6);
+    DBGrid1->setSpareWidthColumn(0, 220);
 }
 
 void TForm13::connectHandlers() {
@@ -121,11 +125,23 @@ void TForm13::sBitBtn8Click() {
     questions().deleteRecord();
 }
 
-void TForm13::FormClose() {
+bool TForm13::FormCloseQuery() {
     // A change typed into the grid is posted when its row moves; closing the window is its last move.
     // Without this the change would wait for a move that may never come before the program ends.
     DBGrid1->commitTypedText();
-    if (questions().isEditing() || questions().isInserting()) {
-        questions().post();
+    if (!questions().isEditing() && !questions().isInserting()) {
+        return true;
     }
+    try {
+        questions().post();
+        return true;
+    } catch (const Error& error) {
+        services.errorBox(error.message());
+    }
+    // A refused write (a locked base) must not hold the window open for good: the user chooses.
+    if (!services.questionBox(QStringLiteral("Изменения не сохранены. Закрыть без сохранения?"))) {
+        return false;
+    }
+    questions().cancel();
+    return true;
 }

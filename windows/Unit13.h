@@ -33,7 +33,7 @@ public:
     void sBitBtn6Click();
     void sBitBtn7Click();
     void sBitBtn8Click();
-    void FormClose() override;
+    bool FormCloseQuery() override;
 
 private:
     void createControls();

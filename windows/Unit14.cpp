@@ -24,6 +24,7 @@ void TForm14::createControls() {
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Искать"));
     // Enter in the search text searches.
     setDefaultButton(sBitBtn1);
+    closeOnEscape();
 }
 
 void TForm14::placeControls() {

@@ -36,6 +36,7 @@ void TForm15::createControls() {
     sMemo1->setFixedSize(233, 201);
     sMemo1->setAccessibleName(QStringLiteral("Об авторе"));
     sMemo1->setPlainText(aboutText());
+    closeOnEscape();
 }
 
 void TForm15::showEvent(QShowEvent* event) {

@@ -13,4 +13,5 @@ TForm16::TForm16(FormRegistry& owner)
     auto* layout = new QVBoxLayout(client());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(WebBrowser1);
+    closeOnEscape();
 }

@@ -44,7 +44,7 @@ void TForm2::createControls() {
     sEdit1 = makeEdit("sEdit1", sLabelFX1);
     sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Пароль"), true);
     sEdit2 = makeEdit("sEdit2", sLabelFX2);
-    sEdit2->setEchoMode(QLineEdit::Password);
+    showPasswordAsStars(sEdit2);
     sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Уровень"), true);
     sComboBox1 =
         makeComboBox("sComboBox1", {QStringLiteral("Администратор"), QStringLiteral("Модератор")}, sLabelFX3);

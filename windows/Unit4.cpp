@@ -28,6 +28,7 @@ void TForm4::createControls() {
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Закрыть"));
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("OK"));
     setDefaultButton(sBitBtn2);
+    setCancelButton(sBitBtn1);
     setTabOrder(sEdit1, sBitBtn1);
     setTabOrder(sBitBtn1, sBitBtn2);
 }

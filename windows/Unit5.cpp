@@ -33,6 +33,7 @@ TForm5::TForm5(FormRegistry& owner)
 
 void TForm5::createControls() {
     ListBox1 = makeListBox("ListBox1");
+    ListBox1->setAccessibleName(QStringLiteral("Лекции"));
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Добавить"));
     sBitBtn3 = makeButton("sBitBtn3", QStringLiteral("Изменить"));
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Удалить"));

@@ -25,6 +25,7 @@ void TForm6::createControls() {
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Применить"));
     makeCloseButton(sBitBtn1);
     setDefaultButton(sBitBtn2);
+    setCancelButton(sBitBtn1);
     setTabOrder(sBitBtn1, sComboBox1);
     setTabOrder(sComboBox1, sBitBtn2);
 }
@@ -60,14 +61,13 @@ void TForm6::FormActivate() {
 void TForm6::sBitBtn2Click() {
     TableCursor& skins = program.Form1->ADOTable1;
     SkinManager& skinning = program.Form1->sSkinManager1;
+    // A refused write drops its change: no later move of the cursor writes it behind the user's back.
     skins.locate(QStringLiteral("metka"), QStringLiteral("1"));
     skins.edit();
-    skins.setFieldText(QStringLiteral("metka"), QString());
-    skins.post();
+    skins.fillAndPost([&] { skins.setFieldText(QStringLiteral("metka"), QString()); });
     skins.locate(QStringLiteral("skinname"), sComboBox1->currentText());
     skins.edit();
-    skins.setFieldText(QStringLiteral("metka"), QStringLiteral("1"));
-    skins.post();
+    skins.fillAndPost([&] { skins.setFieldText(QStringLiteral("metka"), QStringLiteral("1")); });
     skinning.setSkinName(sComboBox1->currentText());
     skinning.switchOn();
 }

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "windows/FormRegistry.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,5 +38,10 @@ void TForm7::sBitBtn2Click() {
 }
 
 void startBackupCommand(Services& services) {
-    services.startProgram(QStringLiteral("backup_creator.bat"));
+    // A course moved in from elsewhere may lack the script; the user must not believe a copy was made.
+    if (!services.startProgram(QStringLiteral("backup_creator.bat"))) {
+        services.messageBox(QStringLiteral("В папке курса нет backup_creator.bat: копию можно сделать "
+                                           "командой larventa-setup backup \"%1\".")
+                                .arg(QDir::toNativeSeparators(QDir::currentPath())));
+    }
 }

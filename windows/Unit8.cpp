@@ -53,6 +53,7 @@ void TForm8::createControls() {
     sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Имя"));
     sEdit3 = makeEdit("sEdit3", sLabelFX3, true);
     sMemo1 = makeMemo("sMemo1", nullptr, true);
+    sMemo1->setAccessibleName(QStringLiteral("Вопрос"));
     sMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (int m = 1; m <= 5; ++m) {
         const QByteArray name = "sSpeedButton" + QByteArray::number(m);
@@ -71,6 +72,10 @@ void TForm8::createControls() {
     ListBox1->hide();
     Button1 = makeButton("Button1", QStringLiteral("Button1"));
     Button1->hide();
+    // Kept for the program's own use; never reached by Tab.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{ListBox1, Button1}) {
+        hidden->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void TForm8::placeControls() {

@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <QAccessibleWidget>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -40,6 +42,39 @@ void showPasswordAsStars(QLineEdit* edit) {
     style->setParent(edit);
     edit->setStyle(style);
     edit->setEchoMode(QLineEdit::Password);
+}
+
+namespace {
+class NamedComboBox : public QAccessibleWidget {
+public:
+    explicit NamedComboBox(QComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text kind) const override {
+        const auto* box = static_cast<const QComboBox*>(widget());
+        if (kind == QAccessible::Value) {
+            return box->currentText();
+        }
+        if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) {
+            return box->accessibleName();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QComboBox") && object && object->isWidgetType()) {
+        return new NamedComboBox(static_cast<QComboBox*>(object));
+    }
+    return nullptr;
+}
+} // namespace
+
+void nameComboBoxesByTheirLabel() {
+    static const bool installed = [] {
+        QAccessible::installFactory(namedComboBoxFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 BusyCursor::BusyCursor() {

@@ -22,12 +22,15 @@ class Services;
 // The base of every window of the program. It keeps the rules the windows take for granted:
 // - show() makes the window visible, brings it to the front and makes it active; its FormActivate has
 //   run when show() returns. Showing the window that is already active runs nothing.
-// - close() runs FormClose and then hides the window; only the main window's close ends the program.
-//   A close from the title bar does the same inside the guard, then runs titleBarClosed().
+// - close() asks FormCloseQuery, runs FormClose and then hides the window; only the main window's close
+//   ends the program. A close from the title bar does the same inside the guard, then runs
+//   titleBarClosed(). A window whose FormCloseQuery answers false stays open, and nothing else runs.
 // - every handler runs inside one guard: an exception that escapes it is shown in the error box and
 //   the handler ends there.
 // - Enter presses the focused button, else the button given to the focused control, else the default
-//   button; Esc presses the cancel button.
+//   button; Esc presses the cancel button, or closes a window whose closing changes nothing.
+// - a window opens with the focus on its default button, unless the focus is in a control to type
+//   into: Enter then answers as the default says.
 class Form : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,6 +53,8 @@ public:
 
 protected:
     virtual void FormActivate() {}
+    // Whether the window may close now; it may ask the user.
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
     virtual void FormResize() {}
     // After a close from the title bar, once the window has hidden.
@@ -87,6 +92,9 @@ protected:
     // Enter in this control presses this button, never the default one.
     void setEnterButton(QWidget* control, QAbstractButton* button);
     void setCancelButton(QAbstractButton* button) { cancelButton = button; }
+    // For a window without a close button whose closing changes nothing. A shortcut of the window, so
+    // that it works where the focus is in a control that keeps Esc for itself (a browser pane).
+    void closeOnEscape();
     // A close button closes its window and runs nothing else.
     void makeCloseButton(QAbstractButton* button);
 
@@ -102,6 +110,7 @@ protected:
 
 private:
     void requestActivation();
+    void focusDefaultButton();
     void hideAfterClose();
 
     QWidget* clientArea = nullptr;

@@ -126,7 +126,7 @@ const WindowCase windows[] = {
           {"sBitBtn2", "Применить"},
       },
       {"sBitBtn1", "sComboBox1", "sBitBtn2"},
-      "sBitBtn1"}},
+      "sBitBtn2"}},
     {"Users",
      [](TestDirectory& folder) {
          folder.addUser(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Администратор"));

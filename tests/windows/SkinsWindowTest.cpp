@@ -298,3 +298,36 @@ TEST_F(SkinsWindowTest, AFailedWriteShowsTheErrorAndTellsTheLayerNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SkinsWindowTest, ARefusedApplyLeavesNoChangeForALaterOpeningToWrite) {
+    addThreeSkins(0);
+    // As a base another program holds locked: every change of the table is refused.
+    folder.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON skins "
+                                  "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    start();
+    open();
+    choose(QStringLiteral("Sea"));
+    apply();
+    ASSERT_EQ(program->services.errors.size(), 1);
+    TableCursor& cursor = main().ADOTable1;
+    EXPECT_FALSE(cursor.isEditing()) << "the refused change is dropped";
+
+    folder.execute(QStringLiteral("DROP TRIGGER refuse"));
+    program->click(skins().sBitBtn1);
+    open();
+    EXPECT_EQ(rows(), (table({{"Birch", "1"}, {"Night", ""}, {"Sea", ""}})))
+        << "opening the window again writes nothing";
+    EXPECT_EQ(shown(), QStringLiteral("Birch"));
+    EXPECT_EQ(main().sSkinManager1.name(), QStringLiteral("Birch")) << "stored and drawn agree";
+    EXPECT_EQ(drawnButton(main().sBitBtn1), birch);
+    EXPECT_EQ(program->services.errors.size(), 1);
+
+    choose(QStringLiteral("Night"));
+    apply();
+    EXPECT_EQ(rows(), (table({{"Birch", ""}, {"Night", "1"}, {"Sea", ""}}))) << "and a later try works";
+    EXPECT_EQ(drawnButton(main().sBitBtn1), night);
+}
+
+} // namespace
