@@ -3,7 +3,9 @@
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
+#include "course/ResultsIndex.h"
 #include "platform/RecordingServices.h"
+#include "platform/os/DirectoryListing.h"
 #include "windows/Unit11.h"
 
 #include <QDate>
@@ -55,6 +57,8 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
         }
         double window = 0;
         double bare = 0;
+        double index = 0;
+        double listing = 0;
         for (auto _ : state) {
             clock.restart();
             results.FormActivate();
@@ -62,6 +66,14 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
             clock.restart();
             benchmark::DoNotOptimize(bareSummaryLoop());
             const qint64 bareNs = clock.nsecsElapsed();
+            clock.restart();
+            benchmark::DoNotOptimize(
+                ResultsIndex::rebuild(results.ADOConnection1, results.ADOTable1, {}, &results.resultsKnown));
+            index += double(clock.nsecsElapsed()) / 1e6;
+            clock.restart();
+            benchmark::DoNotOptimize(
+                os::listFilesWithStamps(QStringLiteral("usersfile/"), QStringLiteral(".dat")));
+            listing += double(clock.nsecsElapsed()) / 1e6;
             state.SetIterationTime(double(windowNs) / 1e9);
             window += double(windowNs) / 1e6;
             bare += double(bareNs) / 1e6;
@@ -71,6 +83,8 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
         state.counters["activation_ms"] = window / runs;
         state.counters["bare_loop_ms"] = bare / runs;
         state.counters["time_ratio"] = window / bare;
+        state.counters["index_ms"] = index / runs;
+        state.counters["listing_ms"] = listing / runs;
     }
     QDir::setCurrent(previous);
 }

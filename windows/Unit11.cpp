@@ -32,7 +32,9 @@ TForm11::TForm11(FormRegistry& owner)
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("vremen"))
     , ADOTable2(ADOConnection1, QStringLiteral("test"))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm11::buildControls() {
     createControls();
     placeControls();
     connectHandlers();

@@ -25,7 +25,9 @@ TForm5::TForm5(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form5"), QStringLiteral("Лекции"), QSize(337, 316))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, lection)
-    , program(owner) {
+    , program(owner) {}
+
+void TForm5::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
