@@ -8,7 +8,6 @@
 #include "platform/os/ShortDate.h"
 
 #include <QHash>
-#include <QSet>
 #include <array>
 #include <unordered_map>
 
@@ -68,11 +67,15 @@ RecordTexts recordTexts(const QString& file, const QString& date, const ResultSu
 } // namespace
 
 struct Known::Memory {
+    // A listed file as its last reading gave it, with what the listing and its record take from it.
     struct File {
         qint64 size;
         qint64 modifiedNs;
-        ResultSummary summary;
-        QString date;
+        RecordTexts record;
+        QString stem;
+        QString points;
+        // The rebuild that last found the file in the directory.
+        quint64 seen;
     };
 
     ~Memory() { detach(); }
@@ -114,6 +117,7 @@ struct Known::Memory {
 
     QString folder;
     QHash<QString, File> files;
+    quint64 rebuilds = 0;
 
     TableCursor* cursor = nullptr;
     int listener = 0;
@@ -171,24 +175,28 @@ void writeRecord(TableCursor& records, const RecordFields& fields, Known::Memory
     memory.held.insert_or_assign(n, texts);
 }
 
-// The file's summary and its date as listed: remembered when the file is the one read before, read
-// otherwise; nothing, with the reason, when the file cannot be listed.
-const Known::Memory::File* summaryOf(Known::Memory& memory, const QString& folder, const os::ListedFile& file,
-                                     QString& refusal) {
-    if (const auto known = memory.files.constFind(file.name);
-        known != memory.files.cend() && known->size == file.size && known->modifiedNs == file.modifiedNs) {
+// What the listing and the record take from the file: remembered when the file is the one read before,
+// read otherwise; nothing, with the reason, when the file cannot be listed.
+Known::Memory::File* listedFile(Known::Memory& memory, const QString& folder, const os::ListedFile& file,
+                                const QString& extension, QString& refusal) {
+    if (const auto known = memory.files.find(file.name);
+        known != memory.files.end() && known->size == file.size && known->modifiedNs == file.modifiedNs) {
+        known->seen = memory.rebuilds;
         return &*known;
     }
-    ResultReading reading = ResultSummaryReader::readFile(folder + file.name);
+    const ResultReading reading = ResultSummaryReader::readFile(folder + file.name);
     if (!reading.summary) {
         // A file refused now may be readable later (a lock, a right), so a refusal is not kept.
         memory.files.remove(file.name);
         refusal = reading.refusal;
         return nullptr;
     }
-    const QString date = os::shortDateText(reading.summary->date);
+    const ResultSummary& summary = *reading.summary;
     return &*memory.files.insert(
-        file.name, Known::Memory::File{file.size, file.modifiedNs, std::move(*reading.summary), date});
+        file.name, Known::Memory::File{file.size, file.modifiedNs,
+                                       recordTexts(file.name, os::shortDateText(summary.date), summary),
+                                       file.name.chopped(extension.size()), QString::number(summary.points),
+                                       memory.rebuilds});
 }
 
 } // namespace
@@ -209,24 +217,25 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
     memory.checkRecords(database, records);
     const RecordFields fields(records);
     ResultsListing listed;
-    QSet<QString> present;
-    present.reserve(qsizetype(files.size()));
+    for (QStringList* list : {&listed.names, &listed.dates, &listed.points}) {
+        list->reserve(qsizetype(files.size()));
+    }
+    ++memory.rebuilds;
     memory.rebuilding = true;
     try {
         database.transaction([&] {
             for (const os::ListedFile& file : files) {
-                present.insert(file.name);
                 QString refusal;
-                const Known::Memory::File* read = summaryOf(memory, folder, file, refusal);
+                const Known::Memory::File* read = listedFile(memory, folder, file, extension, refusal);
                 if (!read) {
                     listed.leftOut << QStringLiteral("«%1»: %2").arg(file.name, refusal);
                     continue;
                 }
                 const qint32 n = qint32(listed.names.size()) + 1;
-                writeRecord(records, fields, memory, n, recordTexts(file.name, read->date, read->summary));
-                listed.names << file.name.chopped(extension.size());
-                listed.dates << read->date;
-                listed.points << QString::number(read->summary.points);
+                writeRecord(records, fields, memory, n, read->record);
+                listed.names << read->stem;
+                listed.dates << read->record[1];
+                listed.points << read->points;
             }
         });
     } catch (...) {
@@ -235,7 +244,7 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
         throw;
     }
     memory.rebuilding = false;
-    memory.files.removeIf([&](const auto& file) { return !present.contains(file.key()); });
+    memory.files.removeIf([&](const auto& file) { return file.value().seen != memory.rebuilds; });
     memory.recordsKnown = true;
     memory.othersChanges = database.othersChangeCount();
     return listed;
