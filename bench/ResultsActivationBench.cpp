@@ -4,8 +4,8 @@
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
 #include "course/ResultsIndex.h"
-#include "platform/RecordingServices.h"
 #include "platform/os/DirectoryListing.h"
+#include "platform/recording/RecordingServices.h"
 #include "windows/Unit11.h"
 
 #include <QDate>
@@ -16,29 +16,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The yardstick: list usersfile, read each file, decode it from Windows-1251, split it into lines and
-// convert the summary lines 41 to 47.
-qint64 bareSummaryLoop() {
-    const QDir folder(QStringLiteral("usersfile"));
-    qint64 checksum = 0;
-    QStringDecoder decoder("windows-1251");
-    for (const QString& name : folder.entryList({QStringLiteral("*.dat")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QString text = decoder.decode(file.readAll());
-        const QStringList lines = text.split(QStringLiteral("\r\n"));
-        if (lines.size() < 47) {
-            continue;
-        }
-        checksum += lines[40].size() + lines[41].size() + lines[42].size();
-        checksum += lines[43].toInt() + lines[44].toInt() + lines[45].toInt();
-        checksum += QDate::fromString(lines[46], QStringLiteral("dd.MM.yyyy")).day();
-    }
-    return checksum;
-}
 
 void ActivationAgainstBareLoop(benchmark::State& state) {
     const QString previous = QDir::currentPath();

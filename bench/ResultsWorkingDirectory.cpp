@@ -5,6 +5,9 @@
 #include "platform/os/TextFile.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
 #include <random>
 
 namespace {
@@ -36,4 +39,25 @@ void fill(const QDir& root) {
 
 QString resultsWorkingDirectory() {
     return reusedWorkingDirectory(QStringLiteral("larventa-bench-results-v1"), fill);
+}
+
+qint64 bareSummaryLoop() {
+    const QDir folder(QStringLiteral("usersfile"));
+    qint64 checksum = 0;
+    QStringDecoder decoder("windows-1251");
+    for (const QString& name : folder.entryList({QStringLiteral("*.dat")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QString text = decoder.decode(file.readAll());
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        if (lines.size() < 47) {
+            continue;
+        }
+        checksum += lines[40].size() + lines[41].size() + lines[42].size();
+        checksum += lines[43].toInt() + lines[44].toInt() + lines[45].toInt();
+        checksum += QDate::fromString(lines[46], QStringLiteral("dd.MM.yyyy")).day();
+    }
+    return checksum;
 }

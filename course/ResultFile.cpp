@@ -61,12 +61,17 @@ QString compose(const QString& id, const QString& letter) {
     return id + QLatin1Char(' ') + letter;
 }
 
-Parts parse(const QString& line) {
+PartViews parseView(QStringView line) {
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
     if (blank < 0) {
-        return {line, QString()};
+        return {line, QStringView()};
     }
     return {line.left(blank), line.mid(blank + 1, 1)};
+}
+
+Parts parse(const QString& line) {
+    const PartViews parts = parseView(line);
+    return {parts.id.toString(), parts.letter.toString()};
 }
 
 } // namespace AnswerLine

@@ -54,4 +54,10 @@ struct Parts {
 QString compose(const QString& id, const QString& letter);
 // The characters before the first blank are the id, the character after it is the letter.
 Parts parse(const QString& line);
+// The same parts as views into the line, for readers of many lines: nothing is copied.
+struct PartViews {
+    QStringView id;
+    QStringView letter;
+};
+PartViews parseView(QStringView line);
 } // namespace AnswerLine

@@ -1,6 +1,7 @@
 #include "CursorModel.h"
 
 #include "core/Error.h"
+#include "core/HandlerGuard.h"
 
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -24,15 +25,7 @@ CursorModel::~CursorModel() {
 }
 
 bool CursorModel::attempt(const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const Error& error) {
-        Q_EMIT failed(error.message());
-    } catch (const std::exception& error) {
-        Q_EMIT failed(QString::fromUtf8(error.what()));
-    }
-    return false;
+    return runGuarded(work, [this](const QString& message) { Q_EMIT failed(message); });
 }
 
 int CursorModel::rowCount(const QModelIndex& parent) const {

@@ -36,6 +36,12 @@ QString shellWord(const QString& text) {
 
 } // namespace
 
+QString damagedDatabaseAdvice() {
+    return QStringLiteral("Эту базу сделала не программа или она повреждена: положите на её место копию, "
+                          "сделанную командой «Создать копию», или создайте рабочий каталог заново командой "
+                          "larventa-setup create.");
+}
+
 void Database::Closer::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
@@ -170,13 +176,38 @@ void Database::requireFields(const QString& table, const QStringList& fields) co
     const QStringList present = columns(table);
     const QString shown = QDir::toNativeSeparators(filePath);
     if (present.isEmpty()) {
-        throw DatabaseError(QStringLiteral("В базе данных «%1» нет таблицы «%2».").arg(shown, table));
+        throw DatabaseError(QStringLiteral("В базе данных «%1» нет таблицы «%2». %3")
+                                .arg(shown, table, damagedDatabaseAdvice()));
     }
     for (const QString& field : fields) {
         if (!present.contains(field, Qt::CaseInsensitive)) {
-            throw DatabaseError(
-                QStringLiteral("В таблице «%2» базы данных «%1» нет поля «%3».").arg(shown, table, field));
+            throw DatabaseError(QStringLiteral("В таблице «%2» базы данных «%1» нет поля «%3». %4")
+                                    .arg(shown, table, field, damagedDatabaseAdvice()));
         }
+    }
+}
+
+// A record's auto-number is read as its rowid and records are found by it, so the field must be the
+// table's INTEGER PRIMARY KEY: then it is the table's only key column and no index of its own backs the
+// key (any other key, or a table without rowid, has one).
+void Database::requireRowidKey(const QString& table, const QString& field) const {
+    Statement keys = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0"));
+    keys.bindText(1, table);
+    QStringList keyColumns;
+    while (keys.step()) {
+        keyColumns << keys.text(0);
+    }
+    Statement keyIndexes =
+        prepare(QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) WHERE origin = 'pk'"));
+    keyIndexes.bindText(1, table);
+    keyIndexes.step();
+    const bool isRowid = keyColumns.size() == 1 && keyColumns[0].compare(field, Qt::CaseInsensitive) == 0 &&
+                         keyIndexes.integer(0) == 0;
+    if (!isRowid) {
+        throw DatabaseError(
+            QStringLiteral("В таблице «%2» базы данных «%1» поле «%3» не является номером записи (INTEGER "
+                           "PRIMARY KEY), а программа находит записи по этому номеру. %4")
+                .arg(QDir::toNativeSeparators(filePath), table, field, damagedDatabaseAdvice()));
     }
 }
 

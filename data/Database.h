@@ -12,6 +12,9 @@ struct sqlite3;
 // The database of a working directory, found in the current directory.
 inline const QString databaseFileName = QStringLiteral("base.mdb");
 
+// What a message about a damaged database tells the user to do.
+QString damagedDatabaseAdvice();
+
 // One connection to base.mdb, a SQLite file under its historical name. Opening never creates the file:
 // a missing file, an Access/Jet file or anything that is not our database is refused with a clear
 // DatabaseError before anything is written.
@@ -44,6 +47,9 @@ public:
     QStringList columns(const QString& table) const;
     // Throws DatabaseError naming the missing table or field.
     void requireFields(const QString& table, const QStringList& fields) const;
+    // Throws DatabaseError unless the field is the table's INTEGER PRIMARY KEY, SQLite's other name for
+    // the rowid.
+    void requireRowidKey(const QString& table, const QString& field) const;
 
     // Copies the whole database into a new file with SQLite's online backup: every page is read under
     // one read lock, so the copy is consistent even while other connections write. The path is taken

@@ -4,6 +4,8 @@
 #include "Errors.h"
 #include "Sql.h"
 
+#include <QDir>
+
 const FieldSpec* TableSpec::field(const QString& fieldName) const {
     for (const FieldSpec& candidate : fields) {
         if (candidate.name.compare(fieldName, Qt::CaseInsensitive) == 0) {
@@ -104,6 +106,37 @@ QString createStatement(const TableSpec& table) {
     }
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(Sql::quoted(table.name), columns.join(QStringLiteral(", ")));
+}
+
+void check(const Database& database) {
+    const QString shown = QDir::toNativeSeparators(database.path());
+    for (const TableSpec& spec : tables()) {
+        Statement kind = database.prepare(
+            QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE AND type IN "
+                           "('table', 'view')"));
+        kind.bindText(1, spec.name);
+        const QString type = kind.step() ? kind.text(0) : QString();
+        if (type == QStringLiteral("view")) {
+            throw DatabaseError(QStringLiteral("В базе данных «%1» «%2» — не таблица, а представление "
+                                               "(VIEW): программа записывает в эту таблицу. %3")
+                                    .arg(shown, spec.name, damagedDatabaseAdvice()));
+        }
+        database.requireFields(spec.name, spec.fieldNames());
+        // Every record is found by its rowid: a table without one (WITHOUT ROWID, a virtual table) cannot
+        // be read.
+        try {
+            database.prepare(QStringLiteral("SELECT rowid FROM %1").arg(Sql::quoted(spec.name)));
+        } catch (const DatabaseError&) {
+            throw DatabaseError(QStringLiteral("В таблице «%2» базы данных «%1» нет номеров записей (rowid), "
+                                               "а программа находит записи по ним. %3")
+                                    .arg(shown, spec.name, damagedDatabaseAdvice()));
+        }
+        for (const FieldSpec& field : spec.fields) {
+            if (field.kind == FieldKind::AutoNumber) {
+                database.requireRowidKey(spec.name, field.name);
+            }
+        }
+    }
 }
 
 void create(Database& database) {

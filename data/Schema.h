@@ -32,4 +32,8 @@ const TableSpec& table(const QString& name);
 QString createStatement(const TableSpec& table);
 // Creates every table in an empty database (the setup tool's job; the program never creates tables).
 void create(Database& database);
+// Checks that the database holds the six tables as the windows read and write them: each a table (not
+// a view), with every field, a rowid, and its auto-number as that rowid. Throws DatabaseError naming
+// the file, the table and what is wrong, with what to do about it.
+void check(const Database& database);
 } // namespace Schema

@@ -34,32 +34,6 @@ qint64 nearer(qint64 a, qint64 b, bool after) {
     return after ? std::min(a, b) : std::max(a, b);
 }
 
-// A record's auto-number is read as its rowid and records are found by it, so the field must be the
-// table's INTEGER PRIMARY KEY, SQLite's other name for the rowid: then it is the table's only key
-// column and no index of its own backs the key (any other key, or a table without rowid, has one).
-void requireRowidKey(const Database& database, const QString& table, const QString& field) {
-    Statement keys = database.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0"));
-    keys.bindText(1, table);
-    QStringList keyColumns;
-    while (keys.step()) {
-        keyColumns << keys.text(0);
-    }
-    Statement keyIndexes =
-        database.prepare(QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) WHERE origin = 'pk'"));
-    keyIndexes.bindText(1, table);
-    keyIndexes.step();
-    const bool isRowid = keyColumns.size() == 1 && keyColumns[0].compare(field, Qt::CaseInsensitive) == 0 &&
-                         keyIndexes.integer(0) == 0;
-    if (!isRowid) {
-        throw DatabaseError(
-            QStringLiteral("В таблице «%2» базы данных «%1» поле «%3» не является номером записи (INTEGER "
-                           "PRIMARY KEY), а программа находит записи по этому номеру. Эту базу сделала не "
-                           "программа: положите на её место копию, сделанную командой «Создать копию», или "
-                           "создайте рабочий каталог заново командой larventa-setup create.")
-                .arg(QDir::toNativeSeparators(database.path()), table, field));
-    }
-}
-
 } // namespace
 
 TableCursor::TableCursor(Database& db, const QString& tableName, const QStringList& fieldNames)
@@ -88,7 +62,7 @@ TableCursor::TableCursor(Database& db, const QString& tableName, const QStringLi
     database.requireFields(definition.name, names);
     for (const FieldSpec& field : definition.fields) {
         if (field.kind == FieldKind::AutoNumber) {
-            requireRowidKey(database, definition.name, field.name);
+            database.requireRowidKey(definition.name, field.name);
         }
     }
     selectList = quotedNames.join(QStringLiteral(", "));
@@ -650,6 +624,24 @@ void TableCursor::postNewRecord() {
     endReached = false;
     setCurrent(rowid, false);
     tell(Event::Kind::Added, rowid);
+}
+
+void TableCursor::adoptAdded(const std::vector<qint64>& rowids) {
+    if (state != State::Browse) {
+        throw DatabaseError(
+            QStringLiteral("Нельзя добавить записи в таблицу «%1», пока в ней начато изменение.")
+                .arg(definition.name));
+    }
+    ensureStarted();
+    for (const qint64 rowid : rowids) {
+        OpenCursors::forOthers(registryKey, this, [rowid](TableCursor& other) { other.otherAdded(rowid); });
+        snapshot.addedHere(rowid);
+        endReached = false;
+        tell(Event::Kind::Added, rowid);
+    }
+    if (current == noRowid && !rowids.empty()) {
+        setCurrent(rowids.front());
+    }
 }
 
 void TableCursor::deleteRecord() {

@@ -12,6 +12,10 @@ public:
     std::unique_ptr<WordApplication> createWordApplication() override;
     void waitForOutsideWindows() override;
     bool startProgram(const QString& command) override;
+    QString openFileName(const QString& caption, const QString& filter) override;
+    SaveChoice saveFileName(const QString& caption, const QString& suggested,
+                            const QStringList& filters) override;
+    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) override;
     QDate today() override;
     quint64 clockTicks() override;
 };

@@ -1,7 +1,16 @@
 #include "windows/Unit1.h"
 
 #include "course/LecturePages.h"
+#include "windows/ItemAnalysisWindow.h"
+#include "course/ResultsExport.h"
+#include "windows/ResultsExportDialog.h"
+#include "core/Error.h"
+#include "course/exchange/QuestionFile.h"
+#include "course/exchange/QuestionImport.h"
+#include "windows/ImportReportWindow.h"
+#include "windows/Unit12.h"
 #include "data/RowCount.h"
+#include "platform/Services.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Rounding.h"
@@ -9,6 +18,7 @@
 #include "windows/FormRegistry.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
+#include "windows/Unit12.h"
 #include "windows/Unit13.h"
 #include "windows/Unit15.h"
 #include "windows/Unit16.h"
@@ -20,9 +30,10 @@
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <initializer_list>
 
 TForm1::TForm1(FormRegistry& owner)
-    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  Электронный учебник: Ларвента"),
+    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  ") + ResultsExport::courseTitle(),
            QSize(785, 581))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("skins"))
@@ -79,11 +90,16 @@ void TForm1::createMenu() {
     N5 = item(N2, "N5", QStringLiteral("Скины"), true);
     N8 = item(N2, "N8", QStringLiteral("Создать копию"), false);
     N6 = item(N2, "N6", QStringLiteral("Тестер"), false);
+    importQuestionsItem = item(N2, "importQuestionsItem", QStringLiteral("Импорт вопросов…"), false);
+    exportQuestionsItem = item(N2, "exportQuestionsItem", QStringLiteral("Экспорт вопросов…"), false);
     N12 = item(N2, "N12", QStringLiteral("Войти"), true);
     N13 = item(N2, "N13", QStringLiteral("Выйти"), false);
     N9 = submenu("N9", QStringLiteral("Тестирование"));
     N10 = item(N9, "N10", QStringLiteral("Начать"), true);
     N11 = item(N9, "N11", QStringLiteral("Результаты"), true);
+    exportResults = item(N9, "exportResults", QStringLiteral("Экспорт результатов…"), false);
+    printResults = item(N9, "printResults", QStringLiteral("Печать результатов…"), false);
+    itemAnalysisItem = item(N9, "itemAnalysisItem", QStringLiteral("Анализ вопросов"), false);
     N14 = submenu("N14", QStringLiteral("Помощь"));
     N15 = item(N14, "N15", QStringLiteral("Об авторе"), true);
     N16 = item(N14, "N16", QStringLiteral("Руководство пользователя"), true);
@@ -108,6 +124,11 @@ void TForm1::connectHandlers() {
     connectHandler(N13, &QAction::triggered, &TForm1::N13Click);
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
+    connectHandler(itemAnalysisItem, &QAction::triggered, &TForm1::itemAnalysisItemClick);
+    connectHandler(exportResults, &QAction::triggered, &TForm1::exportResultsClick);
+    connectHandler(printResults, &QAction::triggered, &TForm1::printResultsClick);
+    connectHandler(importQuestionsItem, &QAction::triggered, &TForm1::importQuestionsItemClick);
+    connectHandler(exportQuestionsItem, &QAction::triggered, &TForm1::exportQuestionsItemClick);
 }
 
 void TForm1::FormCreate() {
@@ -229,10 +250,22 @@ void TForm1::N12Click() {
 }
 
 void TForm1::N13Click() {
+    // The teacher's windows go with the teacher's rights, each closing as its own close does (saving a
+    // pending change, offering the copy); one that stays open (its close failed) keeps the teacher in.
+    for (Form* teachers :
+         std::initializer_list<Form*>{program.Form12, program.Form13, program.Form5, program.Form2}) {
+        if (teachers->isVisible()) {
+            teachers->close();
+            if (teachers->isVisible()) {
+                return;
+            }
+        }
+    }
     StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
     N3->setVisible(false);
     N4->setVisible(false);
     N6->setVisible(false);
+    showTeacherCommands(false);
     N8->setVisible(false);
     N12->setVisible(true);
     N13->setVisible(false);
@@ -246,4 +279,60 @@ void TForm1::N16Click() {
     program.Form16->WebBrowser1->navigate(
         os::workPath(QStringLiteral("\\"), QStringLiteral("rukovodstvo.mht")));
     program.Form16->show();
+}
+
+// The file is read and checked whole before the report shows; nothing is written until "Добавить".
+void TForm1::importQuestionsItemClick() {
+    const QString file = services.openFileName(QStringLiteral("Импорт вопросов"), exchange::importFilters());
+    if (file.isEmpty()) {
+        return;
+    }
+    exchange::QuestionFile read;
+    try {
+        read = exchange::readQuestionFile(file);
+    } catch (const Error& refusal) {
+        services.messageBox(refusal.message());
+        return;
+    }
+    program.importReport().showPlan(file, std::move(read));
+}
+
+void TForm1::exportQuestionsItemClick() {
+    const QString file = services
+                             .saveFileName(QStringLiteral("Экспорт вопросов"), QString(),
+                                           exchange::exportFilters().split(QStringLiteral(";;")))
+                             .path;
+    if (file.isEmpty()) {
+        return;
+    }
+    const std::optional<exchange::Format> format = exchange::formatOfFileName(file);
+    if (!format) {
+        services.messageBox(QStringLiteral(
+            "Имя файла должно кончаться на .xml (Moodle XML), .gift (GIFT) или .txt (Aiken)."));
+        return;
+    }
+    const exchange::ExportResult written =
+        exchange::writeQuestionFile(file, *format, exchange::bankRows(program.Form12->ADOConnection1));
+    services.messageBox(exchange::exportReport(file, *format, written));
+}
+
+void TForm1::itemAnalysisItemClick() {
+    program.itemAnalysisWindow().open();
+}
+
+void TForm1::exportResultsClick() {
+    program.resultsExportDialog().open(ResultsExportDialog::Purpose::Export);
+}
+
+void TForm1::printResultsClick() {
+    program.resultsExportDialog().open(ResultsExportDialog::Purpose::Print);
+}
+
+void TForm1::showTeacherCommands(bool shown) {
+    N6->setVisible(shown);
+    exportResults->setVisible(shown);
+    printResults->setVisible(shown);
+    importQuestionsItem->setVisible(shown);
+    exportQuestionsItem->setVisible(shown);
+    itemAnalysisItem->setVisible(shown);
 }

@@ -129,6 +129,12 @@ void TForm2::ListBox1Click() {
     sEdit2->clear();
     sComboBox1->setCurrentText(ADOTable1.fieldText(levelField));
     sEdit4->setText(ADOTable1.fieldText(idField));
+    if (!PasswordVerifier::isSet(ADOTable1.fieldText(passField))) {
+        services.messageBox(QStringLiteral("У пользователя «%1» нет пароля, и войти под этим именем нельзя. "
+                                           "Введите пароль и нажмите «Изменить».")
+                                .arg(ADOTable1.fieldText(userField)));
+        sEdit2->setFocus();
+    }
 }
 
 void TForm2::sBitBtn1Click() {

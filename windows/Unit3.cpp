@@ -69,7 +69,15 @@ void TForm3::sBitBtn2Click() {
         refuse();
         return;
     }
-    if (!PasswordVerifier::check(users.fieldText(QStringLiteral("pass")), typed)) {
+    const QString stored = users.fieldText(QStringLiteral("pass"));
+    if (!PasswordVerifier::isSet(stored)) {
+        services.messageBox(
+            QStringLiteral("У пользователя «%1» нет пароля, и войти под этим именем нельзя. Пароль задаёт "
+                           "администратор компьютера командой\nlarventa-setup passwd <каталог курса> %1")
+                .arg(name));
+        return;
+    }
+    if (!PasswordVerifier::check(stored, typed)) {
         refuse();
         return;
     }
@@ -81,6 +89,7 @@ void TForm3::sBitBtn2Click() {
         main.N4->setVisible(true);
     }
     main.N6->setVisible(true);
+    main.showTeacherCommands(true);
     main.N8->setVisible(true);
     main.N13->setVisible(true);
     main.N12->setVisible(false);

@@ -235,10 +235,10 @@ void TForm8::FormClose() {
 
 void TForm8::countPoints() {
     TForm9& score = *program.Form9;
-    const int points = Grading::points(ResultLines, [this](const QString& id) -> std::optional<QString> {
+    const int points = Grading::points(ResultLines, [this](QStringView id) -> std::optional<QString> {
         // A question deleted while the attempt was open has no key: its line counts as wrong, never
         // against the key of whichever record was current.
-        if (!ADOTable1.locate(QStringLiteral("id"), id)) {
+        if (!ADOTable1.locate(QStringLiteral("id"), id.toString())) {
             return std::nullopt;
         }
         return ADOTable1.fieldText(QStringLiteral("otvet"));

@@ -1,4 +1,6 @@
-#include "EngineLibrary.h"
+#include "platform/browser/EngineLibrary.h"
+
+#include "platform/PlatformRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,13 +42,20 @@ void shareOpenGlContexts() {
 } // namespace
 
 QFunctionPointer engineLibraryEntry(const char* symbol, QString* error) {
-    static QLibrary library;
+    QLibrary& library = PlatformRegistry::instance().engineLibrary;
     if (!library.isLoaded()) {
         library.setFileName(
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_webengine")));
         library.setLoadHints(QLibrary::PreventUnloadHint);
         shareOpenGlContexts();
-        library.load();
+        // Why the library would not load (missing, or a library it needs missing) is what the user is
+        // told; resolving afterwards would only say that the name was not found.
+        if (!library.load()) {
+            if (error) {
+                *error = library.errorString();
+            }
+            return nullptr;
+        }
     }
     const QFunctionPointer entry = library.resolve(symbol);
     if (!entry && error) {

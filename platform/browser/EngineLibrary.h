@@ -14,3 +14,8 @@
 // The program must therefore create no OpenGL context of its own before the first page: the engine
 // would not share with it.
 QFunctionPointer engineLibraryEntry(const char* symbol, QString* error);
+
+// The entry point as the function type platform/EngineEntryPoints.h gives it.
+template<typename EntryPoint> typename EntryPoint::Type engineEntry(const EntryPoint& entry, QString* error) {
+    return reinterpret_cast<typename EntryPoint::Type>(engineLibraryEntry(entry.name, error));
+}

@@ -1,7 +1,9 @@
 // GMime before Qt: glib's headers must not meet Qt's keyword macros.
 #include <gmime/gmime.h>
 
-#include "MhtArchive.h"
+#include "platform/browser/MhtArchive.h"
+
+#include "core/CodePage.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -39,7 +41,7 @@ constexpr qsizetype lineLimit = 76;
 const QHash<char32_t, char>& windows1251Bytes() {
     static const QHash<char32_t, char> table = [] {
         QHash<char32_t, char> bytes;
-        QStringDecoder decoder("windows-1251");
+        QStringDecoder decoder(codepage::windows1251);
         if (!decoder.isValid())
             return bytes;
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
@@ -210,7 +212,7 @@ QString decodeText(const QByteArray& bytes, const QByteArray& charset) {
     QStringDecoder decoder(charset.constData());
     // An unknown label is far likelier to be a misspelt Russian code page than anything else.
     if (!decoder.isValid())
-        decoder = QStringDecoder("windows-1251");
+        decoder = QStringDecoder(codepage::windows1251);
     return decoder.decode(bytes);
 }
 
@@ -233,13 +235,14 @@ QByteArray composeMht(const MhtDocument& document) {
     out.append(crlf);
 
     const QByteArray page = toWindows1251(document.html, characterReference);
-    appendPart(out, document.location, QString(), QByteArrayLiteral("text/html; charset=\"windows-1251\""),
-               "quoted-printable", encodeQuotedPrintable(page));
+    appendPart(out, document.location, QString(),
+               "text/html; charset=\"" + QByteArray(codepage::windows1251) + '"', "quoted-printable",
+               encodeQuotedPrintable(page));
     for (const MhtResource& resource : document.resources) {
         QByteArray type = resource.contentType.trimmed().toLatin1();
         if (isStyleSheet(resource.contentType)) {
             if (!type.toLower().contains("charset="))
-                type.append("; charset=\"windows-1251\"");
+                type.append("; charset=\"").append(codepage::windows1251).append('"');
             appendPart(out, resource.location, resource.contentId, type, "quoted-printable",
                        encodeQuotedPrintable(resource.data));
         } else {
@@ -277,7 +280,7 @@ std::optional<ParsedArchive> parseArchive(const QByteArray& bytes, QString* erro
     GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     const std::unique_ptr<GMimeParserOptions, ParserOptionsFree> options(g_mime_parser_options_new());
     // Word writes 8-bit header values, such as Russian file names, in the page's code page.
-    const char* fallbackCharsets[] = {"utf-8", "windows-1251", nullptr};
+    const char* fallbackCharsets[] = {"utf-8", codepage::windows1251, nullptr};
     g_mime_parser_options_set_fallback_charsets(options.get(), fallbackCharsets);
     ParsedArchive archive;
     archive.top.reset(g_mime_parser_construct_part(parser.get(), options.get()));
@@ -333,7 +336,7 @@ QByteArray pageBytes(QString html) {
     static const QRegularExpression metaCharset(
         QStringLiteral(R"((<meta\b[^>]*charset\s*=\s*["']?)[A-Za-z0-9_.:-]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    html.replace(metaCharset, QStringLiteral("\\1windows-1251"));
+    html.replace(metaCharset, QStringLiteral("\\1") + QLatin1String(codepage::windows1251));
     html.remove(QLatin1Char('\r'));
     if (!html.endsWith(QLatin1Char('\n')))
         html += QLatin1Char('\n');
@@ -427,8 +430,8 @@ std::optional<QByteArray> editMht(const QByteArray& archive, const MhtEdit& edit
     if (g_mime_part_get_content_encoding(root) != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE)
         g_mime_part_set_content_encoding(root, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
     if (QByteArray(g_mime_object_get_content_type_parameter(rootObject, "charset")).toLower() !=
-        "windows-1251")
-        g_mime_object_set_content_type_parameter(rootObject, "charset", "windows-1251");
+        codepage::windows1251)
+        g_mime_object_set_content_type_parameter(rootObject, "charset", codepage::windows1251);
     if (!edit.location.isEmpty())
         g_mime_part_set_content_location(root, headerValue(edit.location).constData());
 

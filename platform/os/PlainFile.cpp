@@ -198,6 +198,9 @@ QByteArray readPlainFile(const QString& path, qint64 maxBytes) {
             QStringLiteral("Файл «%1» не прочитан: %2.").arg(shown(path), refusal(kindOf(status))));
     }
     QByteArray bytes;
+    if (status.st_size > 0 && status.st_size <= maxBytes) {
+        bytes.reserve(qsizetype(status.st_size));
+    }
     char block[65536];
     for (;;) {
         const ssize_t got = ::read(descriptor, block, sizeof block);

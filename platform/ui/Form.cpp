@@ -5,6 +5,7 @@
 #include "FormStack.h"
 #include "NameEdit.h"
 #include "core/Error.h"
+#include "core/HandlerGuard.h"
 #include "platform/Services.h"
 
 #include <QAbstractButton>
@@ -38,17 +39,7 @@ Form::~Form() {
 }
 
 bool Form::guarded(const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const Error& error) {
-        services.errorBox(error.message());
-    } catch (const std::exception& error) {
-        services.errorBox(QString::fromUtf8(error.what()));
-    } catch (...) {
-        services.errorBox(QStringLiteral("Непредвиденная ошибка."));
-    }
-    return false;
+    return runGuarded(work, [this](const QString& message) { services.errorBox(message); });
 }
 
 bool Form::isActive() const {

@@ -31,8 +31,8 @@ TEST(GradingTest, PercentageRoundsHalvesToEvenAndTheBandsMeetAtTheirEdges) {
 
 // A bank with the keys of its questions; a question not in it has no key.
 Grading::KeyOf bank(const QHash<QString, QString>& keys) {
-    return [keys](const QString& id) -> std::optional<QString> {
-        if (const auto found = keys.find(id); found != keys.end()) {
+    return [keys](QStringView id) -> std::optional<QString> {
+        if (const auto found = keys.find(id.toString()); found != keys.end()) {
             return *found;
         }
         return std::nullopt;

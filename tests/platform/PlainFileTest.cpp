@@ -1,6 +1,7 @@
 #include "platform/os/PlainFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/TextFile.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -20,42 +21,6 @@ namespace {
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-// Runs the check in a child process, so that a file size limit or a mount stays there. The check
-// returns what went wrong, or an empty text when everything held.
-QString inChildProcess(const std::function<QString()>& check) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return QStringLiteral("no pipe");
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        QByteArray report;
-        try {
-            report = check().toUtf8();
-        } catch (const std::exception& error) {
-            report = QByteArray("escaped: ") + error.what();
-        }
-        if (::write(channel[1], report.constData(), size_t(report.size())) < 0) {
-            ::_exit(2);
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    QByteArray report;
-    char block[4096];
-    for (ssize_t got; (got = ::read(channel[0], block, sizeof block)) > 0;) {
-        report.append(block, got);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return QStringLiteral("the child ended with status %1").arg(status);
-    }
-    return QString::fromUtf8(report);
 }
 
 // What a failed write must give: an error, the earlier file byte for byte, nothing left beside it.

@@ -3,7 +3,7 @@
 // until it is killed, under three names in turn; given a count and a surname, it takes that many
 // attempts under that one name, each of one to three answers, and ends.
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "platform/ui/Controls.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"

@@ -43,9 +43,12 @@ TEST(MainWindowTest, ShowsItsCaptionMenuAndStatusBarAsAtStart) {
     for (QAction* action : main.N2->actions()) {
         administration << action->objectName();
     }
-    EXPECT_EQ(administration, (QStringList{QStringLiteral("N3"), QStringLiteral("N4"), QStringLiteral("N5"),
-                                           QStringLiteral("N8"), QStringLiteral("N6"), QStringLiteral("N12"),
-                                           QStringLiteral("N13")}));
+    // The question exchange follows "Тестер", whose rules it shares.
+    EXPECT_EQ(
+        administration,
+        (QStringList{QStringLiteral("N3"), QStringLiteral("N4"), QStringLiteral("N5"), QStringLiteral("N8"),
+                     QStringLiteral("N6"), QStringLiteral("importQuestionsItem"),
+                     QStringLiteral("exportQuestionsItem"), QStringLiteral("N12"), QStringLiteral("N13")}));
 
     EXPECT_EQ(main.StatusBar1->panelCount(), 4);
     EXPECT_EQ(main.StatusBar1->panelText(0), QStringLiteral("Уровень"));

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "support/Files.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"
@@ -72,21 +72,84 @@ TEST(StartUpTest, AnAccessDatabaseIsRefusedWithTheImportNamed) {
     EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("base.mdb")});
 }
 
-TEST(StartUpTest, AMissingTableOrFieldOfAnyWindowStopsStartUp) {
-    const std::pair<const char*, const char*> damages[] = {
-        {"DROP TABLE present", "present"},
-        {"DROP TABLE vremen", "vremen"},
-        {"ALTER TABLE test DROP COLUMN otvet", "otvet"},
-        {"ALTER TABLE users DROP COLUMN uroven", "uroven"},
+// Notes the window each error box would belong to, as the real boxes ask for their owner.
+class OwnerNotingServices : public RecordingServices {
+public:
+    void errorBox(const QString& text) override {
+        errorOwners.push_back(boxOwner());
+        RecordingServices::errorBox(text);
+    }
+    std::vector<QWidget*> errorOwners;
+};
+
+struct Damage {
+    const char* table;
+    const char* kind;
+    QStringList sql;
+    QString named; // what the message must name besides the file
+};
+
+std::vector<Damage> everySchemaDamage() {
+    const std::pair<const char*, const char*> usedFields[] = {
+        {"users", "uroven"}, {"lection", "lection"}, {"test", "otvet"},
+        {"vremen", "group"}, {"skins", "metka"},     {"present", "put"},
     };
-    for (const auto& [sql, named] : damages) {
+    std::vector<Damage> damages;
+    for (const auto& [table, field] : usedFields) {
+        const QString name = QLatin1String(table);
+        damages.push_back({table, "dropped", {QStringLiteral("DROP TABLE %1").arg(name)}, name});
+        damages.push_back({table,
+                           "a view",
+                           {QStringLiteral("ALTER TABLE %1 RENAME TO old_%1").arg(name),
+                            QStringLiteral("CREATE VIEW %1 AS SELECT * FROM old_%1").arg(name)},
+                           QStringLiteral("представление")});
+        damages.push_back(
+            {table,
+             "missing a field",
+             {QStringLiteral("ALTER TABLE %1 DROP COLUMN \"%2\"").arg(name, QLatin1String(field))},
+             QStringLiteral("«%1»").arg(QLatin1String(field))});
+    }
+    damages.push_back(
+        {"vremen",
+         "without rowid",
+         {QStringLiteral("DROP TABLE vremen"),
+          QStringLiteral("CREATE TABLE vremen (id INTEGER PRIMARY KEY, listname TEXT, data DATETIME, "
+                         "\"group\" TEXT, ball INTEGER, fam TEXT, nam TEXT, procent INTEGER, "
+                         "ocenka INTEGER) WITHOUT ROWID")},
+         QStringLiteral("rowid")});
+    damages.push_back(
+        {"test",
+         "an id that is not the rowid",
+         {QStringLiteral("DROP TABLE test"),
+          QStringLiteral("CREATE TABLE test (id INTEGER, vopros TEXT, A TEXT, B TEXT, C TEXT, D TEXT, "
+                         "E TEXT, otvet TEXT)")},
+         QStringLiteral("INTEGER PRIMARY KEY")});
+    return damages;
+}
+
+TEST(StartUpTest, EveryDamagedTableStopsStartUpWithItsMessageAndNoBoxOverAFreedWindow) {
+    for (const Damage& damage : everySchemaDamage()) {
+        const std::string label = std::string(damage.table) + " " + damage.kind;
         TestDirectory folder;
-        folder.execute(QLatin1String(sql));
+        folder.addUser(QStringLiteral("admin"), QStringLiteral("x"), QStringLiteral("Администратор"));
+        folder.addLecture(QStringLiteral("Лекция"));
+        folder.addQuestion(QStringLiteral("Вопрос"));
+        for (const QString& sql : damage.sql) {
+            folder.execute(sql);
+        }
         folder.closeDatabase();
-        const FailedStart start = startIn(folder);
-        EXPECT_EQ(start.status, 1) << sql;
-        ASSERT_EQ(start.errors.size(), 1) << sql;
-        EXPECT_TRUE(start.errors[0].contains(QLatin1String(named))) << start.errors[0].toStdString();
+        OwnerNotingServices services;
+        const int status = runProgram(services);
+        EXPECT_EQ(status, 1) << label;
+        ASSERT_EQ(services.errors.size(), 1) << label;
+        const QString& message = services.errors[0];
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("base.mdb")))))
+            << label << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(damage.table))) << label << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(damage.named)) << label << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("larventa-setup create")))
+            << label << ": " << message.toStdString();
+        EXPECT_EQ(services.errorOwners, std::vector<QWidget*>{nullptr}) << label;
     }
 }
 

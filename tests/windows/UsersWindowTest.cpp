@@ -196,6 +196,27 @@ TEST_F(UsersWindowTest, SelectingAnAccountShowsNameLevelAndNumberButNeverThePass
     EXPECT_EQ(counter(), QStringLiteral("0"));
 }
 
+TEST_F(UsersWindowTest, AnAccountWithoutAPasswordIsPointedOutAndGetsOneOnChange) {
+    folder.addUser(QStringLiteral("admin"), QStringLiteral("секрет"), administrator);
+    folder.addUser(QStringLiteral("старый"), QString(), moderator);
+    open();
+    clickEntry(0);
+    EXPECT_TRUE(services().messages.isEmpty()) << "an account with a password is not pointed out";
+    clickEntry(1);
+    ASSERT_EQ(services().messages.size(), 1);
+    EXPECT_TRUE(services().messages[0].contains(QStringLiteral("«старый» нет пароля")))
+        << services().messages[0].toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), users().sEdit2) << "the password is asked for";
+    services().messages.clear();
+    press(users().sBitBtn3);
+    EXPECT_EQ(services().messages, QStringList{emptyFields}) << "an empty password is refused";
+    EXPECT_TRUE(storedAccounts(folder)[1].pass.isEmpty());
+    users().sEdit2->setText(QStringLiteral("новый пароль"));
+    press(users().sBitBtn3);
+    EXPECT_TRUE(logsIn(**program, QStringLiteral("старый"), QStringLiteral("новый пароль")));
+    EXPECT_FALSE(logsIn(**program, QStringLiteral("старый"), QString()));
+}
+
 TEST_F(UsersWindowTest, AddChangeAndDeleteCountLetterCase) {
     folder.addUser(QStringLiteral("Петров"), QStringLiteral("пароль"), moderator);
     open();

@@ -1,8 +1,8 @@
 #include "EditorTesting.h"
 
-#include "platform/browser/WebEngineBrowser.h"
-#include "platform/word/PageEditor.h"
-#include "platform/word/PageEditorWindow.h"
+#include "engine/PageEditor.h"
+#include "engine/PageEditorWindow.h"
+#include "engine/WebEngineBrowser.h"
 
 #include <QApplication>
 #include <QDir>

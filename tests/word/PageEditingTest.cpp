@@ -1,19 +1,22 @@
 #include "EditorTesting.h"
 #include "browser/ArchiveSamples.h"
 #include "core/Error.h"
+#include "engine/PageEditor.h"
+#include "engine/PageEditorWindow.h"
 #include "platform/browser/MhtArchive.h"
-#include "platform/word/PageEditor.h"
-#include "platform/word/PageEditorWindow.h"
+#include "support/CountingServer.h"
 #include "support/Files.h"
 #include "support/Printers.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -429,6 +432,29 @@ TEST_F(PageEditingTest, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo) {
 
     ASSERT_TRUE(saveByKeyboard(window)) << "the next save, with room, goes through";
     EXPECT_TRUE(savedPage(file).contains(QString(200, QChar(u'ж'))));
+}
+
+// A page being edited reaches only its own archive, as it does in the viewer: nothing it refers to on
+// the web is fetched, and a refresh does not take the editor's page away.
+TEST_F(PageEditingTest, APageBeingEditedReachesNoWebServerAndStaysInItsArchive) {
+    CountingServer server;
+    for (const samples::PageReachingOut& page :
+         samples::pagesReachingOut(server.origin(), server.secureOrigin())) {
+        SCOPED_TRACE(page.name);
+        const int before = server.connections();
+        PageEditorWindow* window = open(writeFile(
+            path(QStringLiteral("lection/%1.mht").arg(QString::fromLatin1(page.name))), page.archive));
+        ASSERT_NE(window, nullptr);
+        QEventLoop settling;
+        QTimer::singleShot(1500, &settling, &QEventLoop::quit);
+        settling.exec();
+        EXPECT_EQ(server.connections(), before) << server.requests().value(before).toStdString();
+        EXPECT_EQ(window->view()->url().scheme(), QStringLiteral("larventa"))
+            << window->view()->url().toString().toStdString();
+        EXPECT_EQ(window->stage(), PageEditorWindow::Stage::Ready);
+        window->discard();
+        ASSERT_TRUE(EditorTest::waitUntilClosed(window));
+    }
 }
 
 } // namespace
