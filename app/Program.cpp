@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "platform/Services.h"
+#include "platform/browser/EngineLibrary.h"
 #include "platform/os/PlainFile.h"
 #include "platform/os/QtTranslations.h"
 #include "platform/ui/Look.h"
@@ -112,6 +113,7 @@ int runProgram(Services& services) {
     // ending.
     program->stack.setEndProgram([] { QCoreApplication::exit(0); });
     program->start();
+    prepareEngineWhenIdle(program->Form1);
     const int status = QApplication::exec();
     program.reset();
     services.waitForOutsideWindows();

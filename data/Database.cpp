@@ -127,6 +127,12 @@ int Database::changes() const {
     return sqlite3_changes(connection.get());
 }
 
+qint64 Database::othersChangeCount() const {
+    Statement version = prepare(QStringLiteral("PRAGMA data_version"));
+    version.step();
+    return version.integer(0);
+}
+
 qint64 Database::lastInsertRowid() const {
     return sqlite3_last_insert_rowid(connection.get());
 }

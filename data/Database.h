@@ -34,6 +34,9 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE, and the rowid the last INSERT gave.
     int changes() const;
     qint64 lastInsertRowid() const;
+    // A number that changes whenever another connection, of this process or another, has committed a
+    // change to the file since; this connection's own changes leave it as it is.
+    qint64 othersChangeCount() const;
     Statement prepare(const QString& sql) const { return Statement(connection.get(), sql); }
     // Runs the work inside one immediate transaction; any exception rolls everything back. Called
     // inside another transaction, the work joins it as a savepoint: an exception undoes only this work

@@ -141,14 +141,8 @@ void TForm1::FormActivate() {
     TableCursor& lectures = program.Form5->ADOTable1;
     StatusBar1->setPanelText(2, QStringLiteral("Расположение: ") + os::currentDirectory());
     LectureCount = countRecords(lectures);
-    lectures.first();
     ListBox1->clear();
-    QStringList titles;
-    for (qint32 i = 0; i < LectureCount; ++i) {
-        titles << lectures.fieldText(QStringLiteral("lection"));
-        lectures.next();
-    }
-    ListBox1->appendEntries(titles);
+    ListBox1->appendEntries(walkFieldTexts(lectures, QStringLiteral("lection"), LectureCount));
 }
 
 void TForm1::FormResize() {

@@ -15,7 +15,9 @@
 
 TForm10::TForm10(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form10"), QStringLiteral("Мини регистрация"), QSize(281, 148))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm10::buildControls() {
     createControls();
     placeControls();
     connectHandler(sBitBtn1, &QPushButton::clicked, &TForm10::sBitBtn1Click);

@@ -32,7 +32,9 @@ TForm11::TForm11(FormRegistry& owner)
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("vremen"))
     , ADOTable2(ADOConnection1, QStringLiteral("test"))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm11::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
@@ -158,7 +160,7 @@ void TForm11::FormActivate() {
 QStringList TForm11::listResults() {
     // Thousands of files take a moment to read.
     const BusyCursor busy;
-    const ResultsListing listing = ResultsIndex::rebuild(ADOConnection1, ADOTable1);
+    const ResultsListing listing = ResultsIndex::rebuild(ADOConnection1, ADOTable1, {}, &resultsKnown);
     sListBox1->appendEntries(listing.names);
     ListBox2->appendEntries(listing.dates);
     ListBox3->appendEntries(listing.points);

@@ -24,6 +24,9 @@ TForm12::TForm12(FormRegistry& owner)
     , DataSource1(ADOTable1, QuestionFields::gridColumns())
     , program(owner) {
     DataSource1.setTextCheck(&QuestionFields::refusal);
+}
+
+void TForm12::buildControls() {
     createControls();
     placeControls();
     connectHandlers();

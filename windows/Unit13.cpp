@@ -21,7 +21,9 @@
 
 TForm13::TForm13(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form13"), QStringLiteral("Тесты"), QSize(553, 364))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm13::buildControls() {
     createControls();
     placeControls();
     connectHandlers();

@@ -12,7 +12,9 @@ TForm14::TForm14(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form14"), QStringLiteral("Поиск"), QSize(385, 52))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("test"))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm14::buildControls() {
     createControls();
     placeControls();
     connectHandler(sBitBtn1, &QPushButton::clicked, &TForm14::sBitBtn1Click);

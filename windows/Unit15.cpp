@@ -22,7 +22,9 @@ QString aboutText() {
 
 TForm15::TForm15(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form15"), QStringLiteral("Об авторе"), QSize(441, 228))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm15::buildControls() {
     createControls();
     placeControls();
 }

@@ -7,7 +7,9 @@
 
 TForm16::TForm16(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form16"), QStringLiteral("Руководство пользователя"), QSize(564, 429))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm16::buildControls() {
     WebBrowser1 = new BrowserPane(services, client());
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(client());

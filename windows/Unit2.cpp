@@ -26,7 +26,9 @@ TForm2::TForm2(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form2"), QStringLiteral("Пользователи"), QSize(513, 220))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("users"))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm2::buildControls() {
     createControls();
     placeControls();
     connectHandlers();

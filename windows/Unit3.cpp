@@ -16,7 +16,9 @@
 
 TForm3::TForm3(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form3"), QStringLiteral("Идентификация"), QSize(329, 132))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm3::buildControls() {
     createControls();
     placeControls();
     connectHandlers();

@@ -14,7 +14,9 @@
 
 TForm4::TForm4(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form4"), QStringLiteral("Поиск"), QSize(329, 76))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm4::buildControls() {
     createControls();
     placeControls();
     makeCloseButton(sBitBtn1);

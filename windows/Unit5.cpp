@@ -25,7 +25,9 @@ TForm5::TForm5(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form5"), QStringLiteral("Лекции"), QSize(337, 316))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, lection)
-    , program(owner) {
+    , program(owner) {}
+
+void TForm5::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
@@ -86,14 +88,8 @@ void TForm5::connectHandlers() {
 
 void TForm5::FormActivate() {
     LectionTotal = countRecords(ADOTable1);
-    ADOTable1.first();
     ListBox1->clear();
-    QStringList titles;
-    for (qint32 i = 0; i < LectionTotal; ++i) {
-        titles << ADOTable1.fieldText(lection);
-        ADOTable1.next();
-    }
-    ListBox1->appendEntries(titles);
+    ListBox1->appendEntries(walkFieldTexts(ADOTable1, lection, LectionTotal));
 }
 
 void TForm5::ListBox1Click() {

@@ -10,7 +10,9 @@
 
 TForm6::TForm6(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form6"), QStringLiteral("Скины"), QSize(201, 116))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm6::buildControls() {
     createControls();
     placeControls();
     connectHandler(sBitBtn2, &QPushButton::clicked, &TForm6::sBitBtn2Click);

@@ -10,7 +10,9 @@
 
 TForm7::TForm7(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form7"), QStringLiteral("Сохранение"), QSize(196, 92))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm7::buildControls() {
     createControls();
     placeControls();
     makeCloseButton(sBitBtn1);

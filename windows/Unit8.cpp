@@ -30,7 +30,9 @@ TForm8::TForm8(FormRegistry& owner)
                 {QStringLiteral("id"), QStringLiteral("vopros"), QStringLiteral("A"), QStringLiteral("B"),
                  QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("otvet")})
     , ResultLines(ResultFile::openLines)
-    , program(owner) {
+    , program(owner) {}
+
+void TForm8::buildControls() {
     createControls();
     placeControls();
     connectHandlers();

@@ -11,7 +11,9 @@
 
 TForm9::TForm9(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form9"), QStringLiteral("Резултат"), QSize(305, 220))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm9::buildControls() {
     createControls();
     placeControls();
     connectHandler(sBitBtn2, &QPushButton::clicked, &TForm9::sBitBtn2Click);

@@ -46,7 +46,16 @@ bool Form::isActive() const {
     return stack.activeForm() == this;
 }
 
+void Form::ensureBuilt() {
+    if (built) {
+        return;
+    }
+    built = true;
+    buildControls();
+}
+
 void Form::show() {
+    ensureBuilt();
     const bool wasActive = isActive() && isVisible();
     if (!placed) {
         // A window opens in the middle of the screen the first time; later it keeps its place.

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class Services;
+template<typename Control> class Built;
 
 // The base of every window of the program. It keeps the rules the windows take for granted:
 // - show() makes the window visible, brings it to the front and makes it active; its FormActivate has
@@ -49,9 +51,17 @@ public:
 
     // For the window stack.
     void runActivation();
+
+    // Builds the window's controls, once: at its first showing, or when code outside the window
+    // first reaches one of them (see Built). What a window must hold from start-up on (its cursors,
+    // its variables) its constructor makes; only the controls wait, since until the window shows
+    // nobody sees them.
+    void ensureBuilt();
     void becomeActiveAfterHide();
 
 protected:
+    // Makes the window's controls, places them and connects their handlers.
+    virtual void buildControls() {}
     virtual void FormActivate() {}
     // Whether the window may close now; it may ask the user.
     virtual bool FormCloseQuery() { return true; }
@@ -88,6 +98,15 @@ protected:
             guarded([this, handler, argument] { (static_cast<Window*>(this)->*handler)(argument); });
         });
     }
+    template<typename Sender, typename Signal, typename Window>
+    void connectHandler(const Built<Sender>& sender, Signal signal, void (Window::*handler)()) {
+        connectHandler(sender.get(), signal, handler);
+    }
+    template<typename Sender, typename Signal, typename Window>
+    void connectHandler(const Built<Sender>& sender, Signal signal, void (Window::*handler)(int),
+                        int argument) {
+        connectHandler(sender.get(), signal, handler, argument);
+    }
     void setDefaultButton(QAbstractButton* button) { defaultButton = button; }
     // Enter in this control presses this button, never the default one.
     void setEnterButton(QWidget* control, QAbstractButton* button);
@@ -109,6 +128,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool built = false;
     void requestActivation();
     void focusDefaultButton();
     void hideAfterClose();
@@ -123,4 +143,64 @@ private:
     QSize outerSize;
     bool frameFitted = false;
     void fitToFrame();
+};
+
+// A window's control as the window's members hold it: reaching it from anywhere (a handler of another
+// window, a test) first builds the window's controls, so that a window not yet shown costs nothing
+// but can be used as if it had been built with the program. Inside the window's own building it is the
+// plain pointer it was given.
+template<typename Control> class Built {
+public:
+    explicit Built(Form* window)
+        : owner(window) {}
+    // A copy is a use: it holds the control as built.
+    Built(const Built& other)
+        : owner(other.owner)
+        , control(other.get()) {}
+    Built& operator=(const Built&) = delete;
+    Built& operator=(Control* made) {
+        control = made;
+        return *this;
+    }
+
+    Control* get() const {
+        owner->ensureBuilt();
+        return control;
+    }
+    Control* operator->() const { return get(); }
+    Control& operator*() const { return *get(); }
+    operator Control*() const { return get(); }
+
+private:
+    Form* owner;
+    Control* control = nullptr;
+};
+
+// The same for a row of controls of one kind.
+template<typename Control, size_t count> class BuiltRow {
+public:
+    explicit BuiltRow(Form* window)
+        : owner(window) {}
+    BuiltRow(const BuiltRow&) = delete;
+    BuiltRow& operator=(const BuiltRow&) = delete;
+
+    Control*& operator[](size_t index) {
+        owner->ensureBuilt();
+        return controls[index];
+    }
+    Control* operator[](size_t index) const {
+        owner->ensureBuilt();
+        return controls[index];
+    }
+    const std::array<Control*, count>& all() const {
+        owner->ensureBuilt();
+        return controls;
+    }
+    auto begin() const { return all().begin(); }
+    auto end() const { return all().end(); }
+    static constexpr size_t size() { return count; }
+
+private:
+    Form* owner;
+    std::array<Control*, count> controls{};
 };

@@ -216,7 +216,7 @@ TEST_F(ResultsWindowTest, EachActivationWritesRecordNByItsIdAndKeepsTheRecordsAb
 
 struct Ordering {
     const char* name;
-    std::vector<QCheckBox * TForm11::*> clicks;
+    std::vector<Built<QCheckBox> TForm11::*> clicks;
     QStringList expected;
 };
 
@@ -243,7 +243,7 @@ TEST_F(ResultsWindowTest, TheOrderingsAreAscendingAndKeepEqualKeysInTheirOrder) 
     start();
     for (const Ordering& c : cases) {
         openResults();
-        for (QCheckBox* TForm11::*box : c.clicks) {
+        for (Built<QCheckBox> TForm11::*box : c.clicks) {
             program->click(results().*box);
         }
         EXPECT_EQ(rows(), c.expected) << c.name;

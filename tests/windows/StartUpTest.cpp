@@ -19,9 +19,14 @@
 #include "windows/Unit8.h"
 #include "windows/Unit9.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +209,32 @@ TEST(StartUpTest, TheWindowsAreCreatedOnceInOrderAndOnlyTheMainWindowShows) {
     EXPECT_TRUE(program.Form1->isVisible());
     EXPECT_TRUE(program.Form1->isActive());
     EXPECT_TRUE(services.errors.isEmpty());
+}
+
+TEST(StartUpTest, AHiddenWindowMakesItsControlsWhenShownOrFirstReachedAndNotBefore) {
+    TestDirectory folder;
+    RecordingServices services;
+    Program program(services);
+    program.start();
+    const auto controls = [](const Form* window) {
+        return window->findChildren<QAbstractButton*>().size() + window->findChildren<QLineEdit*>().size() +
+               window->findChildren<QListWidget*>().size() + window->findChildren<QPlainTextEdit*>().size();
+    };
+    EXPECT_GT(controls(program.Form1), 0) << "the main window shows at start-up";
+    for (size_t i = 1; i < program.windows().size(); ++i) {
+        EXPECT_EQ(controls(program.windows()[i].get()), 0) << "Form" << i + 1;
+    }
+
+    // Another window's handler reaches a control as it always did: the window is built first.
+    program.Form8->sEdit1->setText(QStringLiteral("ИВТ-21"));
+    EXPECT_GT(controls(program.Form8), 0);
+    EXPECT_EQ(program.Form8->sEdit1->text(), QStringLiteral("ИВТ-21"));
+    EXPECT_EQ(program.Form8->findChild<QLineEdit*>(QStringLiteral("sEdit1")), program.Form8->sEdit1.get());
+    EXPECT_EQ(controls(program.Form9), 0) << "reaching one window builds no other";
+
+    program.Form2->show();
+    EXPECT_GT(controls(program.Form2), 0);
+    EXPECT_TRUE(program.Form2->sBitBtn1->isVisible());
 }
 
 } // namespace
