@@ -13,9 +13,13 @@
 #include <QSpinBox>
 
 QString askPageFile(QWidget* window, const QString& suggested) {
-    QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Сохранить страницу"),
-                                                suggested + QStringLiteral(".mht"),
-                                                QStringLiteral("Веб-архив (*.mht *.mhtml)"));
+    // A page that had a file (its lecture was deleted) already carries the extension in its name.
+    const QString suffix = QFileInfo(suggested).suffix().toLower();
+    const bool isArchiveName = suffix == QStringLiteral("mht") || suffix == QStringLiteral("mhtml");
+    QString path =
+        QFileDialog::getSaveFileName(window, QStringLiteral("Сохранить страницу"),
+                                     isArchiveName ? suggested : suggested + QStringLiteral(".mht"),
+                                     QStringLiteral("Веб-архив (*.mht *.mhtml)"));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".mht");
     }

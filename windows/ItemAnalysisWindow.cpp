@@ -1,14 +1,14 @@
 #include "windows/ItemAnalysisWindow.h"
 
+#include "course/TableWriter.h"
+#include "platform/Services.h"
+#include "platform/os/ShortDate.h"
+#include "platform/ui/Controls.h"
 #include "windows/AnalysisCharts.h"
 #include "windows/FormRegistry.h"
 #include "windows/QuestionTableModel.h"
 #include "windows/Unit12.h"
 #include "windows/Unit13.h"
-#include "course/TableWriter.h"
-#include "platform/Services.h"
-#include "platform/os/ShortDate.h"
-#include "platform/ui/Controls.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -190,6 +190,8 @@ void ItemAnalysisWindow::connectHandlers() {
     connectHandler(exportButton, &QPushButton::clicked, &ItemAnalysisWindow::exportButtonClick);
     connect(scatter, &ScatterChart::questionClicked, this,
             [this](qint64 id) { guarded([this, id] { scatterPointClick(id); }); });
+    // The window only reads: closing it loses nothing, as with the results window.
+    closeOnEscape();
 }
 
 void ItemAnalysisWindow::changeEvent(QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
 #include <stdexcept>
@@ -95,9 +96,24 @@ bool isBold(const QWidget* widget) {
     return widget->font().bold();
 }
 
+namespace {
+// Entries of one line share one size, which the list measures on its last entry: a long last title
+// made every entry that wide, with a horizontal scroll bar, and cut the others at that width. Asking
+// for no width lets each entry take the list's own, so a longer title ends in an ellipsis within the
+// list and shows whole in its tooltip.
+class ListWidthEntries final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+};
+} // namespace
+
 ListBox::ListBox(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new ListWidthEntries(this));
     // A Ctrl+click on the selected entry clears the selection: that is no entry to open.
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* entry) {
         if (entry->isSelected()) {

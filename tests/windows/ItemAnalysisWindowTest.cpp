@@ -142,6 +142,27 @@ TEST_F(ItemAnalysisWindowTest, TheMenuItemIsATeachersShownAndHiddenWithTesterAnd
     EXPECT_FALSE((*program)->hasItemAnalysisWindow());
 }
 
+// The window only reads, so Esc closes it wherever the focus stands, as it does the results window.
+TEST_F(ItemAnalysisWindowTest, EscClosesTheWindowFromEachControl) {
+    ItemAnalysisWindow& window = openAnalysis();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{window.groupBox, window.fromEdit, window.questionTable,
+                                         window.questionMemo, window.checkTable}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        program->trigger(main().itemAnalysisItem);
+        ASSERT_TRUE(window.isVisible());
+        window.tabs->setCurrentWidget(control == window.checkTable ? window.tabs->widget(1)
+                                                                   : window.tabs->widget(0));
+        control->setFocus();
+        RunningProgram::settle();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == &window ? focused : control, Qt::Key_Escape);
+        RunningProgram::settle();
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_TRUE(program->services.errors.isEmpty());
+}
+
 TEST_F(ItemAnalysisWindowTest, TheThreePlantedQuestionsAreFlagged) {
     ItemAnalysisWindow& window = openAnalysis();
     EXPECT_TRUE(window.isVisible());

@@ -10,12 +10,16 @@
 #include "windows/Unit5.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -39,8 +43,9 @@ QByteArray pageOf(const QString& title) {
 
 QString pageText(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const std::optional<MhtDocument> page = parseMht(file.readAll(), nullptr);
     return page ? page->html : QString();
 }
@@ -50,11 +55,13 @@ class PageRenumberingTest : public ::testing::Test {
 protected:
     PageRenumberingTest() {
         QStringList titles;
-        for (int number = 1; number <= 6; ++number)
+        for (int number = 1; number <= 6; ++number) {
             titles << titleOf(number);
+        }
         folder.addLectures(titles);
-        for (int k = 0; k < titles.size(); ++k)
+        for (int k = 0; k < titles.size(); ++k) {
             folder.writeFile(page(k), pageOf(titles[k]));
+        }
         program = std::make_unique<RunningProgram>();
         program->services.pageEditor = loadPageEditor;
         (*program)->Form1->N3Click();
@@ -62,11 +69,14 @@ protected:
     }
     ~PageRenumberingTest() override {
         QList<QPointer<PageEditorWindow>> open;
-        for (PageEditorWindow* window : PageEditorSession::instance().windows())
+        for (PageEditorWindow* window : PageEditorSession::instance().windows()) {
             open << window;
-        for (const QPointer<PageEditorWindow>& window : open)
-            if (window)
+        }
+        for (const QPointer<PageEditorWindow>& window : open) {
+            if (window) {
                 window->discard();
+            }
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         waitUntil([&] {
             return std::all_of(open.begin(), open.end(), [](const auto& window) { return window.isNull(); });
@@ -91,9 +101,11 @@ protected:
     // «Сохранить» in the window's menu, waiting until the file is written.
     static bool save(PageEditorWindow* window) {
         QSignalSpy saved(window, &PageEditorWindow::saved);
-        for (QAction* action : window->findChildren<QAction*>())
-            if (action->text() == QStringLiteral("Сохранить"))
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Сохранить")) {
                 action->trigger();
+            }
+        }
         return saved.wait(engineTimeout);
     }
 
@@ -164,6 +176,46 @@ TEST_F(PageRenumberingTest, AnUnchangedEditorOfTheDeletedLectureClosesWithoutAQu
     EXPECT_TRUE(EditorTest::waitUntilClosed(first));
     EXPECT_TRUE(program->services.questions.isEmpty());
     EXPECT_EQ(second->documentPath(), folder.file(page(0)));
+}
+
+// «Нет» keeps the deleted lecture's editor open without a file: «Сохранить» then asks for one, offering
+// the page's own name, and a cancelled question writes nothing anywhere.
+TEST_F(PageRenumberingTest, AKeptEditorOfTheDeletedLectureAsksForAFileUnderThePagesName) {
+    QPointer<PageEditorWindow> third = openEditor(2);
+    ASSERT_FALSE(third.isNull());
+    ASSERT_TRUE(typeInto(third, QStringLiteral("Правка третьей ")));
+    program->services.setNextAnswer(false);
+    deleteLecture(titleOf(3));
+    RunningProgram::settle();
+    ASSERT_FALSE(third.isNull()) << "«Нет» keeps the window";
+    EXPECT_TRUE(third->documentPath().isEmpty());
+
+    QString offered;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (dialog && dialog->isVisible()) {
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    offered = name->text();
+                }
+                dialog->reject();
+            }
+        }
+    });
+    watch.start(50);
+    for (QAction* action : third->findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Сохранить")) {
+            action->trigger();
+        }
+    }
+    watch.stop();
+
+    EXPECT_EQ(offered, QStringLiteral("2.mht"));
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_FALSE(pageText(folder.file(page(k))).contains(QStringLiteral("третьей"))) << k;
+    }
+    EXPECT_FALSE(QFile::exists(folder.file(page(5))));
 }
 
 } // namespace
