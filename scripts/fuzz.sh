@@ -30,7 +30,9 @@ for name in $targets; do
     if [ "$seconds" -eq 0 ]; then
         echo "fuzz_$name: every input of $seeds"
         log="$build/$name.corpus.log"
-        "$program" "$@" -runs=0 "$seeds" >"$log" 2>&1 || failed=1
+        # A slow or failing input is noted under build-fuzz/, never in the directory the script runs from.
+        mkdir -p "$build/artifacts/$name"
+        "$program" "$@" -runs=0 -artifact_prefix="$build/artifacts/$name/" "$seeds" >"$log" 2>&1 || failed=1
     else
         echo "fuzz_$name: fuzzing for $seconds s"
         log="$build/$name.fuzz.log"
