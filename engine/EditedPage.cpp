@@ -65,8 +65,9 @@ void EditedPage::call(const QString& function, const QVariantList& arguments,
 void EditedPage::run(const QString& script, const std::function<void(const QVariant&)>& done) {
     QPointer<EditedPage> self(this);
     runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, done](const QVariant& result) {
-        if (self && done)
+        if (self && done) {
             done(result);
+        }
     });
 }
 
@@ -85,10 +86,12 @@ QVariant EditedPage::callAndWait(const QString& function, const QVariantList& ar
                       wait->loop.quit();
                   });
     QTimer::singleShot(scriptTimeout, &wait->loop, &QEventLoop::quit);
-    if (!wait->done)
+    if (!wait->done) {
         wait->loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!wait->done)
+    }
+    if (!wait->done) {
         throw Error(QStringLiteral("Редактор страниц не отвечает."));
+    }
     return wait->result;
 }
 
@@ -97,8 +100,9 @@ void EditedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const Q
     // Only the editor's script writes to the console: the page's own scripts never run.
     static const QRegularExpression report(QStringLiteral(R"(^larventa:(\w+) (\d+)$)"));
     const auto match = report.match(message);
-    if (match.hasMatch())
+    if (match.hasMatch()) {
         Q_EMIT reported(match.captured(1), match.captured(2).toInt());
+    }
 }
 
 bool EditedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {

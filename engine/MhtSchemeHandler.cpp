@@ -17,8 +17,9 @@ QByteArray MhtSchemeHandler::scheme() {
 
 void MhtSchemeHandler::registerScheme() {
     bool& registered = EngineRegistry::instance().schemeRegistered;
-    if (registered)
+    if (registered) {
         return;
+    }
     registered = true;
     QWebEngineUrlScheme served(scheme());
     // A host, so that a page's relative and host-relative references resolve inside its archive.
@@ -71,8 +72,9 @@ QString MhtSchemeHandler::serveArchive(const QByteArray& archive, const QString&
 }
 
 void MhtSchemeHandler::release(const QString& host) {
-    if (const auto entry = entries.find(host); entry != entries.end())
+    if (const auto entry = entries.find(host); entry != entries.end()) {
         entry->archive.reset();
+    }
 }
 
 void MhtSchemeHandler::drop(const QString& host) {
@@ -80,26 +82,30 @@ void MhtSchemeHandler::drop(const QString& host) {
 }
 
 const ServedArchive& MhtSchemeHandler::archiveOf(Entry& entry) {
-    if (!entry.archive)
+    if (!entry.archive) {
         entry.archive = entry.bytes ? ServedArchive::fromBytes(*entry.bytes, entry.path)
                                     : ServedArchive::fromFile(entry.path);
+    }
     return *entry.archive;
 }
 
 const MhtSchemeHandler::Part* MhtSchemeHandler::find(Entry& entry, const QString& path) {
     const ServedArchive& archive = archiveOf(entry);
-    if (const ServedPart* found = archive.find(path))
+    if (const ServedPart* found = archive.find(path)) {
         return found;
+    }
     if (const auto added = entry.addedParts.constFind(ServedArchive::pathKey(path));
-        added != entry.addedParts.constEnd())
+        added != entry.addedParts.constEnd()) {
         return &added.value();
+    }
     return nullptr;
 }
 
 QString MhtSchemeHandler::addPart(const QString& host, const QString& reference, const Part& part) {
     const auto entry = entries.find(host);
-    if (entry == entries.end())
+    if (entry == entries.end()) {
         return {};
+    }
     QUrl page;
     page.setPath(archiveOf(*entry).pagePath, QUrl::DecodedMode);
     const QString path = page.resolved(QUrl(reference)).path(QUrl::FullyDecoded);
@@ -109,10 +115,12 @@ QString MhtSchemeHandler::addPart(const QString& host, const QString& reference,
 
 std::optional<MhtSchemeHandler::Part> MhtSchemeHandler::part(const QUrl& url) {
     const auto entry = entries.find(url.host());
-    if (url.scheme() != QString::fromLatin1(scheme()) || entry == entries.end())
+    if (url.scheme() != QString::fromLatin1(scheme()) || entry == entries.end()) {
         return std::nullopt;
-    if (const Part* found = find(*entry, url.path(QUrl::FullyDecoded)))
+    }
+    if (const Part* found = find(*entry, url.path(QUrl::FullyDecoded))) {
         return *found;
+    }
     return std::nullopt;
 }
 

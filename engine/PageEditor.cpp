@@ -18,9 +18,11 @@ PageEditorSession& PageEditorSession::instance() {
 
 QList<PageEditorWindow*> PageEditorSession::windows() const {
     QList<PageEditorWindow*> list;
-    for (const QPointer<PageEditorWindow>& window : open)
-        if (window)
+    for (const QPointer<PageEditorWindow>& window : open) {
+        if (window) {
             list.append(window);
+        }
+    }
     return list;
 }
 
@@ -35,8 +37,9 @@ QString PageEditorSession::nextUntitledName() {
 
 void PageEditorSession::setVisible(bool show) {
     visible = show;
-    for (PageEditorWindow* window : windows())
+    for (PageEditorWindow* window : windows()) {
         window->setVisible(show);
+    }
 }
 
 void PageEditorSession::setFileOpenDirectory(const QString& path) {
@@ -59,8 +62,9 @@ void PageEditorSession::activated(PageEditorWindow* window) {
 void PageEditorSession::left(PageEditorWindow* window) {
     open.removeAll(window);
     open.removeAll(nullptr);
-    if (open.isEmpty())
+    if (open.isEmpty()) {
         Q_EMIT lastWindowLeft();
+    }
 }
 
 namespace {
@@ -72,19 +76,23 @@ QString samePath(const QString& path) {
 void PageEditorSession::followFile(const QString& from, const QString& to) {
     const QString moved = samePath(from);
     for (PageEditorWindow* window : windows()) {
-        if (window->documentPath().isEmpty() || samePath(window->documentPath()) != moved)
+        if (window->documentPath().isEmpty() || samePath(window->documentPath()) != moved) {
             continue;
-        if (to.isEmpty())
+        }
+        if (to.isEmpty()) {
             window->fileRemoved();
-        else
+        } else {
             window->fileMoved(samePath(to));
+        }
     }
 }
 
 void PageEditorSession::waitUntilClosed() {
-    for (PageEditorWindow* window : windows())
-        if (!window->isVisible())
+    for (PageEditorWindow* window : windows()) {
+        if (!window->isVisible()) {
             window->discard();
+        }
+    }
     // Deleted here: a loop of its own would not delete what was closed outside it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!windows().isEmpty()) {

@@ -23,23 +23,26 @@ using Stage = PageEditorWindow::Stage;
 // The automation's operations on one window: each is done when it returns, and throws an Error when
 // it fails. The user's input waits meanwhile, as it waits while Word runs a macro.
 void waitUntilLoaded(PageEditorWindow& window) {
-    if (window.stage() == Stage::Waiting)
+    if (window.stage() == Stage::Waiting) {
         window.startLoading();
+    }
     if (window.stage() == Stage::Loading) {
         QEventLoop loop;
         QObject::connect(&window, &PageEditorWindow::ready, &loop, &QEventLoop::quit);
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&window, &loop] {
-            if (window.stage() != Stage::Loading)
+            if (window.stage() != Stage::Loading) {
                 loop.quit();
+            }
         });
         poll.start(100);
         QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (window.stage() != Stage::Ready)
+    if (window.stage() != Stage::Ready) {
         throw Error(
             QStringLiteral("Редактор страниц не смог показать страницу «%1».").arg(window.pageName()));
+    }
 }
 
 void typeInto(PageEditorWindow& window, const QString& text) {
@@ -52,10 +55,11 @@ void typeInto(PageEditorWindow& window, const QString& text) {
 }
 
 void saveWindow(PageEditorWindow& window, const QString& path) {
-    if (window.stage() == Stage::Ready)
+    if (window.stage() == Stage::Ready) {
         window.writeTo(path, window.page()->callAndWait(QStringLiteral("page")));
-    else
+    } else {
         window.writeUnshown(path);
+    }
 }
 
 } // namespace
@@ -98,8 +102,9 @@ public:
         : window(active) {}
 
     void typeText(const QString& text) override {
-        if (!window)
+        if (!window) {
             throw Error(QStringLiteral("Окно страницы уже закрыто."));
+        }
         typeInto(*window, text);
     }
 
@@ -114,16 +119,19 @@ public:
         , window(active) {}
 
     void saveAs(const QString& fileName) override {
-        if (!window)
+        if (!window) {
             throw Error(QStringLiteral("Окно страницы уже закрыто."));
+        }
         const QString name = fileName.trimmed();
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-            name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+            name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
             throw Error(QStringLiteral("«%1» — не имя файла: страница сохраняется под именем без каталога.")
                             .arg(fileName));
+        }
         QString path = QDir(session.fileOpenDirectory()).filePath(name);
-        if (QFileInfo(name).suffix().isEmpty())
+        if (QFileInfo(name).suffix().isEmpty()) {
             path += QStringLiteral(".mht");
+        }
         saveWindow(*window, path);
     }
 
@@ -138,8 +146,9 @@ public:
         : window(active) {}
 
     void setPercentage(qint32 percentage) override {
-        if (!window)
+        if (!window) {
             throw Error(QStringLiteral("Окно страницы уже закрыто."));
+        }
         window->setZoomPercentage(percentage);
     }
 
@@ -164,8 +173,9 @@ Object& PageEditorApplication::handOut(Arguments&&... arguments) {
 
 PageEditorWindow* PageEditorApplication::requireActiveWindow() const {
     PageEditorWindow* window = session.activeWindow();
-    if (!window)
+    if (!window) {
         throw Error(QStringLiteral("В редакторе страниц не открыта ни одна страница."));
+    }
     return window;
 }
 
@@ -183,8 +193,9 @@ WordSelection& PageEditorApplication::selection() {
 
 void PageEditorApplication::changeFileOpenDirectory(const QString& directory) {
     const QFileInfo info(directory);
-    if (!info.isDir())
+    if (!info.isDir()) {
         throw Error(QStringLiteral("Нет каталога «%1».").arg(QDir::toNativeSeparators(directory)));
+    }
     session.setFileOpenDirectory(info.absoluteFilePath());
 }
 

@@ -56,8 +56,9 @@ PageEditorWindow::PageEditorWindow(PageEditorSession& editorSession,
     connectEditing();
 
     resize(960, 720);
-    if (const QScreen* display = screen())
+    if (const QScreen* display = screen()) {
         move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
     updateCaption();
     statusLabel->setText(
         isNewPage ? QStringLiteral("Новая страница, ещё не сохранена.")
@@ -65,8 +66,9 @@ PageEditorWindow::PageEditorWindow(PageEditorSession& editorSession,
     // Loaded once the handler that made the window has finished with it, so that what it typed and
     // saved is what the engine is given.
     QTimer::singleShot(0, this, [this] {
-        if (currentStage == Stage::Waiting)
+        if (currentStage == Stage::Waiting) {
             startLoading();
+        }
     });
     session.entered(this);
 }
@@ -92,15 +94,17 @@ void PageEditorWindow::createActions() {
     };
     const auto onPage = [this](QAction* action, QWebEnginePage::WebAction web) {
         connect(action, &QAction::triggered, this, [this, web] {
-            if (currentStage == Stage::Ready)
+            if (currentStage == Stage::Ready) {
                 webPage->triggerAction(web);
+            }
         });
         return action;
     };
     const auto formatting = [this](QAction* action, const QString& name, const QString& iconText = {},
                                    const QString& value = {}) {
-        if (!iconText.isEmpty())
+        if (!iconText.isEmpty()) {
             action->setIconText(iconText);
+        }
         connect(action, &QAction::triggered, this, [this, name, value] {
             command(name, value);
             webView->setFocus();
@@ -150,8 +154,9 @@ void PageEditorWindow::createActions() {
                                QStringLiteral("insertUnorderedList"), QStringLiteral("• Список"));
     numbersAction = formatting(makeAction(QStringLiteral("Нумерованный список"), {}),
                                QStringLiteral("insertOrderedList"), QStringLiteral("1. Список"));
-    for (QAction* action : {boldAction, italicAction, underlineAction, bulletsAction, numbersAction})
+    for (QAction* action : {boldAction, italicAction, underlineAction, bulletsAction, numbersAction}) {
         action->setCheckable(true);
+    }
 
     tableAction = handled(makeAction(QStringLiteral("Таблица…"), {}, QStringLiteral("Вставить таблицу")),
                           &PageEditorWindow::askTableSize);
@@ -212,8 +217,9 @@ void PageEditorWindow::createToolBar() {
     blockBox->setAccessibleName(QStringLiteral("Стиль"));
     blockBox->setToolTip(QStringLiteral("Стиль абзаца"));
     blockBox->setFocusPolicy(Qt::TabFocus);
-    for (QAction* action : std::as_const(blockActions))
+    for (QAction* action : std::as_const(blockActions)) {
         blockBox->addItem(action->iconText());
+    }
     blockLabel->setBuddy(blockBox);
     blockLabel->setContentsMargins(4, 0, 4, 0);
     bar->addWidget(blockLabel);
@@ -230,8 +236,9 @@ void PageEditorWindow::createToolBar() {
     bar->addActions({tableAction, pictureAction});
 
     for (QAction* action : bar->actions()) {
-        if (QWidget* button = bar->widgetForAction(action); button && !action->text().isEmpty())
+        if (QWidget* button = bar->widgetForAction(action); button && !action->text().isEmpty()) {
             button->setAccessibleName(action->text());
+        }
     }
     const auto fontFor = [bar](QAction* action, const std::function<void(QFont&)>& change) {
         QWidget* button = bar->widgetForAction(action);
@@ -260,8 +267,9 @@ void PageEditorWindow::connectEditing() {
     connect(webPage, &QWebEnginePage::loadFinished, this, &PageEditorWindow::loadFinished);
     connect(webPage, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
-                if (status != QWebEnginePage::NormalTerminationStatus)
+                if (status != QWebEnginePage::NormalTerminationStatus) {
                     renderProcessGone();
+                }
             });
     connect(webView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
@@ -295,12 +303,14 @@ void PageEditorWindow::startLoading() {
 }
 
 void PageEditorWindow::loadFinished(bool ok) {
-    if (currentStage != Stage::Loading)
+    if (currentStage != Stage::Loading) {
         return;
+    }
     // A navigation the page asked for and was refused (a refresh to the web) ends as a failed load
     // of its own; the page already loaded is still there to edit.
-    if (!ok && pageLoaded)
+    if (!ok && pageLoaded) {
         return;
+    }
     pageLoaded = pageLoaded || ok;
     if (!ok) {
         currentStage = Stage::Failed;
@@ -315,8 +325,9 @@ void PageEditorWindow::loadFinished(bool ok) {
         }
         currentStage = Stage::Ready;
         // The widget that takes the keys is made anew with each page.
-        if (QWidget* keys = webView->focusProxy())
+        if (QWidget* keys = webView->focusProxy()) {
             keys->installEventFilter(this);
+        }
         webView->setFocus();
         refreshState();
         Q_EMIT ready();
@@ -324,15 +335,17 @@ void PageEditorWindow::loadFinished(bool ok) {
 }
 
 void PageEditorWindow::reported(const QString& kind, int changes) {
-    if (kind == QLatin1String("changed"))
+    if (kind == QLatin1String("changed")) {
         changesReported = std::max(changesReported, changes);
+    }
     updateCaption();
     refreshState();
 }
 
 void PageEditorWindow::refreshState() {
-    if (refreshPending || currentStage != Stage::Ready)
+    if (refreshPending || currentStage != Stage::Ready) {
         return;
+    }
     refreshPending = true;
     QTimer::singleShot(0, this, [this] {
         refreshPending = false;
@@ -342,8 +355,9 @@ void PageEditorWindow::refreshState() {
 
 void PageEditorWindow::applyState(const QVariant& state) {
     const QVariantMap values = state.toMap();
-    if (values.isEmpty())
+    if (values.isEmpty()) {
         return;
+    }
     lastState = values;
     changesReported = std::max(changesReported, values.value(QStringLiteral("changes")).toInt());
     boldAction->setChecked(values.value(QStringLiteral("bold")).toBool());
@@ -372,16 +386,18 @@ void PageEditorWindow::renderProcessGone() {
 }
 
 void PageEditorWindow::command(const QString& name, const QString& value) {
-    if (currentStage != Stage::Ready)
+    if (currentStage != Stage::Ready) {
         return;
+    }
     webPage->call(QStringLiteral("command"), {name, value.isEmpty() ? QVariant() : QVariant(value)},
                   [this](const QVariant& state) { applyState(state); });
 }
 
 void PageEditorWindow::typeIntoUnshownPage(const QString& text) {
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (newParagraphs.isEmpty())
+    if (newParagraphs.isEmpty()) {
         newParagraphs.append(QString());
+    }
     newParagraphs.last() += lines.first();
     newParagraphs += lines.mid(1);
     document->replaceNewPageText(newParagraphs);
@@ -397,11 +413,12 @@ void PageEditorWindow::writeUnshown(const QString& path) {
 }
 
 void PageEditorWindow::setZoomPercentage(int percentage) {
-    if (percentage < smallestZoom || percentage > largestZoom)
+    if (percentage < smallestZoom || percentage > largestZoom) {
         throw Error(QStringLiteral("Масштаб %1 % вне пределов: можно от %2 до %3 %.")
                         .arg(percentage)
                         .arg(smallestZoom)
                         .arg(largestZoom));
+    }
     webView->setZoomFactor(percentage / 100.0);
     zoomLabel->setText(QStringLiteral("Масштаб: %1 %").arg(percentage));
 }
@@ -410,8 +427,9 @@ void PageEditorWindow::save() {
     QString path = document->path();
     if (path.isEmpty()) {
         path = askPageFile(this, QDir(session.fileOpenDirectory()).filePath(document->name()));
-        if (path.isEmpty())
+        if (path.isEmpty()) {
             return;
+        }
     }
     if (currentStage != Stage::Ready) {
         writeUnshown(path);
@@ -424,9 +442,10 @@ void PageEditorWindow::save() {
 void PageEditorWindow::writeTo(const QString& path, const QVariant& pageState) {
     const QVariantMap values = pageState.toMap();
     const QString html = values.value(QStringLiteral("html")).toString();
-    if (html.isEmpty())
+    if (html.isEmpty()) {
         throw Error(QStringLiteral("Редактор страниц не отдал текст страницы «%1»: она не сохранена.")
                         .arg(document->name()));
+    }
     document->save(path, html);
     changesSaved = values.value(QStringLiteral("changes")).toInt();
     changesReported = std::max(changesReported, changesSaved);
@@ -443,22 +462,26 @@ void PageEditorWindow::showSaved(const QString& path) {
 }
 
 void PageEditorWindow::insertPicture(const QString& file) {
-    if (currentStage != Stage::Ready)
+    if (currentStage != Stage::Ready) {
         throw Error(QStringLiteral("Страница ещё загружается: вставьте рисунок чуть позже."));
+    }
     const PictureFile picture = readPictureFile(file);
     QSize size = picture.size;
-    if (size.width() > widestPicture)
+    if (size.width() > widestPicture) {
         size = QSize(widestPicture, std::max(1, size.height() * widestPicture / size.width()));
+    }
     const QString reference = document->addPicture(picture.bytes, picture.contentType, picture.suffix);
     webPage->call(QStringLiteral("insertPicture"), {reference, size.width(), size.height()},
                   [this](const QVariant& state) { applyState(state); });
 }
 
 void PageEditorWindow::insertTable(int rows, int columns) {
-    if (currentStage != Stage::Ready)
+    if (currentStage != Stage::Ready) {
         throw Error(QStringLiteral("Страница ещё загружается: вставьте таблицу чуть позже."));
-    if (rows < 1 || rows > 100 || columns < 1 || columns > 20)
+    }
+    if (rows < 1 || rows > 100 || columns < 1 || columns > 20) {
         throw Error(QStringLiteral("В таблице может быть от 1 до 100 строк и от 1 до 20 столбцов."));
+    }
     webPage->call(QStringLiteral("insertTable"), {rows, columns},
                   [this](const QVariant& state) { applyState(state); });
 }
@@ -466,15 +489,17 @@ void PageEditorWindow::insertTable(int rows, int columns) {
 void PageEditorWindow::askPictureFile() {
     const QString file = askPictureFileName(this);
     webView->setFocus();
-    if (!file.isEmpty())
+    if (!file.isEmpty()) {
         insertPicture(file);
+    }
 }
 
 void PageEditorWindow::askTableSize() {
     const std::optional<TableSize> size = askTableSizeOf(this);
     webView->setFocus();
-    if (size)
+    if (size) {
         insertTable(size->rows, size->columns);
+    }
 }
 
 void PageEditorWindow::fileMoved(const QString& path) {
@@ -511,13 +536,15 @@ void PageEditorWindow::closeEvent(QCloseEvent* event) {
         }
         return;
     }
-    if (closeAsked)
+    if (closeAsked) {
         return;
+    }
     // What the page reported may lag behind the last keys pressed: ask it, and close once it answers.
     closeAsked = true;
     const auto decide = [this] {
-        if (!closeAsked)
+        if (!closeAsked) {
             return;
+        }
         closeAsked = false;
         if (mayClose(modelChanged || changesReported > changesSaved)) {
             closeAgreed = true;
@@ -532,8 +559,9 @@ void PageEditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool PageEditorWindow::mayClose(bool modified) {
-    if (!modified)
+    if (!modified) {
         return true;
+    }
     const QString question =
         QStringLiteral("Изменения на странице «%1» не сохранены. Закрыть окно без сохранения?")
             .arg(document->name());
@@ -556,8 +584,9 @@ bool PageEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void PageEditorWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         session.activated(this);
+    }
 }
 
 void PageEditorWindow::updateCaption() {
@@ -570,6 +599,7 @@ void PageEditorWindow::guarded(const std::function<void()>& work) {
 }
 
 void PageEditorWindow::showError(const QString& message) {
-    if (session.hooks.showError)
+    if (session.hooks.showError) {
         session.hooks.showError(this, message);
+    }
 }

@@ -22,14 +22,16 @@ WebEngineBrowser::WebEngineBrowser(QWidget* owner)
 
 WebEngineBrowser::~WebEngineBrowser() {
     if (MhtSchemeHandler* handler = MhtSchemeHandler::existing()) {
-        for (const QString& host : std::as_const(hosts))
+        for (const QString& host : std::as_const(hosts)) {
             handler->drop(host);
+        }
     }
 }
 
 void WebEngineBrowser::navigate(const QString& path) {
-    if (!webView)
+    if (!webView) {
         createView();
+    }
     // Every path goes through the handler, which also shows the page that says it cannot be opened.
     MhtSchemeHandler* handler = MhtSchemeHandler::installed();
     askedHost = handler->serve(path);
@@ -84,15 +86,17 @@ QMenu* WebEngineBrowser::createContextMenu(QWidget* parent) const {
 
 void WebEngineBrowser::pageLoaded() {
     MhtSchemeHandler* handler = MhtSchemeHandler::existing();
-    if (!handler)
+    if (!handler) {
         return;
+    }
     const QString scheme = QString::fromLatin1(MhtSchemeHandler::scheme());
     const QString shown = webView->url().scheme() == scheme ? webView->url().host() : QString();
     // Going back and forth reaches what the history holds; the page asked for last may not be in it yet.
     QSet<QString> reachable{askedHost};
     for (const QWebEngineHistoryItem& item : webView->history()->items()) {
-        if (item.url().scheme() == scheme)
+        if (item.url().scheme() == scheme) {
             reachable.insert(item.url().host());
+        }
     }
     for (auto host = hosts.begin(); host != hosts.end();) {
         if (!reachable.contains(*host)) {
@@ -100,8 +104,9 @@ void WebEngineBrowser::pageLoaded() {
             host = hosts.erase(host);
             continue;
         }
-        if (*host != shown)
+        if (*host != shown) {
             handler->release(*host);
+        }
         ++host;
     }
 }

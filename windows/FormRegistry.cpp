@@ -1,8 +1,8 @@
 #include "windows/FormRegistry.h"
 
-#include "windows/ResultsExportDialog.h"
 #include "windows/ImportReportWindow.h"
 #include "windows/ItemAnalysisWindow.h"
+#include "windows/ResultsExportDialog.h"
 
 FormRegistry::FormRegistry(Services& seam)
     : FormContext(seam) {}

@@ -1,8 +1,8 @@
 #include "windows/ImportReportWindow.h"
 
+#include "platform/Services.h"
 #include "windows/FormRegistry.h"
 #include "windows/Unit12.h"
-#include "platform/Services.h"
 
 #include <QDir>
 #include <QGridLayout>

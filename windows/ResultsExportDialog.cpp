@@ -1,12 +1,12 @@
 #include "windows/ResultsExportDialog.h"
 
-#include "windows/FormRegistry.h"
-#include "windows/Unit1.h"
 #include "course/ResultFile.h"
 #include "course/ResultsExport.h"
 #include "platform/Services.h"
 #include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -39,8 +39,9 @@ QString referenceTo(const QString& path) {
 QByteArray servedContentType(const QString& archived, const QByteArray& body) {
     const QStringList pieces = archived.split(QLatin1Char(';'));
     QByteArray type = pieces.value(0).trimmed().toLower().toLatin1();
-    if (type.isEmpty())
+    if (type.isEmpty()) {
         type = QByteArrayLiteral("application/octet-stream");
+    }
     QByteArray charset;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QString parameter = pieces.at(i).trimmed();
@@ -79,8 +80,9 @@ QByteArray errorPage(const QString& path, const QString& reason) {
 QString alternatives(QStringList texts) {
     std::sort(texts.begin(), texts.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (QString& text : texts)
+    for (QString& text : texts) {
         text = QRegularExpression::escape(text);
+    }
     return texts.join(QLatin1Char('|'));
 }
 
@@ -120,10 +122,11 @@ std::shared_ptr<const ServedArchive> ServedArchive::fromBytes(const QByteArray& 
     auto archive = std::make_shared<ServedArchive>();
     QString error;
     const std::optional<MhtDocument> document = parseMht(bytes, &error);
-    if (document)
+    if (document) {
         archive->addDocument(*document);
-    else
+    } else {
         archive->fail(path, error);
+    }
     return archive;
 }
 
@@ -140,21 +143,25 @@ void ServedArchive::addPlainPage(const QString& fileName, const QByteArray& byte
 void ServedArchive::addDocument(const MhtDocument& document) {
     const QUrl base = QUrl(QStringLiteral("file:///page.htm")).resolved(QUrl(document.location));
     pagePath = base.path(QUrl::FullyDecoded);
-    if (pagePath.isEmpty() || pagePath.endsWith(QLatin1Char('/')))
+    if (pagePath.isEmpty() || pagePath.endsWith(QLatin1Char('/'))) {
         pagePath += QStringLiteral("index.htm");
+    }
 
     const auto replaceWith = [this](const QString& text, const QString& path) {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             return;
+        }
         const QString served = referenceTo(path);
         replacements.insert(text.toLower(), served);
         // The part's own location is entered first, so it is what a served reference turns back into.
-        if (!originals.contains(served))
+        if (!originals.contains(served)) {
             originals.insert(served, text);
+        }
     };
     const auto replaceLocation = [&](const QString& location, const QUrl& resolved, const QString& path) {
-        if (QUrl(location).isRelative())
+        if (QUrl(location).isRelative()) {
             return;
+        }
         replaceWith(location, path);
         replaceWith(resolved.toString(QUrl::FullyEncoded), path);
         replaceWith(resolved.toString(QUrl::PrettyDecoded), path);
@@ -171,23 +178,28 @@ void ServedArchive::addDocument(const MhtDocument& document) {
         } else if (!resource.contentId.isEmpty()) {
             path = QStringLiteral("/~cid/") + resource.contentId;
         }
-        if (path.isEmpty() || pathKey(path) == pathKey(pagePath) || parts.contains(pathKey(path)))
+        if (path.isEmpty() || pathKey(path) == pathKey(pagePath) || parts.contains(pathKey(path))) {
             continue;
+        }
         parts.insert(pathKey(path), {});
         served.append({path, &resource});
-        if (!resource.location.isEmpty())
+        if (!resource.location.isEmpty()) {
             replaceLocation(resource.location, resolved, path);
-        if (!resource.contentId.isEmpty())
+        }
+        if (!resource.contentId.isEmpty()) {
             replaceWith(QStringLiteral("cid:") + resource.contentId, path);
+        }
     }
 
-    if (!replacements.isEmpty())
+    if (!replacements.isEmpty()) {
         references =
             QRegularExpression(alternatives(replacements.keys()), QRegularExpression::CaseInsensitiveOption);
+    }
     // A served reference is a whole attribute value or url(): it never continues into another path.
-    if (!originals.isEmpty())
+    if (!originals.isEmpty()) {
         servedReferences = QRegularExpression(
             QStringLiteral(R"((?<=["'(=\s])(?:%1)(?=["'#?)\s>]|$))").arg(alternatives(originals.keys())));
+    }
 
     parts.insert(pathKey(pagePath),
                  {QByteArrayLiteral("text/html; charset=utf-8"), rewritten(document.html).toUtf8()});
@@ -199,15 +211,17 @@ void ServedArchive::addDocument(const MhtDocument& document) {
 }
 
 QString ServedArchive::rewritten(const QString& text) const {
-    if (replacements.isEmpty())
+    if (replacements.isEmpty()) {
         return text;
+    }
     return replaceMatches(text, references,
                           [&](const QString& reference) { return replacements.value(reference.toLower()); });
 }
 
 QString ServedArchive::archived(const QString& text) const {
-    if (originals.isEmpty())
+    if (originals.isEmpty()) {
         return text;
+    }
     return replaceMatches(text, servedReferences,
                           [&](const QString& reference) { return originals.value(reference); });
 }

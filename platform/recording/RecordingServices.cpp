@@ -51,8 +51,8 @@ Services::SaveChoice RecordingServices::nextChoice() {
 }
 
 QString RecordingServices::openFileName(const QString& caption, const QString& filter) {
-    fileDialogs << QStringList{caption, QString(), filter.split(QStringLiteral(";;")).join(QLatin1Char(';'))}.join(
-        QLatin1Char('|'));
+    fileDialogs << QStringList{caption, QString(), filter.split(QStringLiteral(";;")).join(QLatin1Char(';'))}
+                       .join(QLatin1Char('|'));
     return nextChoice().path;
 }
 

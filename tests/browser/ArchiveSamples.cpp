@@ -20,8 +20,9 @@ namespace {
 QByteArray base64Lines(const QByteArray& bytes) {
     const QByteArray text = bytes.toBase64();
     QByteArray lines;
-    for (qsizetype at = 0; at < text.size(); at += 76)
+    for (qsizetype at = 0; at < text.size(); at += 76) {
         lines += text.mid(at, 76) + "\r\n";
+    }
     return lines;
 }
 
@@ -60,8 +61,9 @@ QByteArray wordPage() {
                "\r\n";
     const auto pictureBody = [&](const char* location, const char* contentId, QSize size) {
         archive += next + "\r\nContent-Location: " + location + "\r\n";
-        if (contentId)
+        if (contentId) {
             archive += QByteArray("Content-ID: <") + contentId + ">\r\n";
+        }
         archive += "Content-Transfer-Encoding: base64\r\n"
                    "Content-Type: image/png\r\n"
                    "\r\n" +

@@ -67,8 +67,9 @@ protected:
     // Navigates and waits until the page has loaded.
     bool show(const QString& path) {
         engine.navigate(path);
-        if (!engine.view())
+        if (!engine.view()) {
             return false;
+        }
         QSignalSpy loaded(engine.view(), &QWebEngineView::loadFinished);
         return loaded.wait(loadTimeout) && loaded.first().first().toBool();
     }
@@ -282,8 +283,9 @@ TEST_F(WebEngineBrowserTest, PlainPageShowsAloneThroughTheProgramsScheme) {
 
 QList<QUrl> historyUrls(const QWebEngineView* view) {
     QList<QUrl> urls;
-    for (const QWebEngineHistoryItem& item : view->history()->items())
+    for (const QWebEngineHistoryItem& item : view->history()->items()) {
         urls << item.url();
+    }
     return urls;
 }
 
@@ -291,8 +293,9 @@ QList<QUrl> historyUrls(const QWebEngineView* view) {
 // a host, the handler forgets it.
 TEST_F(WebEngineBrowserTest, HostsThatTheHistoryNoLongerHoldsAreDropped) {
     const QString pages[] = {QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")};
-    for (const QString& text : pages)
+    for (const QString& text : pages) {
         ASSERT_TRUE(show(write(text + QStringLiteral(".mht"), pageSaying(text))));
+    }
     const QList<QUrl> shown = historyUrls(engine.view());
     ASSERT_EQ(shown.size(), 3);
 
@@ -359,16 +362,20 @@ TEST_F(WebEngineBrowserTest, APageReachesNoWebServerAndStaysInItsArchive) {
 // The texts of a menu's commands, each with whether it is enabled, separators left out.
 QList<std::pair<QString, bool>> commandsOf(const QMenu* menu) {
     QList<std::pair<QString, bool>> commands;
-    for (const QAction* action : menu->actions())
-        if (!action->isSeparator())
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
             commands.append({action->text(), action->isEnabled()});
+        }
+    }
     return commands;
 }
 
 void triggerCommand(const QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
             return action->trigger();
+        }
+    }
     ADD_FAILURE() << "no command " << text.toStdString();
 }
 
@@ -396,8 +403,9 @@ TEST_F(WebEngineBrowserTest, TheRightClickMenuIsThePanesOwnInRussian) {
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!view->findChildren<QMenu*>().isEmpty())
+            if (!view->findChildren<QMenu*>().isEmpty()) {
                 loop.quit();
+            }
         });
         poll.start(20);
         QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // The bank the files of tests/fixtures/check were scored against: ids 1 to 5, keys A to E.
@@ -25,14 +24,18 @@ TEST(AnswerCheckTest, EveryHandEditedFileIsFoundWithBothFiguresAndNoUntouchedOne
     for (const AnswerCheck::Finding& finding : findings) {
         lines << AnswerCheck::describe(finding);
     }
-    EXPECT_EQ(lines,
-              (QStringList{
-                  QStringLiteral("Козлов Олег.dat: в файле 29 б., 72 %, оценка 3; по ответам 30 б., 75 %, оценка 4"),
-                  QStringLiteral("Орлов Илья.dat: в файле 25 б., 62 %, оценка 3; по ответам 25 б., 62 %, оценка 3; "
-                                 "вопроса 99 больше нет в базе"),
-                  QStringLiteral("Петров Пётр.dat: в файле 26 б., 50 %, оценка 3; по ответам 20 б., 50 %, оценка 3"),
-                  QStringLiteral("Сидорова Анна.dat: в файле 35 б., 88 %, оценка 5; по ответам 35 б., 88 %, оценка 4"),
-              }));
+    EXPECT_EQ(
+        lines,
+        (QStringList{
+            QStringLiteral(
+                "Козлов Олег.dat: в файле 29 б., 72 %, оценка 3; по ответам 30 б., 75 %, оценка 4"),
+            QStringLiteral("Орлов Илья.dat: в файле 25 б., 62 %, оценка 3; по ответам 25 б., 62 %, оценка 3; "
+                           "вопроса 99 больше нет в базе"),
+            QStringLiteral(
+                "Петров Пётр.dat: в файле 26 б., 50 %, оценка 3; по ответам 20 б., 50 %, оценка 3"),
+            QStringLiteral(
+                "Сидорова Анна.dat: в файле 35 б., 88 %, оценка 5; по ответам 35 б., 88 %, оценка 4"),
+        }));
 }
 
 TEST(AnswerCheckTest, AChangedKeyListsTheAttemptsItChangesAndANamedMissingQuestionOnce) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-
 namespace {
 
 using ItemAnalysis::Flag;
@@ -267,9 +266,12 @@ TEST(ItemAnalysisTest, TheTableRowHasSixDecimalsWithAPointAndEmptyCellsForMissin
     Case c = std::move(cases()[3]);
     const ItemAnalysis::Analysis analysis = ItemAnalysis::analyse(c.attempts, c.bank);
     const QStringList row = ItemAnalysis::tableRow(*questionOf(analysis, 1), ItemAnalysis::TextLength::Whole);
-    EXPECT_EQ(row, (QStringList{QStringLiteral("1"), QStringLiteral("Вопрос 1"), QStringLiteral("10"), QStringLiteral("0.500000"), QStringLiteral("-0.613960"), QStringLiteral("-0.416667"),
-                                QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("A"),
-                                QStringLiteral("не различает, обратная связь, ключ?")}));
+    EXPECT_EQ(row,
+              (QStringList{QStringLiteral("1"), QStringLiteral("Вопрос 1"), QStringLiteral("10"),
+                           QStringLiteral("0.500000"), QStringLiteral("-0.613960"),
+                           QStringLiteral("-0.416667"), QStringLiteral("5"), QStringLiteral("1"),
+                           QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("A"), QStringLiteral("не различает, обратная связь, ключ?")}));
     EXPECT_EQ(
         ItemAnalysis::tableHeader().join(u';'),
         QStringLiteral("id;Текст;Выдан;Лёгкость;Различение;Верх-низ;A;B;C;D;E;Без ответа;Ключ;Отметки"));

@@ -17,9 +17,11 @@ namespace {
 
 QList<QWidget*> editorWindows() {
     QList<QWidget*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("PageEditor") && widget->isVisible())
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("PageEditor") && widget->isVisible()) {
             windows.append(widget);
+        }
+    }
     return windows;
 }
 

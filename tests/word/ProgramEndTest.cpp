@@ -28,9 +28,11 @@ TEST(ProgramEndTest, ClosingTheMainWindowEndsTheProgramAndLeavesTheEditorOpen) {
             word->selection().typeText(QStringLiteral("Лекция, ещё не сохранённая"));
         }
         editor = PageEditorSession::instance().activeWindow();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("Form1"))
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("Form1")) {
                 window->close();
+            }
+        }
     });
     // A program that does not end fails here instead of hanging.
     QObject guard;

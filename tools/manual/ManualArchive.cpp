@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 
-
 namespace ManualArchive {
 namespace {
 
@@ -87,10 +86,12 @@ QByteArray compose(const Pictures& pictures, MissingPictures missing) {
     MhtDocument page;
     page.location = pageLocation;
     page.html = QString::fromUtf8(readBundled(QStringLiteral("page.html")));
-    page.html.replace(QStringLiteral("{{FILES}}"), partsFolder).replace(QStringLiteral("{{CONTENTS}}"), contentsOf(body));
+    page.html.replace(QStringLiteral("{{FILES}}"), partsFolder)
+        .replace(QStringLiteral("{{CONTENTS}}"), contentsOf(body));
     QStringEncoder windows1251("windows-1251");
-    page.resources.append({partsLocation + QStringLiteral("style.css"), QStringLiteral("text/css; charset=\"windows-1251\""),
-                           windows1251.encode(QString::fromUtf8(readBundled(QStringLiteral("style.css")))), QString()});
+    page.resources.append(
+        {partsLocation + QStringLiteral("style.css"), QStringLiteral("text/css; charset=\"windows-1251\""),
+         windows1251.encode(QString::fromUtf8(readBundled(QStringLiteral("style.css")))), QString()});
     for (const QString& name : picturesAskedFor()) {
         QByteArray png = pictures.value(name);
         if (png.isEmpty()) {
@@ -99,7 +100,8 @@ QByteArray compose(const Pictures& pictures, MissingPictures missing) {
             }
             png = blankPicture();
         }
-        page.resources.append({partsLocation + name + QStringLiteral(".png"), QStringLiteral("image/png"), png, QString()});
+        page.resources.append(
+            {partsLocation + name + QStringLiteral(".png"), QStringLiteral("image/png"), png, QString()});
     }
     body.replace(pictureMark, partsFolder + QStringLiteral("\\1.png"));
     page.html.replace(QStringLiteral("{{SECTIONS}}"), body);

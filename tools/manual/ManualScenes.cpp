@@ -32,7 +32,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace {
 
 // Generous: the first page also starts the engine's processes.
@@ -117,13 +116,15 @@ public:
             try {
                 perform(step);
             } catch (const Missing& missing) {
-                shots.skipped << QStringLiteral("%1 %2: нет «%3»").arg(step.value(QStringLiteral("do")).toString(),
-                                                          step.value(QStringLiteral("target")).toString(), missing.name);
+                shots.skipped << QStringLiteral("%1 %2: нет «%3»")
+                                     .arg(step.value(QStringLiteral("do")).toString(),
+                                          step.value(QStringLiteral("target")).toString(), missing.name);
                 continue;
             }
             for (qsizetype i = errorsBefore; i < services.errors.size(); ++i) {
-                shots.errors << QStringLiteral("%1 %2: %3").arg(step.value(QStringLiteral("do")).toString(),
-                                                   step.value(QStringLiteral("target")).toString(), services.errors[i]);
+                shots.errors << QStringLiteral("%1 %2: %3")
+                                    .arg(step.value(QStringLiteral("do")).toString(),
+                                         step.value(QStringLiteral("target")).toString(), services.errors[i]);
             }
         }
     }
@@ -186,7 +187,9 @@ private:
         } else if (action == QStringLiteral("click")) {
             control<QAbstractButton>(target).click();
         } else if (action == QStringLiteral("type")) {
-            type(target, step.value(QStringLiteral("text")).toString().replace(QStringLiteral("{{PASSWORD}}"), password));
+            type(target, step.value(QStringLiteral("text"))
+                             .toString()
+                             .replace(QStringLiteral("{{PASSWORD}}"), password));
         } else if (action == QStringLiteral("select")) {
             select(control<QAbstractItemView>(target), step.value(QStringLiteral("entry")).toInt());
         } else if (action == QStringLiteral("grab")) {
@@ -305,7 +308,8 @@ QJsonArray scenes() {
     QJsonParseError problem;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &problem);
     if (!document.isArray()) {
-        throw Error(QStringLiteral("Файл «scenes.json» руководства повреждён: %1.").arg(problem.errorString()));
+        throw Error(
+            QStringLiteral("Файл «scenes.json» руководства повреждён: %1.").arg(problem.errorString()));
     }
     return document.array();
 }

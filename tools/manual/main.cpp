@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <iostream>
 
-
 namespace {
 
 // Recording services, so that no box ever waits for a click, whose browser panes draw real pages.
@@ -49,8 +48,8 @@ QByteArray png(const QImage& image) {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw Error(
-            QStringLiteral("Не удаётся записать «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(QStringLiteral("Не удаётся записать «%1»: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
 }
 
@@ -63,7 +62,8 @@ ManualShots takePictures(const QString& course, const QString& password) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(course);
     // The manual window shows this manual's own text, with blank pictures for now.
-    writeFile(QStringLiteral("rukovodstvo.mht"), ManualArchive::compose({}, ManualArchive::MissingPictures::Blank));
+    writeFile(QStringLiteral("rukovodstvo.mht"),
+              ManualArchive::compose({}, ManualArchive::MissingPictures::Blank));
     ManualShots shots;
     {
         PictureServices services;
@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         QStringLiteral("Создаёт руководство пользователя rukovodstvo.mht со снимками окон программы."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("файл"), QStringLiteral("Куда записать руководство (.mht)."));
-    const QCommandLineOption pictures(QStringLiteral("pictures"), QStringLiteral("Сохранить снимки окон ещё и в этот каталог."),
+    const QCommandLineOption pictures(QStringLiteral("pictures"),
+                                      QStringLiteral("Сохранить снимки окон ещё и в этот каталог."),
                                       QStringLiteral("каталог"));
     parser.addOption(pictures);
     parser.process(application);

@@ -9,11 +9,13 @@
 #include <QJsonObject>
 #include <QStringEncoder>
 
-
 namespace {
 
-const QStringList questionColumns = {QStringLiteral("vopros"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("otvet")};
-const QStringList rightLetters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+const QStringList questionColumns = {QStringLiteral("vopros"), QStringLiteral("A"), QStringLiteral("B"),
+                                     QStringLiteral("C"),      QStringLiteral("D"), QStringLiteral("E"),
+                                     QStringLiteral("otvet")};
+const QStringList rightLetters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                  QStringLiteral("D"), QStringLiteral("E")};
 
 [[noreturn]] void malformed(const QString& file, const QString& what) {
     throw Error(QStringLiteral("Файл «%1» учебного курса повреждён: %2.").arg(file, what));
@@ -61,8 +63,9 @@ QByteArray lectureArchive(const QJsonObject& lecture, const QString& title, int 
     page.resources.append({folder + files + QStringLiteral("image001.png"), QStringLiteral("image/png"),
                            readBundled(requiredText(lecture, QStringLiteral("picture"))), QString()});
     QStringEncoder windows1251("windows-1251");
-    page.resources.append({folder + files + QStringLiteral("style.css"), QStringLiteral("text/css; charset=\"windows-1251\""),
-                           windows1251.encode(css), QString()});
+    page.resources.append({folder + files + QStringLiteral("style.css"),
+                           QStringLiteral("text/css; charset=\"windows-1251\""), windows1251.encode(css),
+                           QString()});
     return composeMht(page);
 }
 
@@ -78,13 +81,16 @@ void readQuestions(const QString& file, DemoCourse& course) {
         }
     }
     if (lines.isEmpty() || lines.first().split(u'\t') != questionColumns) {
-        malformed(file, QStringLiteral("первая строка должна перечислять поля «%1»").arg(questionColumns.join(QStringLiteral(", "))));
+        malformed(file, QStringLiteral("первая строка должна перечислять поля «%1»")
+                            .arg(questionColumns.join(QStringLiteral(", "))));
     }
     course.questionFields = questionColumns;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u'\t');
         if (fields.size() != questionColumns.size() || fields.contains(QString())) {
-            malformed(file, QStringLiteral("в строке %1 не %2 непустых полей").arg(i + 1).arg(questionColumns.size()));
+            malformed(
+                file,
+                QStringLiteral("в строке %1 не %2 непустых полей").arg(i + 1).arg(questionColumns.size()));
         }
         if (!rightLetters.contains(fields.last())) {
             malformed(file, QStringLiteral("в строке %1 правильный ответ не буква от A до E").arg(i + 1));
@@ -97,7 +103,8 @@ void readQuestions(const QString& file, DemoCourse& course) {
 
 DemoCourse loadDemoCourse() {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(readBundled(QStringLiteral("course.json")), &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(readBundled(QStringLiteral("course.json")), &error);
     if (!document.isObject()) {
         malformed(QStringLiteral("course.json"), error.errorString());
     }
