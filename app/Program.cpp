@@ -1,6 +1,9 @@
 #include "Program.h"
 
+#include "data/Database.h"
+#include "data/Schema.h"
 #include "platform/Services.h"
+#include "platform/browser/EngineLibrary.h"
 #include "platform/os/PlainFile.h"
 #include "platform/os/QtTranslations.h"
 #include "platform/ui/Look.h"
@@ -39,10 +42,22 @@ Program::Program(Services& seam)
     // Only the main window's close ends the program; a box closed while no window is shown must not.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     stack.setEndProgram([] { QCoreApplication::quit(); });
-    services.setBoxOwner([this]() -> QWidget* {
-        Form* active = stack.activeForm();
-        return active ? active : stack.main();
-    });
+    try {
+        // A damaged table stops the start with its own message before any window reads it.
+        Schema::check(Database(databaseFileName));
+        services.setBoxOwnerRule([this]() -> QWidget* {
+            Form* active = stack.activeForm();
+            return active ? active : stack.main();
+        });
+        createWindows();
+    } catch (...) {
+        // The error box that reports the failure must not ask windows that are gone for its owner.
+        releaseWindows();
+        throw;
+    }
+}
+
+void Program::createWindows() {
     Form1 = create<TForm1>();
     stack.setMainForm(Form1);
     Form2 = create<TForm2>();
@@ -63,7 +78,11 @@ Program::Program(Services& seam)
 }
 
 Program::~Program() {
-    services.setBoxOwner({});
+    releaseWindows();
+}
+
+void Program::releaseWindows() {
+    services.setBoxOwnerRule({});
     stack.tearDown();
     while (!forms.empty()) {
         forms.pop_back();
@@ -94,6 +113,7 @@ int runProgram(Services& services) {
     // ending.
     program->stack.setEndProgram([] { QCoreApplication::exit(0); });
     program->start();
+    prepareEngineWhenIdle(program->Form1);
     const int status = QApplication::exec();
     program.reset();
     services.waitForOutsideWindows();

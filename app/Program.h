@@ -25,6 +25,9 @@ public:
 
 private:
     template<typename Window> Window* create();
+    void createWindows();
+    // Frees the windows, last first, once nothing can ask them for a box's owner.
+    void releaseWindows();
 
     std::vector<std::unique_ptr<Form>> forms;
 };

@@ -1,11 +1,14 @@
 // The yardstick of the first page: a bare Qt WebEngine program, the engine linked and its OpenGL share
 // context made at start-up as Qt's documentation has it. Once its window is up it makes a view in it
-// and shows the first lecture's page from its file, as the program makes its engine at its first page.
+// and shows the first lecture's page from its file, as the program makes its engine at its first page;
+// with the argument "later" it does so a second after its window is up.
 #include "LargeWorkingDirectory.h"
 #include "StartupWatch.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -21,6 +24,11 @@ int main(int argc, char** argv) {
     window.show();
     window.activateWindow();
     watch.reportWhenActive();
+    if (argc > 1 && qstrcmp(argv[1], "later") == 0) {
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
     const long long asked = monotonicNs();
     auto* view = new QWebEngineView(&window);
     layout->addWidget(view);

@@ -4,7 +4,7 @@
 #include "BenchMain.h"
 #include "QuestionBankDirectory.h"
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 

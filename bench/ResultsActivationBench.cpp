@@ -3,7 +3,9 @@
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "course/ResultsIndex.h"
+#include "platform/os/DirectoryListing.h"
+#include "platform/recording/RecordingServices.h"
 #include "windows/Unit11.h"
 
 #include <QDate>
@@ -14,29 +16,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The yardstick: list usersfile, read each file, decode it from Windows-1251, split it into lines and
-// convert the summary lines 41 to 47.
-qint64 bareSummaryLoop() {
-    const QDir folder(QStringLiteral("usersfile"));
-    qint64 checksum = 0;
-    QStringDecoder decoder("windows-1251");
-    for (const QString& name : folder.entryList({QStringLiteral("*.dat")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QString text = decoder.decode(file.readAll());
-        const QStringList lines = text.split(QStringLiteral("\r\n"));
-        if (lines.size() < 47) {
-            continue;
-        }
-        checksum += lines[40].size() + lines[41].size() + lines[42].size();
-        checksum += lines[43].toInt() + lines[44].toInt() + lines[45].toInt();
-        checksum += QDate::fromString(lines[46], QStringLiteral("dd.MM.yyyy")).day();
-    }
-    return checksum;
-}
 
 void ActivationAgainstBareLoop(benchmark::State& state) {
     const QString previous = QDir::currentPath();
@@ -55,6 +34,8 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
         }
         double window = 0;
         double bare = 0;
+        double index = 0;
+        double listing = 0;
         for (auto _ : state) {
             clock.restart();
             results.FormActivate();
@@ -62,6 +43,14 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
             clock.restart();
             benchmark::DoNotOptimize(bareSummaryLoop());
             const qint64 bareNs = clock.nsecsElapsed();
+            clock.restart();
+            benchmark::DoNotOptimize(
+                ResultsIndex::rebuild(results.ADOConnection1, results.ADOTable1, {}, &results.resultsKnown));
+            index += double(clock.nsecsElapsed()) / 1e6;
+            clock.restart();
+            benchmark::DoNotOptimize(
+                os::listFilesWithStamps(QStringLiteral("usersfile/"), QStringLiteral(".dat")));
+            listing += double(clock.nsecsElapsed()) / 1e6;
             state.SetIterationTime(double(windowNs) / 1e9);
             window += double(windowNs) / 1e6;
             bare += double(bareNs) / 1e6;
@@ -71,6 +60,8 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
         state.counters["activation_ms"] = window / runs;
         state.counters["bare_loop_ms"] = bare / runs;
         state.counters["time_ratio"] = window / bare;
+        state.counters["index_ms"] = index / runs;
+        state.counters["listing_ms"] = listing / runs;
     }
     QDir::setCurrent(previous);
 }

@@ -5,7 +5,7 @@
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "platform/ui/Controls.h"
 #include "windows/Unit11.h"
 

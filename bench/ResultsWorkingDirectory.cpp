@@ -1,10 +1,12 @@
 #include "ResultsWorkingDirectory.h"
 
+#include "AgainstBare.h"
 #include "BenchDirectory.h"
 #include "data/Database.h"
 #include "platform/os/TextFile.h"
 
 #include <QDate>
+#include <QDir>
 #include <random>
 
 namespace {
@@ -36,4 +38,15 @@ void fill(const QDir& root) {
 
 QString resultsWorkingDirectory() {
     return reusedWorkingDirectory(QStringLiteral("larventa-bench-results-v1"), fill);
+}
+
+qint64 bareSummaryLoop() {
+    return bareResultLines([](const QStringList& lines) -> qint64 {
+        if (lines.size() < 47) {
+            return 0;
+        }
+        return lines[40].size() + lines[41].size() + lines[42].size() + lines[43].toInt() +
+               lines[44].toInt() + lines[45].toInt() +
+               QDate::fromString(lines[46], QStringLiteral("dd.MM.yyyy")).day();
+    });
 }

@@ -7,3 +7,7 @@
 // temporary directory and reused by later runs.
 constexpr int benchAttempts = 10000;
 QString resultsWorkingDirectory();
+
+// The yardstick of the results benchmarks, run in that directory: list usersfile, read each file,
+// decode it from Windows-1251, split it into lines and convert the summary lines 41 to 47.
+qint64 bareSummaryLoop();

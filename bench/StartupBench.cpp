@@ -152,9 +152,11 @@ void StartUpAgainstBareQt(benchmark::State& state, const char* platform, const c
 
 // From pressing "Главная" in the shown main window until the first lecture's page is drawn. The bare
 // program links the engine and made its OpenGL share context at start-up, and makes its view when
-// asked; the program loads the engine's library and makes the share context here as well.
-void FirstPageAgainstBareWebEngine(benchmark::State& state, const char* platform) {
-    alternate(state, platform, "first-page", BARE_WEB_PROBE, nullptr, "bare_webengine",
+// asked; the program prepares the engine's library and the share context in its first idle time, so
+// a press at once may wait for what is left of that, a press a second later for nothing.
+void FirstPageAgainstBareWebEngine(benchmark::State& state, const char* platform, bool later) {
+    alternate(state, platform, later ? "first-page-later" : "first-page", BARE_WEB_PROBE,
+              later ? "later" : nullptr, "bare_webengine",
               {
                   {"page_ms", [](const std::vector<Line>& run) { return run[1].secondMs - run[1].firstMs; }},
                   {"rss_MB", [](const std::vector<Line>& run) { return run[1].residentMb; }},
@@ -176,11 +178,16 @@ void registerOn(const char* platform, int runs) {
     }
     if (qstrcmp(platform, "offscreen") != 0) {
         // The offscreen platform draws no page without an X server's OpenGL.
-        benchmark::RegisterBenchmark((std::string("FirstPageAgainstBareWebEngine/") + platform).c_str(),
-                                     FirstPageAgainstBareWebEngine, platform)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(runs);
+        // Pressed at once, and a second after the window is up, once the program had idle time.
+        for (const bool later : {false, true}) {
+            benchmark::RegisterBenchmark((std::string("FirstPageAgainstBareWebEngine/") + platform +
+                                          (later ? "/a_second_later" : "/at_once"))
+                                             .c_str(),
+                                         FirstPageAgainstBareWebEngine, platform, later)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(runs);
+        }
     }
 }
 

@@ -8,7 +8,7 @@ namespace Grading {
 int points(const QStringList& answerLines, const KeyOf& keyOf) {
     int right = 0;
     for (qsizetype k = 0; k < answerLines.size() && k < ResultFile::answerLines; ++k) {
-        const AnswerLine::Parts answer = AnswerLine::parse(answerLines[k]);
+        const AnswerLine::PartViews answer = AnswerLine::parseView(answerLines[k]);
         if (answer.id.isEmpty()) {
             continue;
         }

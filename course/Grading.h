@@ -12,12 +12,12 @@ namespace Grading {
 constexpr int questionCount = 40;
 
 // The stored key counts only as it stands: letter case counted, no blank beside the letter.
-inline bool isRight(const QString& key, const QString& letter) {
+inline bool isRight(const QString& key, QStringView letter) {
     return key == letter;
 }
 
 // The key of the question with the id, as it stands in the bank; nothing when no question has it.
-using KeyOf = std::function<std::optional<QString>(const QString& id)>;
+using KeyOf = std::function<std::optional<QString>(QStringView id)>;
 
 // Points of the 40 answer lines (ResultFile's lines 0 to 39). Each line counts by itself: an empty
 // line or an unknown question is wrong, and two lines for the same question count twice.

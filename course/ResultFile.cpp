@@ -3,6 +3,9 @@
 #include "platform/os/Paths.h"
 #include "platform/os/TextFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ResultFile {
 
 namespace {
@@ -45,6 +48,11 @@ void append(const QString& path, const QStringList& lines) {
     os::appendLines(path, withoutControls(lines));
 }
 
+void writeScored(const QString& path, const QStringList& attemptLines, const QStringList& summary) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    write(path, attemptLines.mid(0, openLines) + summary);
+}
+
 } // namespace ResultFile
 
 namespace AnswerLine {
@@ -53,12 +61,17 @@ QString compose(const QString& id, const QString& letter) {
     return id + QLatin1Char(' ') + letter;
 }
 
-Parts parse(const QString& line) {
+PartViews parseView(QStringView line) {
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
     if (blank < 0) {
-        return {line, QString()};
+        return {line, QStringView()};
     }
     return {line.left(blank), line.mid(blank + 1, 1)};
+}
+
+Parts parse(const QString& line) {
+    const PartViews parts = parseView(line);
+    return {parts.id.toString(), parts.letter.toString()};
 }
 
 } // namespace AnswerLine

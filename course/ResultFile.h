@@ -35,7 +35,13 @@ inline QString extension() {
 // fixed lines of the file, so each is written as a blank. Both throw FileError and keep the earlier
 // file when the write fails or the name holds anything but a regular file.
 void write(const QString& path, const QStringList& lines);
+// Appends to the file as it stands; never to end an attempt (see writeScored).
 void append(const QString& path, const QStringList& lines);
+// Ends an attempt: its own 43 lines and the 4 summary lines, written whole in one replacement, with
+// usersfile made again when it went away. Never an append: a second attempt under the same name (two
+// takers of one name in a lab on a shared folder) may have rewritten the file since, and an append
+// would then give that attempt's lines a second summary.
+void writeScored(const QString& path, const QStringList& attemptLines, const QStringList& summary);
 } // namespace ResultFile
 
 // One of the 40 answer lines: empty while its question is unanswered, else the question's id, one
@@ -48,4 +54,10 @@ struct Parts {
 QString compose(const QString& id, const QString& letter);
 // The characters before the first blank are the id, the character after it is the letter.
 Parts parse(const QString& line);
+// The same parts as views into the line, for readers of many lines: nothing is copied.
+struct PartViews {
+    QStringView id;
+    QStringView letter;
+};
+PartViews parseView(QStringView line);
 } // namespace AnswerLine

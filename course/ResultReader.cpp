@@ -3,6 +3,7 @@
 #include "course/ResultFile.h"
 #include "data/Schema.h"
 #include "platform/os/FileError.h"
+#include "platform/os/PlainFile.h"
 #include "platform/os/ShortDate.h"
 #include "platform/os/TextFile.h"
 
@@ -71,12 +72,13 @@ ResultReading read(const QByteArray& bytes) {
 namespace {
 // The file's lines, or the reason it cannot be read as a result file.
 std::optional<QStringList> fileLines(const QString& path, QString& refusal) {
-    if (QFileInfo(path).size() > largestFile) {
-        refusal = tooLarge();
-        return std::nullopt;
-    }
     try {
-        return os::readLines(path);
+        const std::optional<QByteArray> bytes = os::readPlainFileWithin(path, largestFile);
+        if (!bytes) {
+            refusal = tooLarge();
+            return std::nullopt;
+        }
+        return os::decodeLines(*bytes);
     } catch (const FileError& error) {
         refusal = error.message();
         return std::nullopt;
@@ -90,21 +92,28 @@ ResultReading readFile(const QString& path) {
     return lines ? read(*lines) : refused(refusal);
 }
 
-AttemptReading readAttempt(const QStringList& lines) {
+namespace {
+AttemptReading attemptOf(QStringList lines) {
     ResultReading reading = read(lines);
     if (!reading.summary) {
         return {std::nullopt, reading.refusal};
     }
-    return {Attempt{QString(), *reading.summary, lines.mid(0, answerLines)}, {}};
+    lines.resize(answerLines);
+    return {Attempt{QString(), std::move(*reading.summary), std::move(lines)}, {}};
+}
+} // namespace
+
+AttemptReading readAttempt(const QStringList& lines) {
+    return attemptOf(lines);
 }
 
 AttemptReading readAttemptFile(const QString& path) {
     QString refusal;
-    const std::optional<QStringList> lines = fileLines(path, refusal);
+    std::optional<QStringList> lines = fileLines(path, refusal);
     if (!lines) {
         return {std::nullopt, refusal};
     }
-    AttemptReading reading = readAttempt(*lines);
+    AttemptReading reading = attemptOf(std::move(*lines));
     if (reading.attempt) {
         reading.attempt->fileName = QFileInfo(path).fileName();
     }

@@ -1,6 +1,7 @@
 #include "CursorModel.h"
 
 #include "core/Error.h"
+#include "core/HandlerGuard.h"
 
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -24,15 +25,7 @@ CursorModel::~CursorModel() {
 }
 
 bool CursorModel::attempt(const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const Error& error) {
-        Q_EMIT failed(error.message());
-    } catch (const std::exception& error) {
-        Q_EMIT failed(QString::fromUtf8(error.what()));
-    }
-    return false;
+    return runGuarded(work, [this](const QString& message) { Q_EMIT failed(message); });
 }
 
 int CursorModel::rowCount(const QModelIndex& parent) const {
@@ -48,7 +41,8 @@ qint64 CursorModel::rowidAt(int row) const {
 }
 
 QVariant CursorModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+    // A cell too narrow for its text shows the whole of it as a tooltip.
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)) {
         return {};
     }
     QString text;

@@ -20,6 +20,12 @@ std::shared_ptr<Store> openStore(const QString& filePath) {
 
 } // namespace
 
+QString damagedDatabaseAdvice() {
+    return QStringLiteral("Эту базу сделала не программа или она повреждена: положите на её место копию, "
+                          "сделанную командой «Создать копию», или создайте рабочий каталог заново командой "
+                          "larventa-setup create.");
+}
+
 Database::Database(const QString& path)
     : filePath(QDir::current().absoluteFilePath(path))
     , store(openStore(filePath)) {}
@@ -83,6 +89,10 @@ int Database::changes() const {
     return store->changes();
 }
 
+qint64 Database::othersChangeCount() const {
+    return store->othersChangeCount();
+}
+
 Statement Database::prepare(const QString& sql) const {
     return Statement(store->prepare(sql));
 }
@@ -99,12 +109,13 @@ void Database::requireFields(const QString& table, const QStringList& fields) co
     const QStringList present = columns(table);
     const QString shown = shownName();
     if (present.isEmpty()) {
-        throw DatabaseError(QStringLiteral("В базе данных «%1» нет таблицы «%2».").arg(shown, table));
+        throw DatabaseError(
+            QStringLiteral("В базе данных «%1» нет таблицы «%2». %3").arg(shown, table, repairAdvice()));
     }
     for (const QString& field : fields) {
         if (!present.contains(field, Qt::CaseInsensitive)) {
-            throw DatabaseError(
-                QStringLiteral("В таблице «%2» базы данных «%1» нет поля «%3».").arg(shown, table, field));
+            throw DatabaseError(QStringLiteral("В таблице «%2» базы данных «%1» нет поля «%3». %4")
+                                    .arg(shown, table, field, repairAdvice()));
         }
     }
 }
@@ -115,6 +126,14 @@ QString Database::rowKey(const TableSpec& table) const {
 
 void Database::requireRowKey(const QString& table, const QString& field) const {
     store->requireRowKey(table, field);
+}
+
+QString Database::repairAdvice() const {
+    return store->repairAdvice();
+}
+
+bool Database::isView(const QString& table) const {
+    return store->isView(table);
 }
 
 void Database::backupTo(const QString& path) const {

@@ -15,6 +15,9 @@ inline const QString databaseFileName = QStringLiteral("base.mdb");
 // Beside an absent base.mdb: one line naming the PostgreSQL server that keeps the tables instead.
 inline const QString serverFileName = QStringLiteral("base.conn");
 
+// What a message about a damaged database file tells the user to do.
+QString damagedDatabaseAdvice();
+
 // One connection to a working directory's tables: base.mdb, a SQLite file under its historical name, or,
 // in a directory without it that holds base.conn, a PostgreSQL server. Opening never creates anything:
 // a missing file, an Access/Jet file, anything that is not our database, a server that cannot be
@@ -51,6 +54,10 @@ public:
     void execute(const QString& sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
+    // A number that changes whenever another connection, of this process or another, has committed a
+    // change to the tables since; this connection's own changes leave it as it is. On a server, where
+    // no such number is kept, it changes at every call, so what is kept on its strength is read again.
+    qint64 othersChangeCount() const;
     Statement prepare(const QString& sql) const;
     // Runs the work inside one transaction that writes at once; any exception rolls everything back.
     // Called inside another transaction, the work joins it as a savepoint: an exception undoes only
@@ -63,6 +70,10 @@ public:
     void requireFields(const QString& table, const QStringList& fields) const;
     // The column that orders the table's records and finds one by number.
     QString rowKey(const TableSpec& table) const;
+    // Whether the name is a view rather than a table (only a file can tell; a server answers false).
+    bool isView(const QString& table) const;
+    // What a message about tables the program cannot use tells the user to do, for this store.
+    QString repairAdvice() const;
     // Throws DatabaseError unless the auto-number field is the key the cursors find records by.
     void requireRowKey(const QString& table, const QString& field) const;
 

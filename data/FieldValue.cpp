@@ -1,9 +1,9 @@
 #include "FieldValue.h"
 
 #include "Errors.h"
+#include "core/ShortDate.h"
 
 #include <QDate>
-#include <QLocale>
 #include <limits>
 
 namespace {
@@ -12,10 +12,6 @@ const QString isoDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QDate storedDate(const QVariant& value) {
     return QDate::fromString(value.toString().left(10), isoDateFormat);
-}
-
-QDate shortDate(const QString& text) {
-    return QLocale().toDate(text, QLocale::ShortFormat);
 }
 
 qint32 inInt32Range(qint64 value) {
@@ -40,7 +36,7 @@ QString displayText(FieldKind kind, const QVariant& stored) {
     switch (kind) {
     case FieldKind::DateTime: {
         const QDate date = storedDate(stored);
-        return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored.toString();
+        return date.isValid() ? shortdate::text(date) : stored.toString();
     }
     case FieldKind::AutoNumber:
     case FieldKind::Integer:
@@ -92,7 +88,7 @@ QVariant fromText(const FieldSpec& field, const QString& text) {
         if (text.isEmpty()) {
             return {};
         }
-        const QDate date = shortDate(text);
+        const QDate date = shortdate::fromText(text);
         if (!date.isValid()) {
             throw ConversionError(QStringLiteral("«%1» не является датой.").arg(text));
         }
@@ -116,7 +112,7 @@ QVariant lookupValue(FieldKind kind, const QString& text) {
         return ok ? QVariant(number) : QVariant();
     }
     case FieldKind::DateTime: {
-        const QDate date = shortDate(text);
+        const QDate date = shortdate::fromText(text);
         return date.isValid() ? QVariant(date.toString(isoDateFormat)) : QVariant();
     }
     case FieldKind::Text:

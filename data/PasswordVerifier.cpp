@@ -33,7 +33,14 @@ bool isVerifier(const QString& stored) {
     return stored.startsWith(QStringLiteral("$argon2"));
 }
 
+bool isSet(const QString& stored) {
+    return !stored.isEmpty();
+}
+
 bool check(const QString& stored, const QString& typed) {
+    if (!isSet(stored) || typed.isEmpty()) {
+        return false;
+    }
     if (!isVerifier(stored)) {
         return stored == typed;
     }

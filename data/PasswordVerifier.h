@@ -9,5 +9,10 @@ enum class Cost { Interactive, Minimal };
 
 QString make(const QString& password, Cost cost = Cost::Interactive);
 bool isVerifier(const QString& stored);
+// An account whose stored password is empty (an old database's account without one) has none: nothing
+// typed opens it.
+bool isSet(const QString& stored);
+// True when the typed password opens the account. An empty typed password never does, whatever is
+// stored, nor does anything open an account without a password.
 bool check(const QString& stored, const QString& typed);
 } // namespace PasswordVerifier

@@ -431,6 +431,20 @@ void PostgresStore::requireRowKey(const QString& table, const QString& field) {
     }
 }
 
+// A view on a server takes the writes through to its table, so only the fields and the key matter.
+bool PostgresStore::isView(const QString&) {
+    return false;
+}
+
+qint64 PostgresStore::othersChangeCount() {
+    return ++changeCountCalls;
+}
+
+QString PostgresStore::repairAdvice() const {
+    return QStringLiteral("Эти таблицы сделала не программа: подготовьте базу данных командой larventa-setup "
+                          "create <каталог> --postgres <строка соединения>.");
+}
+
 void PostgresStore::requireTables() {
     for (const TableSpec& table : Schema::tables()) {
         if (columns(table.name).isEmpty()) {

@@ -3,6 +3,7 @@
 #include "Store.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -38,6 +39,10 @@ public:
     QStringList columns(const QString& table) override;
     QString rowKey(const TableSpec& table) const override;
     void requireRowKey(const QString& table, const QString& field) override;
+    bool isView(const QString& table) override;
+    // The server keeps no count of the others' commits: a new number at every call.
+    qint64 othersChangeCount() override;
+    QString repairAdvice() const override;
     // Refuses a database that already holds any of the tables: they are made only in an empty one.
     void createTables() override;
     void backupTo(const QString& path) override;
@@ -82,4 +87,5 @@ private:
     int lastChanges = 0;
     bool signedIn = false;
     int preparedCount = 0;
+    std::atomic<qint64> changeCountCalls = 0;
 };

@@ -32,3 +32,33 @@ int countRecords(TableCursor& cursor, const std::function<void(TableCursor&)>& v
     }
     return count;
 }
+
+QStringList walkFieldTexts(TableCursor& cursor, const QString& field, int count) {
+    const int index = cursor.fieldIndex(field);
+    cursor.first();
+    QStringList texts;
+    if (count <= 0) {
+        return texts;
+    }
+    const std::vector<std::pair<qint64, QString>> read = cursor.leadingFieldTexts(index, count);
+    if (read.empty()) {
+        // Every step reads the empty current record, and the first Next finds no record after it.
+        for (int i = 0; i < count; ++i) {
+            texts << cursor.fieldText(field);
+        }
+        cursor.next();
+        return texts;
+    }
+    texts.reserve(count);
+    for (const auto& [rowid, text] : read) {
+        texts << text;
+    }
+    // Steps past the last record stay on it and read it again.
+    while (texts.size() < count) {
+        texts << read.back().second;
+    }
+    // The walk's last Next went from the last record read to the one after it, or found none.
+    cursor.moveToRowid(read.back().first);
+    cursor.next();
+    return texts;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 class TableCursor;
@@ -9,3 +10,9 @@ class TableCursor;
 // on the last record. An empty table counts 1, because its Last and First records both read id 0.
 // The visitor, when given, sees the cursor on every record counted, the first included.
 int countRecords(TableCursor& cursor, const std::function<void(TableCursor&)>& visit = {});
+
+// The walk a window makes to list count records: First, then count times the field's display text and
+// Next. Gives the texts read and leaves the cursor where that walk leaves it (on the record count steps
+// on, or on the last one with atEnd set when the walk ran past it), reading the records in one
+// statement.
+QStringList walkFieldTexts(TableCursor& cursor, const QString& field, int count);

@@ -1,7 +1,10 @@
 #include "Schema.h"
 
+#include "Database.h"
 #include "Errors.h"
 #include "Sql.h"
+
+#include <QDir>
 
 const FieldSpec* TableSpec::field(const QString& fieldName) const {
     for (const FieldSpec& candidate : fields) {
@@ -103,6 +106,33 @@ QString createStatement(const TableSpec& table) {
     }
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(Sql::quoted(table.name), columns.join(QStringLiteral(", ")));
+}
+
+void check(const Database& database) {
+    const QString shown = database.shownName();
+    for (const TableSpec& spec : tables()) {
+        if (database.isView(spec.name)) {
+            throw DatabaseError(QStringLiteral("В базе данных «%1» «%2» — не таблица, а представление "
+                                               "(VIEW): программа записывает в эту таблицу. %3")
+                                    .arg(shown, spec.name, database.repairAdvice()));
+        }
+        database.requireFields(spec.name, spec.fieldNames());
+        // Every record is found by its key: a table without one (on a file WITHOUT ROWID, a virtual
+        // table) cannot be read.
+        try {
+            database.prepare(
+                QStringLiteral("SELECT %2 FROM %1").arg(Sql::quoted(spec.name), database.rowKey(spec)));
+        } catch (const DatabaseError&) {
+            throw DatabaseError(QStringLiteral("В таблице «%2» базы данных «%1» нет номеров записей (rowid), "
+                                               "а программа находит записи по ним. %3")
+                                    .arg(shown, spec.name, database.repairAdvice()));
+        }
+        for (const FieldSpec& field : spec.fields) {
+            if (field.kind == FieldKind::AutoNumber) {
+                database.requireRowKey(spec.name, field.name);
+            }
+        }
+    }
 }
 
 } // namespace Schema

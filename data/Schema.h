@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+class Database;
+
 enum class FieldKind { AutoNumber, Integer, Text, DateTime };
 
 struct FieldSpec {
@@ -29,4 +31,8 @@ const std::vector<TableSpec>& tables();
 const TableSpec& table(const QString& name);
 // The table's CREATE statement for a SQLite file.
 QString createStatement(const TableSpec& table);
+// Checks that the database holds the six tables as the windows read and write them: each a table (not
+// a view, on a file), with every field, the key the cursors find records by, and its auto-number as that
+// key. Throws DatabaseError naming the store, the table and what is wrong, with what to do about it.
+void check(const Database& database);
 } // namespace Schema

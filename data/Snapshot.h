@@ -13,7 +13,8 @@ class TableCursor;
 using Record = std::vector<QVariant>;
 
 // Every open cursor of the process, by database file and table, so that a change made through one
-// cursor first lets the others keep what they show.
+// cursor first lets the others keep what they show. This is the data layer's one registry of
+// process-wide mutable state; nothing else in data/ keeps any.
 namespace OpenCursors {
 void add(const QString& table, TableCursor* cursor);
 void remove(const QString& table, TableCursor* cursor);

@@ -1,5 +1,6 @@
 #include "SqliteStore.h"
 
+#include "Database.h"
 #include "Errors.h"
 #include "Sql.h"
 #include "core/DatabaseFormat.h"
@@ -304,11 +305,28 @@ void SqliteStore::requireRowKey(const QString& table, const QString& field) {
     if (!isRowid) {
         throw DatabaseError(
             QStringLiteral("В таблице «%2» базы данных «%1» поле «%3» не является номером записи (INTEGER "
-                           "PRIMARY KEY), а программа находит записи по этому номеру. Эту базу сделала не "
-                           "программа: положите на её место копию, сделанную командой «Создать копию», или "
-                           "создайте рабочий каталог заново командой larventa-setup create.")
-                .arg(shownName(), table, field));
+                           "PRIMARY KEY), а программа находит записи по этому номеру. %4")
+                .arg(shownName(), table, field, repairAdvice()));
     }
+}
+
+bool SqliteStore::isView(const QString& table) {
+    SqliteStatement kind(
+        connection.get(),
+        QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE AND type IN "
+                       "('table', 'view')"));
+    kind.bindText(1, table);
+    return kind.step() && kind.text(0) == QStringLiteral("view");
+}
+
+qint64 SqliteStore::othersChangeCount() {
+    SqliteStatement version(connection.get(), QStringLiteral("PRAGMA data_version"));
+    version.step();
+    return version.integer(0);
+}
+
+QString SqliteStore::repairAdvice() const {
+    return damagedDatabaseAdvice();
 }
 
 void SqliteStore::createTables() {

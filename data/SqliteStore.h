@@ -21,6 +21,9 @@ public:
     QStringList columns(const QString& table) override;
     QString rowKey(const TableSpec& table) const override;
     void requireRowKey(const QString& table, const QString& field) override;
+    bool isView(const QString& table) override;
+    qint64 othersChangeCount() override;
+    QString repairAdvice() const override;
     void createTables() override;
     void backupTo(const QString& path) override;
     bool signIn(const QString&, const QString&) override { return true; }

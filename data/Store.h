@@ -45,6 +45,12 @@ public:
     virtual QString rowKey(const TableSpec& table) const = 0;
     // Throws DatabaseError unless the auto-number field is the table's one key, as the cursors need.
     virtual void requireRowKey(const QString& table, const QString& field) = 0;
+    // Whether the name is a view, not a table: the program writes to every table it reads.
+    virtual bool isView(const QString& table) = 0;
+    // Changes whenever another connection has committed a change since (see Database).
+    virtual qint64 othersChangeCount() = 0;
+    // What a message about tables the program cannot use tells the user to do.
+    virtual QString repairAdvice() const = 0;
     virtual void createTables() = 0;
     virtual void backupTo(const QString& path) = 0;
 

@@ -307,6 +307,43 @@ std::vector<qint64> TableCursor::rowidsAfter(qint64 rowid, int limit) {
     return rowids;
 }
 
+std::vector<std::pair<qint64, QString>> TableCursor::leadingFieldTexts(int index, int limit) {
+    std::vector<std::pair<qint64, QString>> read;
+    if (limit <= 0) {
+        return read;
+    }
+    const FieldKind kind = fieldSpec(index).kind;
+    // Rows hidden from this cursor are skipped after the read, so the read takes that many more.
+    Statement block =
+        prepare(QStringLiteral("SELECT {key}, %2 FROM %1 WHERE {key} <= ?1 ORDER BY {key} LIMIT ?2")
+                    .arg(table, Sql::quoted(fieldSpec(index).name)));
+    block.bindInteger(1, snapshot.bound());
+    block.bindInteger(2, qint64(limit) + snapshot.hiddenCount());
+    while (block.step()) {
+        const qint64 rowid = block.integer(0);
+        if (!snapshot.shows(rowid)) {
+            continue;
+        }
+        // A row another cursor changed keeps, here, the values it had.
+        read.emplace_back(rowid, snapshot.kept(rowid) ? fieldTextAt(rowid, index)
+                                 : kind == FieldKind::AutoNumber
+                                     ? QString::number(rowid)
+                                     : FieldValue::displayText(kind, block.value(1)));
+    }
+    block.reset();
+    const bool blockFull = int(read.size()) >= limit;
+    const qint64 upTo = blockFull ? read[size_t(limit) - 1].first : beyondEveryRowid;
+    for (qint64 extra = snapshot.extraAfter(noRowid); extra != noRowid && extra <= upTo;
+         extra = snapshot.extraAfter(extra)) {
+        read.emplace_back(extra, fieldTextAt(extra, index));
+    }
+    std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (int(read.size()) > limit) {
+        read.resize(size_t(limit));
+    }
+    return read;
+}
+
 QString TableCursor::fieldTextAt(qint64 rowid, int index) {
     if ((state == State::Edit && rowid == current) || (state == State::Insert && rowid == noRowid)) {
         return FieldValue::displayText(fieldSpec(index).kind, buffer[size_t(index)]);
@@ -590,6 +627,24 @@ void TableCursor::postNewRecord() {
     endReached = false;
     setCurrent(rowid, false);
     tell(Event::Kind::Added, rowid);
+}
+
+void TableCursor::adoptAdded(const std::vector<qint64>& rowids) {
+    if (state != State::Browse) {
+        throw DatabaseError(
+            QStringLiteral("Нельзя добавить записи в таблицу «%1», пока в ней начато изменение.")
+                .arg(definition.name));
+    }
+    ensureStarted();
+    for (const qint64 rowid : rowids) {
+        OpenCursors::forOthers(registryKey, this, [rowid](TableCursor& other) { other.otherAdded(rowid); });
+        snapshot.addedHere(rowid);
+        endReached = false;
+        tell(Event::Kind::Added, rowid);
+    }
+    if (current == noRowid && !rowids.empty()) {
+        setCurrent(rowids.front());
+    }
 }
 
 void TableCursor::deleteRecord() {

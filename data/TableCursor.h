@@ -72,6 +72,11 @@ public:
     // Removes the current record from the table; the following record becomes current, or the
     // preceding one when the last was removed.
     void deleteRecord();
+    // Takes rows written to the table through the cursor's connection but outside the cursor (many
+    // added in one transaction) as rows the cursor added itself: it shows them last in its order and
+    // the other cursors of the process do not, as after a post. The current record stays, unless
+    // there was none. Refused while a change or a new record is started.
+    void adoptAdded(const std::vector<qint64>& rowids);
 
     QString fieldText(const QString& field);
     qint32 fieldInteger(const QString& field);
@@ -89,6 +94,9 @@ public:
     void moveToRowid(qint64 rowid);
     // Up to limit rowids of the cursor's records that follow the given rowid (0: from the start).
     std::vector<qint64> rowidsAfter(qint64 rowid, int limit);
+    // The rowids and display texts of one field in the cursor's first records, up to limit, in order:
+    // what a walk from First with Next would read, in one statement instead of a lookup per step.
+    std::vector<std::pair<qint64, QString>> leadingFieldTexts(int index, int limit);
     // A field's display text in any record, without moving; the started change for the current one,
     // and rowid 0 for the started new record.
     QString fieldTextAt(qint64 rowid, int index);

@@ -7,10 +7,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <chrono>
 
@@ -34,16 +39,20 @@ QMessageBox::StandardButton showBox(QWidget* owner, QMessageBox::Icon icon, cons
 } // namespace
 
 void RealServices::messageBox(const QString& text) {
-    showBox(currentBoxOwner(), QMessageBox::Information, text, QMessageBox::Ok);
+    showBox(boxOwner(), QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool RealServices::questionBox(const QString& text) {
-    return showBox(currentBoxOwner(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+    return showBox(boxOwner(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
 void RealServices::errorBox(const QString& text) {
-    showBox(currentBoxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
+    showBox(boxOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+QString RealServices::openFileName(const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(boxOwner(), caption, QString(), filter);
 }
 
 std::unique_ptr<BrowserEngine> RealServices::browserEngine(QWidget* pane) {
@@ -54,11 +63,39 @@ std::unique_ptr<WordApplication> RealServices::createWordApplication() {
     return loadPageEditor(*this);
 }
 
+Services::SaveChoice RealServices::saveFileName(const QString& caption, const QString& suggested,
+                                                const QStringList& filters) {
+    QFileDialog dialog(boxOwner(), caption, suggested, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const auto takeSuffix = [&dialog](const QString& chosenFilter) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        dialog.setDefaultSuffix(pattern.match(chosenFilter).captured(1));
+    };
+    takeSuffix(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return {dialog.selectedFiles().value(0), dialog.selectedNameFilter()};
+}
+
+void RealServices::printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QPrintPreviewDialog preview(&printer, boxOwner());
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paint](QPrinter* pages) { paint(*pages); });
+    preview.exec();
+}
+
 void RealServices::waitForOutsideWindows() {
     waitForPageEditors();
 }
 
-void RealServices::startProgram(const QString& command) {
+bool RealServices::startProgram(const QString& command) {
     // Found as a program named without a path: in the current directory, then beside the program.
     QString found;
     for (const QString& directory : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
@@ -68,7 +105,7 @@ void RealServices::startProgram(const QString& command) {
         }
     }
     if (found.isEmpty()) {
-        return;
+        return false;
     }
     // A batch file is a shell script here, under its old name.
     QString program = found;
@@ -85,6 +122,7 @@ void RealServices::startProgram(const QString& command) {
         program = terminal;
     }
     QProcess::startDetached(program, arguments, QDir::currentPath());
+    return true;
 }
 
 QDate RealServices::today() {

@@ -11,7 +11,11 @@ public:
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
     void waitForOutsideWindows() override;
-    void startProgram(const QString& command) override;
+    bool startProgram(const QString& command) override;
+    QString openFileName(const QString& caption, const QString& filter) override;
+    SaveChoice saveFileName(const QString& caption, const QString& suggested,
+                            const QStringList& filters) override;
+    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) override;
     QDate today() override;
     quint64 clockTicks() override;
 };

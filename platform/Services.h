@@ -2,16 +2,18 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class BrowserEngine;
+class QPagedPaintDevice;
 class QWidget;
 class WordApplication;
 
-// The one seam between the windows and what lies outside the program: the modal boxes, the browser
-// engine, the word processor, starting another program and the clock. RealServices talks to the
-// desktop; RecordingServices records everything so that a window test never blocks on a box.
+// The one seam between the windows and what lies outside the program: the modal boxes, the file
+// dialogs, the browser engine, the word processor, starting another program and the clock. RealServices talks
+// to the desktop; RecordingServices records everything so that a window test never blocks on a box.
 class Services {
 public:
     virtual ~Services() = default;
@@ -26,18 +28,36 @@ public:
     virtual std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) = 0;
     // Creates the word processor's automation object; throws an Error when there is none.
     virtual std::unique_ptr<WordApplication> createWordApplication() = 0;
-    // Starts a command in a window of its own and does not wait for it.
-    virtual void startProgram(const QString& command) = 0;
+    // Starts a command in a window of its own and does not wait for it; false when no such program
+    // was found.
+    virtual bool startProgram(const QString& command) = 0;
+    // The toolkit's file dialog for a file to open, with its caption and name filters
+    // ("Moodle XML (*.xml);;GIFT (*.gift)"); the chosen path, empty when the user cancelled.
+    virtual QString openFileName(const QString& caption, const QString& filter) = 0;
     virtual QDate today() = 0;
     // A high-resolution clock reading, for seeding the random source.
     virtual quint64 clockTicks() = 0;
+
+    // The toolkit's file dialog for saving: the file name the user chose, and which of the filters
+    // ("Книга Excel (*.xlsx)") was chosen; an empty path when the user cancelled. A name typed without
+    // a suffix gets the suffix of the chosen filter.
+    struct SaveChoice {
+        QString path;
+        QString filter;
+    };
+    virtual SaveChoice saveFileName(const QString& caption, const QString& suggested,
+                                    const QStringList& filters) = 0;
+    // The print preview of what paint draws on the printer's pages, its print button leading to the
+    // print dialog; returns once the user has closed it.
+    virtual void printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) = 0;
 
     // What the program's own windows are gone for: the page editor's windows, which outlive the program's
     // windows as Word outlives the program that drove it. Returns once the user has closed them.
     virtual void waitForOutsideWindows() {}
 
-    // The window every box belongs to: the program's active window at the moment the box shows.
-    void setBoxOwner(std::function<QWidget*()> owner) { boxOwner = std::move(owner); }
+    // The rule that gives the window every box belongs to: the program's active window at the moment
+    // the box shows.
+    void setBoxOwnerRule(std::function<QWidget*()> rule) { boxOwnerRule = std::move(rule); }
     // Shows the boxes that work shows over window instead: for a window that is not one of the
     // program's, such as a page editor's window.
     void showBoxesOver(QWidget* window, const std::function<void()>& work) {
@@ -52,12 +72,12 @@ public:
         ownerOverride = previous;
     }
 
-protected:
-    QWidget* currentBoxOwner() const {
-        return ownerOverride ? ownerOverride : boxOwner ? boxOwner() : nullptr;
+    // The window a box shown now belongs to.
+    QWidget* boxOwner() const {
+        return ownerOverride ? ownerOverride : boxOwnerRule ? boxOwnerRule() : nullptr;
     }
 
 private:
-    std::function<QWidget*()> boxOwner;
+    std::function<QWidget*()> boxOwnerRule;
     QWidget* ownerOverride = nullptr;
 };

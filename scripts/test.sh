@@ -5,7 +5,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 # Names the files clang-format would change; without --warn it fails on them.
-"$root/scripts/check-format.sh" --warn
+"$root/scripts/check-format.sh"
 "$root/scripts/fuzz.sh"
 export QT_QPA_PLATFORM=offscreen
 if [ "$(id -u)" -eq 0 ]; then

@@ -2,6 +2,8 @@
 
 #include "platform/ui/FormContext.h"
 
+#include <memory>
+
 class TForm1;
 class TForm2;
 class TForm3;
@@ -18,13 +20,17 @@ class TForm13;
 class TForm14;
 class TForm15;
 class TForm16;
+class ItemAnalysisWindow;
+class ResultsExportDialog;
+class ImportReportWindow;
 
 // The sixteen windows of the program, each entered once by the program as it creates them in order.
 // Every window holds the registry, so that a handler reaches another window as
 // program.Form5->ADOTable1.
 class FormRegistry : public FormContext {
 public:
-    using FormContext::FormContext;
+    explicit FormRegistry(Services& seam);
+    ~FormRegistry();
 
     TForm1* Form1 = nullptr;
     TForm2* Form2 = nullptr;
@@ -42,4 +48,16 @@ public:
     TForm14* Form14 = nullptr;
     TForm15* Form15 = nullptr;
     TForm16* Form16 = nullptr;
+
+    // Windows of our own beyond the sixteen: each is made at its first use, never at start-up, and
+    // lives until the program ends.
+    ResultsExportDialog& resultsExportDialog();
+    ImportReportWindow& importReport();
+    ItemAnalysisWindow& itemAnalysisWindow();
+    bool hasItemAnalysisWindow() const { return itemAnalysis != nullptr; }
+
+private:
+    std::unique_ptr<ResultsExportDialog> resultsExport;
+    std::unique_ptr<ImportReportWindow> importReportWindow;
+    std::unique_ptr<ItemAnalysisWindow> itemAnalysis;
 };

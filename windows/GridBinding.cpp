@@ -1,4 +1,4 @@
-#include "GridBinding.h"
+#include "windows/GridBinding.h"
 
 #include "data/CursorModel.h"
 #include "platform/Services.h"

@@ -1,27 +1,38 @@
-#include "Unit1.h"
+#include "windows/Unit1.h"
 
-#include "FormRegistry.h"
-#include "Unit10.h"
-#include "Unit11.h"
-#include "Unit13.h"
-#include "Unit15.h"
-#include "Unit16.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "Unit6.h"
-#include "Unit7.h"
+#include "core/Error.h"
+#include "course/BankSnapshot.h"
+#include "course/LecturePages.h"
+#include "course/ResultsExport.h"
+#include "course/exchange/QuestionFile.h"
 #include "data/RowCount.h"
+#include "platform/Services.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Rounding.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/ImportReportWindow.h"
+#include "windows/ItemAnalysisWindow.h"
+#include "windows/ResultsExportDialog.h"
+#include "windows/Unit10.h"
+#include "windows/Unit11.h"
+#include "windows/Unit12.h"
+#include "windows/Unit13.h"
+#include "windows/Unit15.h"
+#include "windows/Unit16.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit5.h"
+#include "windows/Unit6.h"
+#include "windows/Unit7.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <initializer_list>
 
 TForm1::TForm1(FormRegistry& owner)
-    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  Электронный учебник: Ларвента"),
+    : Form(owner, QStringLiteral("Form1"), QStringLiteral("Главное окно  ") + ResultsExport::courseTitle(),
            QSize(785, 581))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("skins"))
@@ -35,6 +46,7 @@ TForm1::TForm1(FormRegistry& owner)
 
 void TForm1::createControls() {
     ListBox1 = makeListBox("ListBox1");
+    ListBox1->setAccessibleName(QStringLiteral("Лекции"));
     ListBox1->move(0, 0);
     WebBrowser1 = new BrowserPane(services, client());
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -77,11 +89,16 @@ void TForm1::createMenu() {
     N5 = item(N2, "N5", QStringLiteral("Скины"), true);
     N8 = item(N2, "N8", QStringLiteral("Создать копию"), false);
     N6 = item(N2, "N6", QStringLiteral("Тестер"), false);
+    importQuestionsItem = item(N2, "importQuestionsItem", QStringLiteral("Импорт вопросов…"), false);
+    exportQuestionsItem = item(N2, "exportQuestionsItem", QStringLiteral("Экспорт вопросов…"), false);
     N12 = item(N2, "N12", QStringLiteral("Войти"), true);
     N13 = item(N2, "N13", QStringLiteral("Выйти"), false);
     N9 = submenu("N9", QStringLiteral("Тестирование"));
     N10 = item(N9, "N10", QStringLiteral("Начать"), true);
     N11 = item(N9, "N11", QStringLiteral("Результаты"), true);
+    exportResults = item(N9, "exportResults", QStringLiteral("Экспорт результатов…"), false);
+    printResults = item(N9, "printResults", QStringLiteral("Печать результатов…"), false);
+    itemAnalysisItem = item(N9, "itemAnalysisItem", QStringLiteral("Анализ вопросов"), false);
     N14 = submenu("N14", QStringLiteral("Помощь"));
     N15 = item(N14, "N15", QStringLiteral("Об авторе"), true);
     N16 = item(N14, "N16", QStringLiteral("Руководство пользователя"), true);
@@ -106,6 +123,11 @@ void TForm1::connectHandlers() {
     connectHandler(N13, &QAction::triggered, &TForm1::N13Click);
     connectHandler(N15, &QAction::triggered, &TForm1::N15Click);
     connectHandler(N16, &QAction::triggered, &TForm1::N16Click);
+    connectHandler(itemAnalysisItem, &QAction::triggered, &TForm1::itemAnalysisItemClick);
+    connectHandler(exportResults, &QAction::triggered, &TForm1::exportResultsClick);
+    connectHandler(printResults, &QAction::triggered, &TForm1::printResultsClick);
+    connectHandler(importQuestionsItem, &QAction::triggered, &TForm1::importQuestionsItemClick);
+    connectHandler(exportQuestionsItem, &QAction::triggered, &TForm1::exportQuestionsItemClick);
 }
 
 void TForm1::FormCreate() {
@@ -119,14 +141,8 @@ void TForm1::FormActivate() {
     TableCursor& lectures = program.Form5->ADOTable1;
     StatusBar1->setPanelText(2, QStringLiteral("Расположение: ") + os::currentDirectory());
     LectureCount = countRecords(lectures);
-    lectures.first();
     ListBox1->clear();
-    QStringList titles;
-    for (qint32 i = 0; i < LectureCount; ++i) {
-        titles << lectures.fieldText(QStringLiteral("lection"));
-        lectures.next();
-    }
-    ListBox1->appendEntries(titles);
+    ListBox1->appendEntries(walkFieldTexts(lectures, QStringLiteral("lection"), LectureCount));
 }
 
 void TForm1::FormResize() {
@@ -149,9 +165,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::ListBox1Click() {
-    const int k = ListBox1->itemIndex();
-    WebBrowser1->navigate(
-        os::workPath(QStringLiteral("/lection/"), QString::number(k) + QStringLiteral(".mht")));
+    WebBrowser1->navigate(LecturePages::path(ListBox1->itemIndex()));
 }
 
 void TForm1::sBitBtn1Click() {
@@ -235,12 +249,24 @@ void TForm1::N12Click() {
 }
 
 void TForm1::N13Click() {
+    // The teacher's windows go with the teacher's rights, each closing as its own close does (saving a
+    // pending change, offering the copy); one that stays open (its close failed) keeps the teacher in.
+    for (Form* teachers :
+         std::initializer_list<Form*>{program.Form12, program.Form13, program.Form5, program.Form2}) {
+        if (teachers->isVisible()) {
+            teachers->close();
+            if (teachers->isVisible()) {
+                return;
+            }
+        }
+    }
     // On a server the session goes back to the lab role, so the next user of this PC is no teacher.
     ADOConnection1.signOut();
     StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
     N3->setVisible(false);
     N4->setVisible(false);
     N6->setVisible(false);
+    showTeacherCommands(false);
     N8->setVisible(false);
     N12->setVisible(true);
     N13->setVisible(false);
@@ -254,4 +280,60 @@ void TForm1::N16Click() {
     program.Form16->WebBrowser1->navigate(
         os::workPath(QStringLiteral("\\"), QStringLiteral("rukovodstvo.mht")));
     program.Form16->show();
+}
+
+// The file is read and checked whole before the report shows; nothing is written until "Добавить".
+void TForm1::importQuestionsItemClick() {
+    const QString file = services.openFileName(QStringLiteral("Импорт вопросов"), exchange::importFilters());
+    if (file.isEmpty()) {
+        return;
+    }
+    exchange::QuestionFile read;
+    try {
+        read = exchange::readQuestionFile(file);
+    } catch (const Error& refusal) {
+        services.messageBox(refusal.message());
+        return;
+    }
+    program.importReport().showPlan(file, std::move(read));
+}
+
+void TForm1::exportQuestionsItemClick() {
+    const QString file = services
+                             .saveFileName(QStringLiteral("Экспорт вопросов"), QString(),
+                                           exchange::exportFilters().split(QStringLiteral(";;")))
+                             .path;
+    if (file.isEmpty()) {
+        return;
+    }
+    const std::optional<exchange::Format> format = exchange::formatOfFileName(file);
+    if (!format) {
+        services.messageBox(QStringLiteral(
+            "Имя файла должно кончаться на .xml (Moodle XML), .gift (GIFT) или .txt (Aiken)."));
+        return;
+    }
+    const exchange::ExportResult written =
+        exchange::writeQuestionFile(file, *format, BankSnapshot::read(program.Form12->ADOConnection1).rows());
+    services.messageBox(exchange::exportReport(file, *format, written));
+}
+
+void TForm1::itemAnalysisItemClick() {
+    program.itemAnalysisWindow().open();
+}
+
+void TForm1::exportResultsClick() {
+    program.resultsExportDialog().open(ResultsExportDialog::Purpose::Export);
+}
+
+void TForm1::printResultsClick() {
+    program.resultsExportDialog().open(ResultsExportDialog::Purpose::Print);
+}
+
+void TForm1::showTeacherCommands(bool shown) {
+    N6->setVisible(shown);
+    exportResults->setVisible(shown);
+    printResults->setVisible(shown);
+    importQuestionsItem->setVisible(shown);
+    exportQuestionsItem->setVisible(shown);
+    itemAnalysisItem->setVisible(shown);
 }

@@ -42,11 +42,18 @@ public:
     QAction* N5 = nullptr;
     QAction* N8 = nullptr;
     QAction* N6 = nullptr;
+    // Teacher commands beyond the seed, shown and hidden with N6.
+    QAction* importQuestionsItem = nullptr;
+    QAction* exportQuestionsItem = nullptr;
     QAction* N12 = nullptr;
     QAction* N13 = nullptr;
     QMenu* N9 = nullptr;
     QAction* N10 = nullptr;
     QAction* N11 = nullptr;
+    // Teacher commands beyond the menu of the seed, shown and hidden with "Тестер" (N6).
+    QAction* exportResults = nullptr;
+    QAction* printResults = nullptr;
+    QAction* itemAnalysisItem = nullptr; // «Анализ вопросов»
     QMenu* N14 = nullptr;
     QAction* N15 = nullptr;
     QAction* N16 = nullptr;
@@ -75,6 +82,14 @@ public:
     void N13Click();
     void N15Click();
     void N16Click();
+    void importQuestionsItemClick();
+    void exportQuestionsItemClick();
+    void exportResultsClick();
+    void printResultsClick();
+    void itemAnalysisItemClick();
+
+    // The tester and the teacher's commands beside it, shown while a teacher is logged in.
+    void showTeacherCommands(bool shown);
 
 private:
     void createControls();

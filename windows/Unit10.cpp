@@ -1,10 +1,11 @@
-#include "Unit10.h"
+#include "windows/Unit10.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
-#include "Unit8.h"
+#include "course/Grading.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
+#include "windows/Unit8.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +15,9 @@
 
 TForm10::TForm10(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form10"), QStringLiteral("Мини регистрация"), QSize(281, 148))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm10::buildControls() {
     createControls();
     placeControls();
     connectHandler(sBitBtn1, &QPushButton::clicked, &TForm10::sBitBtn1Click);
@@ -78,7 +81,7 @@ void TForm10::drawQuestions() {
     random.reseed(services.clockTicks());
     const auto uniform = [this](qint64 lowest, qint64 highest) { return random.between(lowest, highest); };
     drawn.clear();
-    for (int entry = 0; entry < 40; ++entry) {
+    for (int entry = 0; entry < Grading::questionCount; ++entry) {
         const qint64 id = questions.randomRowid(uniform);
         // An empty bank draws forty "1", as the count of an empty table is 1.
         drawn.addItem(QString::number(id == 0 ? 1 : id));

@@ -15,14 +15,14 @@ class TForm10 : public Form {
 public:
     explicit TForm10(FormRegistry& program);
 
-    QLabel* sLabelFX1 = nullptr;
-    NameEdit* sEdit1 = nullptr;
-    QLabel* sLabelFX2 = nullptr;
-    NameEdit* sEdit2 = nullptr;
-    QLabel* sLabelFX3 = nullptr;
-    NameEdit* sEdit3 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
+    Built<QLabel> sLabelFX1{this};
+    Built<NameEdit> sEdit1{this};
+    Built<QLabel> sLabelFX2{this};
+    Built<NameEdit> sEdit2{this};
+    Built<QLabel> sLabelFX3{this};
+    Built<NameEdit> sEdit3{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn2{this};
 
     void sBitBtn2Click();
     void sBitBtn1Click();
@@ -32,6 +32,7 @@ protected:
     void titleBarClosed() override;
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void drawQuestions();

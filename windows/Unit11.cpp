@@ -1,16 +1,16 @@
-#include "Unit11.h"
+#include "windows/Unit11.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
-#include "course/ResultReader.h"
+#include "course/ResultFile.h"
+#include "course/ResultsIndex.h"
 #include "course/StableOrder.h"
 #include "data/Errors.h"
 #include "platform/Services.h"
 #include "platform/os/DirectoryListing.h"
-#include "platform/os/Paths.h"
 #include "platform/os/ShortDate.h"
 #include "platform/os/Trash.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -19,37 +19,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <unordered_map>
 
 namespace {
-const QString resultExtension = QStringLiteral(".dat");
 // The error box names this many of the files it could not list, and counts the rest.
 constexpr int namedLeftOut = 20;
-
-QString resultDirectory() {
-    return os::workPath(QStringLiteral("\\usersfile\\"));
-}
 } // namespace
-
-TForm11::RecordFields::RecordFields(const TableCursor& records)
-    : listname(records.fieldIndex(QStringLiteral("listname")))
-    , data(records.fieldIndex(QStringLiteral("data")))
-    , group(records.fieldIndex(QStringLiteral("group")))
-    , ball(records.fieldIndex(QStringLiteral("ball")))
-    , ocenka(records.fieldIndex(QStringLiteral("ocenka")))
-    , procent(records.fieldIndex(QStringLiteral("procent")))
-    , fam(records.fieldIndex(QStringLiteral("fam")))
-    , nam(records.fieldIndex(QStringLiteral("nam"))) {}
 
 TForm11::TForm11(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form11"), QStringLiteral("Результаты"), QSize(545, 292))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("vremen"))
     , ADOTable2(ADOConnection1, QStringLiteral("test"))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm11::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
@@ -57,6 +42,7 @@ TForm11::TForm11(FormRegistry& owner)
 
 void TForm11::createControls() {
     sListBox1 = makeListBox("sListBox1");
+    sListBox1->setAccessibleName(QStringLiteral("Результаты"));
     sRadioGroup1 = new QGroupBox(QStringLiteral("От сортировать"), client());
     sRadioGroup1->setObjectName(QStringLiteral("sRadioGroup1"));
     sCheckBox1 = makeCheckBox("sCheckBox1", QStringLiteral("По дате"));
@@ -86,6 +72,7 @@ void TForm11::createControls() {
     ListBox3 = makeListBox("ListBox3");
     for (ListBox* hidden : {ListBox1, ListBox2, ListBox3}) {
         hidden->hide();
+        hidden->setFocusPolicy(Qt::NoFocus);
     }
     setDefaultButton(sBitBtn3);
     // Enter in the search edit searches: pressing the default button there would delete the attempt
@@ -170,60 +157,15 @@ void TForm11::FormActivate() {
     }
 }
 
-std::unordered_map<qint32, qint64> TForm11::recordsById() {
-    // Record n is found by its id: one pass over the table finds every id's first record, where a
-    // Locate for every file would read the whole table once per file.
-    std::unordered_map<qint32, qint64> recordOfId;
-    const int idField = ADOTable1.fieldIndex(QStringLiteral("id"));
-    for (std::vector<qint64> block = ADOTable1.rowidsAfter(0, 4096); !block.empty();
-         block = ADOTable1.rowidsAfter(block.back(), 4096)) {
-        for (const qint64 rowid : block) {
-            bool isNumber = false;
-            const qint32 id = ADOTable1.fieldTextAt(rowid, idField).toInt(&isNumber);
-            if (isNumber) {
-                recordOfId.try_emplace(id, rowid);
-            }
-        }
-    }
-    return recordOfId;
-}
-
 QStringList TForm11::listResults() {
     // Thousands of files take a moment to read.
     const BusyCursor busy;
-    const QString directory = resultDirectory();
-    const QStringList files = os::listFiles(directory, resultExtension);
-    const std::unordered_map<qint32, qint64> recordOfId = recordsById();
-    const RecordFields fields(ADOTable1);
-    QStringList names;
-    QStringList dates;
-    QStringList points;
-    QStringList leftOut;
-    // One transaction for the whole listing: the table is written once, and a failure leaves it as it
-    // was before the activation.
-    ADOConnection1.transaction([&] {
-        for (const QString& file : files) {
-            const ResultReading reading = ResultSummaryReader::readFile(directory + file);
-            if (!reading.summary) {
-                leftOut << QStringLiteral("«%1»: %2").arg(file, reading.refusal);
-                continue;
-            }
-            const ResultSummary& summary = *reading.summary;
-            const qint32 n = qint32(names.size()) + 1;
-            const QString date = os::shortDateText(summary.date);
-            writeRecord(fields, recordOfId, n, file, date, summary);
-            names << file.chopped(resultExtension.size());
-            dates << date;
-            points << QString::number(summary.points);
-        }
-    });
-    // The lists are filled only once the table holds them, so that ResultCount, the three lists and
-    // records 1 to ResultCount always agree.
-    sListBox1->appendEntries(names);
-    ListBox2->appendEntries(dates);
-    ListBox3->appendEntries(points);
-    ResultCount = qint32(names.size());
-    return leftOut;
+    const ResultsListing listing = ResultsIndex::rebuild(ADOConnection1, ADOTable1, {}, &resultsKnown);
+    sListBox1->appendEntries(listing.names);
+    ListBox2->appendEntries(listing.dates);
+    ListBox3->appendEntries(listing.points);
+    ResultCount = qint32(listing.names.size());
+    return listing.leftOut;
 }
 
 void TForm11::reportLeftOut(const QStringList& leftOut) {
@@ -235,46 +177,12 @@ void TForm11::reportLeftOut(const QStringList& leftOut) {
                       named.join(QLatin1Char('\n')));
 }
 
-void TForm11::writeRecord(const RecordFields& fields, const std::unordered_map<qint32, qint64>& recordOfId,
-                          qint32 n, const QString& file, const QString& date, const ResultSummary& summary) {
-    TableCursor& records = ADOTable1;
-    if (const auto found = recordOfId.find(n); found != recordOfId.end()) {
-        // Coming back to the window lists the same files again: a record that already holds them
-        // needs no writing.
-        const qint64 rowid = found->second;
-        const auto holds = [&](int field, const QString& text) {
-            return records.fieldTextAt(rowid, field) == text;
-        };
-        if (holds(fields.listname, file) && holds(fields.data, date) && holds(fields.group, summary.group) &&
-            holds(fields.ball, QString::number(summary.points)) &&
-            holds(fields.ocenka, QString::number(summary.grade)) &&
-            holds(fields.procent, QString::number(summary.percentage)) &&
-            holds(fields.fam, summary.surname) && holds(fields.nam, summary.firstName)) {
-            return;
-        }
-        records.moveToRowid(rowid);
-        records.edit();
-    } else {
-        records.insert();
-        records.setFieldInteger(QStringLiteral("id"), n);
-    }
-    records.setFieldText(QStringLiteral("listname"), file);
-    records.setFieldText(QStringLiteral("data"), date);
-    records.setFieldText(QStringLiteral("group"), summary.group);
-    records.setFieldInteger(QStringLiteral("ball"), summary.points);
-    records.setFieldInteger(QStringLiteral("ocenka"), summary.grade);
-    records.setFieldInteger(QStringLiteral("procent"), summary.percentage);
-    records.setFieldText(QStringLiteral("fam"), summary.surname);
-    records.setFieldText(QStringLiteral("nam"), summary.firstName);
-    records.post();
-}
-
 void TForm11::sListBox1Click() {
     if (ResultCount <= 0) {
         return;
     }
     sEdit2->setText(sListBox1->itemText(sListBox1->itemIndex()));
-    if (!ADOTable1.locate(QStringLiteral("listname"), sEdit2->text() + resultExtension)) {
+    if (!ADOTable1.locate(QStringLiteral("listname"), sEdit2->text() + ResultFile::extension())) {
         // No record of this name: another attempt's summary must not show under it.
         for (QLineEdit* edit : {sEdit6, sEdit3, sEdit4, sEdit5}) {
             edit->clear();
@@ -387,10 +295,10 @@ void TForm11::sBitBtn3Click() {
     if (ResultCount <= 0) {
         return;
     }
-    const QString wanted = sEdit2->text() + resultExtension;
-    const QString directory = resultDirectory();
+    const QString wanted = sEdit2->text() + ResultFile::extension();
+    const QString directory = ResultFile::directory();
     // Only names the directory holds are removed, so no text of an edit ever becomes a path.
-    for (const QString& file : os::listFiles(directory, resultExtension)) {
+    for (const QString& file : os::listFiles(directory, ResultFile::extension())) {
         if (file == wanted && os::moveToTrash(directory + file)) {
             services.messageBox(sEdit2->text() + QStringLiteral(" удален!"));
         }
@@ -402,11 +310,11 @@ void TForm11::sBitBtn4Click() {
     if (ResultCount <= 0) {
         return;
     }
-    const QString directory = resultDirectory();
+    const QString directory = ResultFile::directory();
     int removed = 0;
     {
         const BusyCursor busy;
-        for (const QString& file : os::listFiles(directory, resultExtension)) {
+        for (const QString& file : os::listFiles(directory, ResultFile::extension())) {
             if (os::moveToTrash(directory + file)) {
                 ++removed;
             }

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "course/ResultsIndex.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
 
-#include <unordered_map>
 #include <vector>
 
 class ListBox;
 class FormRegistry;
-struct ResultSummary;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -18,8 +17,8 @@ class QPushButton;
 
 // The results window: the recorded attempts of usersfile by name, the summary of the chosen one,
 // three orderings, a search by the beginning of the name, and for teachers the deletion of results.
-// Each activation copies the summaries into the table vremen, from which the details and the search
-// are answered.
+// Each activation rebuilds the results index in the table vremen (ResultsIndex), from which the
+// details and the search are answered.
 class TForm11 : public Form {
     Q_OBJECT
 public:
@@ -28,32 +27,34 @@ public:
     Database ADOConnection1;
     TableCursor ADOTable1; // vremen
     TableCursor ADOTable2; // test: opened, never read
+    // What the activations learnt of usersfile and of vremen; after the cursor, which it listens to.
+    ResultsIndex::Known resultsKnown;
 
-    ListBox* sListBox1 = nullptr;
-    QGroupBox* sRadioGroup1 = nullptr;
-    QCheckBox* sCheckBox1 = nullptr;
-    QCheckBox* sCheckBox2 = nullptr;
-    QCheckBox* sCheckBox4 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QLabel* sLabelFX4 = nullptr;
-    QLineEdit* sEdit2 = nullptr;
-    QLabel* sLabelFX5 = nullptr;
-    QLineEdit* sEdit6 = nullptr;
-    QLabel* sLabelFX1 = nullptr;
-    QLineEdit* sEdit3 = nullptr;
-    QLabel* sLabelFX2 = nullptr;
-    QLineEdit* sEdit4 = nullptr;
-    QLabel* sLabelFX3 = nullptr;
-    QLineEdit* sEdit5 = nullptr;
-    QPushButton* sBitBtn3 = nullptr;
-    QPushButton* sBitBtn4 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
+    Built<ListBox> sListBox1{this};
+    Built<QGroupBox> sRadioGroup1{this};
+    Built<QCheckBox> sCheckBox1{this};
+    Built<QCheckBox> sCheckBox2{this};
+    Built<QCheckBox> sCheckBox4{this};
+    Built<QLineEdit> sEdit1{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QLabel> sLabelFX4{this};
+    Built<QLineEdit> sEdit2{this};
+    Built<QLabel> sLabelFX5{this};
+    Built<QLineEdit> sEdit6{this};
+    Built<QLabel> sLabelFX1{this};
+    Built<QLineEdit> sEdit3{this};
+    Built<QLabel> sLabelFX2{this};
+    Built<QLineEdit> sEdit4{this};
+    Built<QLabel> sLabelFX3{this};
+    Built<QLineEdit> sEdit5{this};
+    Built<QPushButton> sBitBtn3{this};
+    Built<QPushButton> sBitBtn4{this};
+    Built<QPushButton> sBitBtn2{this};
     // Hidden: the line buffer, the date list and the points list. Entry i of the date and points
     // lists belongs to entry i of the result list.
-    ListBox* ListBox1 = nullptr;
-    ListBox* ListBox2 = nullptr;
-    ListBox* ListBox3 = nullptr;
+    Built<ListBox> ListBox1{this};
+    Built<ListBox> ListBox2{this};
+    Built<ListBox> ListBox3{this};
 
     // The number of result files the last activation listed.
     qint32 ResultCount = 0;
@@ -68,20 +69,13 @@ public:
     void sBitBtn4Click();
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void connectHandlers();
-    std::unordered_map<qint32, qint64> recordsById();
     // Lists the result files; returns the files left out, each with the reason.
     QStringList listResults();
     void reportLeftOut(const QStringList& leftOut);
-    // Where the fields of vremen stand in the cursor, looked up once per activation.
-    struct RecordFields {
-        explicit RecordFields(const TableCursor& records);
-        int listname, data, group, ball, ocenka, procent, fam, nam;
-    };
-    void writeRecord(const RecordFields& fields, const std::unordered_map<qint32, qint64>& recordOfId,
-                     qint32 n, const QString& file, const QString& date, const ResultSummary& summary);
     void clearOtherBoxes(QCheckBox* chosen);
     void sortByDate();
     void sortByPoints();

@@ -1,8 +1,8 @@
-#include "Unit12.h"
+#include "windows/Unit12.h"
 
-#include "FormRegistry.h"
 #include "course/QuestionFields.h"
 #include "platform/Services.h"
+#include "windows/FormRegistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,6 +24,9 @@ TForm12::TForm12(FormRegistry& owner)
     , DataSource1(ADOTable1, QuestionFields::gridColumns())
     , program(owner) {
     DataSource1.setTextCheck(&QuestionFields::refusal);
+}
+
+void TForm12::buildControls() {
     createControls();
     placeControls();
     connectHandlers();

@@ -25,25 +25,25 @@ class TForm12 : public Form {
 public:
     explicit TForm12(FormRegistry& program);
 
-    QPlainTextEdit* sMemo1 = nullptr;
-    QLabel* sLabelFX1 = nullptr;
-    QLabel* sLabelFX2 = nullptr;
-    QLabel* sLabelFX3 = nullptr;
-    QLabel* sLabelFX4 = nullptr;
-    QLabel* sLabelFX5 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
-    QLineEdit* sEdit2 = nullptr;
-    QLineEdit* sEdit3 = nullptr;
-    QLineEdit* sEdit4 = nullptr;
-    QLineEdit* sEdit5 = nullptr;
-    QLabel* sLabelFX6 = nullptr;
-    QComboBox* sComboBox1 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
+    Built<QPlainTextEdit> sMemo1{this};
+    Built<QLabel> sLabelFX1{this};
+    Built<QLabel> sLabelFX2{this};
+    Built<QLabel> sLabelFX3{this};
+    Built<QLabel> sLabelFX4{this};
+    Built<QLabel> sLabelFX5{this};
+    Built<QLineEdit> sEdit1{this};
+    Built<QLineEdit> sEdit2{this};
+    Built<QLineEdit> sEdit3{this};
+    Built<QLineEdit> sEdit4{this};
+    Built<QLineEdit> sEdit5{this};
+    Built<QLabel> sLabelFX6{this};
+    Built<QComboBox> sComboBox1{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn2{this};
     // The mode: "0" neither, "1" add, "2" change.
-    QLabel* Label1 = nullptr;
+    Built<QLabel> Label1{this};
     // The memo's own label, so that the question text is named like the answers are.
-    QLabel* questionLabel = nullptr;
+    Built<QLabel> questionLabel{this};
 
     Database ADOConnection1;
     TableCursor ADOTable1;
@@ -57,6 +57,7 @@ public:
     std::array<QLineEdit*, 5> answerEdits() const { return {sEdit1, sEdit2, sEdit3, sEdit4, sEdit5}; }
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void connectHandlers();

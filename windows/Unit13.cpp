@@ -1,11 +1,14 @@
-#include "Unit13.h"
+#include "windows/Unit13.h"
 
-#include "FormRegistry.h"
-#include "GridBinding.h"
-#include "Unit12.h"
-#include "Unit14.h"
+#include "core/Error.h"
+#include "data/TableCursor.h"
+#include "platform/Services.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "windows/FormRegistry.h"
+#include "windows/GridBinding.h"
+#include "windows/Unit12.h"
+#include "windows/Unit14.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,7 +21,9 @@
 
 TForm13::TForm13(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form13"), QStringLiteral("Тесты"), QSize(553, 364))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm13::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
@@ -48,12 +53,13 @@ void TForm13::placeControls() {
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    // The question gets the room; answers and the right letter are short.
-    DBGrid1->setColumnWidth(0, 220);
+    // The question gets the room; answers are short, the right one a single letter. A cell's whole
+    // text is its tooltip.
     for (int column = 1; column <= 5; ++column) {
-        DBGrid1->setColumnWidth(column, 110);
+        DBGrid1->setColumnWidth(column, 70);
     }
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->fitColumnToTitle(6);
+    DBGrid1->setSpareWidthColumn(0, 220);
 }
 
 void TForm13::connectHandlers() {
@@ -121,11 +127,23 @@ void TForm13::sBitBtn8Click() {
     questions().deleteRecord();
 }
 
-void TForm13::FormClose() {
+bool TForm13::FormCloseQuery() {
     // A change typed into the grid is posted when its row moves; closing the window is its last move.
     // Without this the change would wait for a move that may never come before the program ends.
     DBGrid1->commitTypedText();
-    if (questions().isEditing() || questions().isInserting()) {
-        questions().post();
+    if (!questions().isEditing() && !questions().isInserting()) {
+        return true;
     }
+    try {
+        questions().post();
+        return true;
+    } catch (const Error& error) {
+        services.errorBox(error.message());
+    }
+    // A refused write (a locked base) must not hold the window open for good: the user chooses.
+    if (!services.questionBox(QStringLiteral("Изменения не сохранены. Закрыть без сохранения?"))) {
+        return false;
+    }
+    questions().cancel();
+    return true;
 }

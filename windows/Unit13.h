@@ -15,15 +15,15 @@ class TForm13 : public Form {
 public:
     explicit TForm13(FormRegistry& program);
 
-    DataGrid* DBGrid1 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
-    QPushButton* sBitBtn3 = nullptr;
-    QPushButton* sBitBtn4 = nullptr;
-    QPushButton* sBitBtn5 = nullptr;
-    QPushButton* sBitBtn6 = nullptr;
-    QPushButton* sBitBtn7 = nullptr;
-    QPushButton* sBitBtn8 = nullptr;
+    Built<DataGrid> DBGrid1{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn2{this};
+    Built<QPushButton> sBitBtn3{this};
+    Built<QPushButton> sBitBtn4{this};
+    Built<QPushButton> sBitBtn5{this};
+    Built<QPushButton> sBitBtn6{this};
+    Built<QPushButton> sBitBtn7{this};
+    Built<QPushButton> sBitBtn8{this};
 
     void sBitBtn1Click();
     void sBitBtn2Click();
@@ -33,9 +33,10 @@ public:
     void sBitBtn6Click();
     void sBitBtn7Click();
     void sBitBtn8Click();
-    void FormClose() override;
+    bool FormCloseQuery() override;
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void connectHandlers();

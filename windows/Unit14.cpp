@@ -1,7 +1,7 @@
-#include "Unit14.h"
+#include "windows/Unit14.h"
 
-#include "FormRegistry.h"
-#include "Unit12.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit12.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,9 @@ TForm14::TForm14(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form14"), QStringLiteral("Поиск"), QSize(385, 52))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("test"))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm14::buildControls() {
     createControls();
     placeControls();
     connectHandler(sBitBtn1, &QPushButton::clicked, &TForm14::sBitBtn1Click);
@@ -24,6 +26,7 @@ void TForm14::createControls() {
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Искать"));
     // Enter in the search text searches.
     setDefaultButton(sBitBtn1);
+    closeOnEscape();
 }
 
 void TForm14::placeControls() {

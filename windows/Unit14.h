@@ -16,15 +16,16 @@ class TForm14 : public Form {
 public:
     explicit TForm14(FormRegistry& program);
 
-    QLabel* sLabelFX1 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
+    Built<QLabel> sLabelFX1{this};
+    Built<QLineEdit> sEdit1{this};
+    Built<QPushButton> sBitBtn1{this};
     Database ADOConnection1;
     TableCursor ADOTable1;
 
     void sBitBtn1Click();
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
 

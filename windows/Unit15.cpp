@@ -1,6 +1,6 @@
-#include "Unit15.h"
+#include "windows/Unit15.h"
 
-#include "FormRegistry.h"
+#include "windows/FormRegistry.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -22,7 +22,9 @@ QString aboutText() {
 
 TForm15::TForm15(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form15"), QStringLiteral("Об авторе"), QSize(441, 228))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm15::buildControls() {
     createControls();
     placeControls();
 }
@@ -36,6 +38,7 @@ void TForm15::createControls() {
     sMemo1->setFixedSize(233, 201);
     sMemo1->setAccessibleName(QStringLiteral("Об авторе"));
     sMemo1->setPlainText(aboutText());
+    closeOnEscape();
 }
 
 void TForm15::showEvent(QShowEvent* event) {

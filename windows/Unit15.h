@@ -12,13 +12,14 @@ class TForm15 : public Form {
 public:
     explicit TForm15(FormRegistry& program);
 
-    QLabel* Image1 = nullptr;
-    QPlainTextEdit* sMemo1 = nullptr;
+    Built<QLabel> Image1{this};
+    Built<QPlainTextEdit> sMemo1{this};
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
 

@@ -11,8 +11,9 @@ class TForm16 : public Form {
 public:
     explicit TForm16(FormRegistry& program);
 
-    BrowserPane* WebBrowser1 = nullptr;
+    Built<BrowserPane> WebBrowser1{this};
 
 private:
+    void buildControls() override;
     FormRegistry& program;
 };

@@ -1,12 +1,12 @@
-#include "Unit2.h"
+#include "windows/Unit2.h"
 
-#include "FormRegistry.h"
-#include "Unit4.h"
-#include "Unit7.h"
 #include "data/PasswordVerifier.h"
 #include "data/RowCount.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit4.h"
+#include "windows/Unit7.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,7 +26,9 @@ TForm2::TForm2(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form2"), QStringLiteral("Пользователи"), QSize(513, 220))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, QStringLiteral("users"))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm2::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
@@ -44,7 +46,7 @@ void TForm2::createControls() {
     sEdit1 = makeEdit("sEdit1", sLabelFX1);
     sLabelFX2 = makeLabel("sLabelFX2", QStringLiteral("Пароль"), true);
     sEdit2 = makeEdit("sEdit2", sLabelFX2);
-    sEdit2->setEchoMode(QLineEdit::Password);
+    showPasswordAsStars(sEdit2);
     sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Уровень"), true);
     sComboBox1 =
         makeComboBox("sComboBox1", {QStringLiteral("Администратор"), QStringLiteral("Модератор")}, sLabelFX3);
@@ -127,6 +129,12 @@ void TForm2::ListBox1Click() {
     sEdit2->clear();
     sComboBox1->setCurrentText(ADOTable1.fieldText(levelField));
     sEdit4->setText(ADOTable1.fieldText(idField));
+    if (!PasswordVerifier::isSet(ADOTable1.fieldText(passField))) {
+        services.messageBox(QStringLiteral("У пользователя «%1» нет пароля, и войти под этим именем нельзя. "
+                                           "Введите пароль и нажмите «Изменить».")
+                                .arg(ADOTable1.fieldText(userField)));
+        sEdit2->setFocus();
+    }
 }
 
 void TForm2::sBitBtn1Click() {

@@ -18,23 +18,23 @@ class TForm2 : public Form {
 public:
     explicit TForm2(FormRegistry& program);
 
-    ListBox* ListBox1 = nullptr;
-    QLabel* sLabelFX4 = nullptr;
-    QLineEdit* sEdit4 = nullptr;
-    QLabel* sLabelFX1 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
-    QLabel* sLabelFX2 = nullptr;
-    QLineEdit* sEdit2 = nullptr;
-    QLabel* sLabelFX3 = nullptr;
-    QComboBox* sComboBox1 = nullptr;
+    Built<ListBox> ListBox1{this};
+    Built<QLabel> sLabelFX4{this};
+    Built<QLineEdit> sEdit4{this};
+    Built<QLabel> sLabelFX1{this};
+    Built<QLineEdit> sEdit1{this};
+    Built<QLabel> sLabelFX2{this};
+    Built<QLineEdit> sEdit2{this};
+    Built<QLabel> sLabelFX3{this};
+    Built<QComboBox> sComboBox1{this};
     // The change counter; hidden.
-    QLabel* Label1 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
-    QPushButton* sBitBtn3 = nullptr;
-    QPushButton* sBitBtn5 = nullptr;
-    QPushButton* sBitBtn6 = nullptr;
-    QPushButton* sBitBtn4 = nullptr;
+    Built<QLabel> Label1{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn2{this};
+    Built<QPushButton> sBitBtn3{this};
+    Built<QPushButton> sBitBtn5{this};
+    Built<QPushButton> sBitBtn6{this};
+    Built<QPushButton> sBitBtn4{this};
     Database ADOConnection1;
     TableCursor ADOTable1;
 
@@ -51,6 +51,7 @@ public:
     void FormClose() override;
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void connectHandlers();

@@ -1,11 +1,11 @@
-#include "Unit3.h"
+#include "windows/Unit3.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
-#include "Unit2.h"
 #include "data/PasswordVerifier.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -16,7 +16,9 @@
 
 TForm3::TForm3(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form3"), QStringLiteral("Идентификация"), QSize(329, 132))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm3::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
@@ -73,7 +75,15 @@ void TForm3::sBitBtn2Click() {
         refuse();
         return;
     }
-    if (!PasswordVerifier::check(users.fieldText(QStringLiteral("pass")), typed)) {
+    const QString stored = users.fieldText(QStringLiteral("pass"));
+    if (!PasswordVerifier::isSet(stored)) {
+        services.messageBox(
+            QStringLiteral("У пользователя «%1» нет пароля, и войти под этим именем нельзя. Пароль задаёт "
+                           "администратор компьютера командой\nlarventa-setup passwd <каталог курса> %1")
+                .arg(name));
+        return;
+    }
+    if (!PasswordVerifier::check(stored, typed)) {
         refuse();
         return;
     }
@@ -85,6 +95,7 @@ void TForm3::sBitBtn2Click() {
         main.N4->setVisible(true);
     }
     main.N6->setVisible(true);
+    main.showTeacherCommands(true);
     main.N8->setVisible(true);
     main.N13->setVisible(true);
     main.N12->setVisible(false);

@@ -13,16 +13,17 @@ class TForm3 : public Form {
 public:
     explicit TForm3(FormRegistry& program);
 
-    QLabel* sLabelFX1 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
-    QLabel* sLabelFX2 = nullptr;
-    QLineEdit* sEdit2 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
+    Built<QLabel> sLabelFX1{this};
+    Built<QLineEdit> sEdit1{this};
+    Built<QLabel> sLabelFX2{this};
+    Built<QLineEdit> sEdit2{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn2{this};
 
     void sBitBtn2Click();
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void connectHandlers();

@@ -1,8 +1,8 @@
-#include "Unit4.h"
+#include "windows/Unit4.h"
 
-#include "FormRegistry.h"
-#include "Unit2.h"
-#include "Unit5.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit2.h"
+#include "windows/Unit5.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +14,9 @@
 
 TForm4::TForm4(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form4"), QStringLiteral("Поиск"), QSize(329, 76))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm4::buildControls() {
     createControls();
     placeControls();
     makeCloseButton(sBitBtn1);
@@ -28,6 +30,7 @@ void TForm4::createControls() {
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Закрыть"));
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("OK"));
     setDefaultButton(sBitBtn2);
+    setCancelButton(sBitBtn1);
     setTabOrder(sEdit1, sBitBtn1);
     setTabOrder(sBitBtn1, sBitBtn2);
 }

@@ -15,16 +15,17 @@ class TForm4 : public Form {
 public:
     explicit TForm4(FormRegistry& program);
 
-    QLabel* sLabelFX1 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
+    Built<QLabel> sLabelFX1{this};
+    Built<QLineEdit> sEdit1{this};
     // The search mode: "2" accounts, "1" lectures, "0" none. Shown in the window.
-    QLabel* Label1 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
+    Built<QLabel> Label1{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn2{this};
 
     void sBitBtn2Click();
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void findAccount();

@@ -1,14 +1,14 @@
-#include "Unit5.h"
+#include "windows/Unit5.h"
 
-#include "FormRegistry.h"
 #include "course/LecturePages.h"
-#include "Unit4.h"
-#include "Unit7.h"
 #include "data/RowCount.h"
 #include "data/Schema.h"
 #include "platform/Services.h"
 #include "platform/ui/Controls.h"
 #include "platform/word/WordAutomation.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit4.h"
+#include "windows/Unit7.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,7 +25,9 @@ TForm5::TForm5(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form5"), QStringLiteral("Лекции"), QSize(337, 316))
     , ADOConnection1(databaseFileName)
     , ADOTable1(ADOConnection1, lection)
-    , program(owner) {
+    , program(owner) {}
+
+void TForm5::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
@@ -33,6 +35,7 @@ TForm5::TForm5(FormRegistry& owner)
 
 void TForm5::createControls() {
     ListBox1 = makeListBox("ListBox1");
+    ListBox1->setAccessibleName(QStringLiteral("Лекции"));
     sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("Добавить"));
     sBitBtn3 = makeButton("sBitBtn3", QStringLiteral("Изменить"));
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Удалить"));
@@ -85,14 +88,8 @@ void TForm5::connectHandlers() {
 
 void TForm5::FormActivate() {
     LectionTotal = countRecords(ADOTable1);
-    ADOTable1.first();
     ListBox1->clear();
-    QStringList titles;
-    for (qint32 i = 0; i < LectionTotal; ++i) {
-        titles << ADOTable1.fieldText(lection);
-        ADOTable1.next();
-    }
-    ListBox1->appendEntries(titles);
+    ListBox1->appendEntries(walkFieldTexts(ADOTable1, lection, LectionTotal));
 }
 
 void TForm5::ListBox1Click() {

@@ -20,16 +20,16 @@ class TForm5 : public Form {
 public:
     explicit TForm5(FormRegistry& program);
 
-    ListBox* ListBox1 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QPushButton* sBitBtn3 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
-    QPushButton* sBitBtn4 = nullptr;
-    QPushButton* sBitBtn5 = nullptr;
+    Built<ListBox> ListBox1{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn3{this};
+    Built<QPushButton> sBitBtn2{this};
+    Built<QPushButton> sBitBtn4{this};
+    Built<QPushButton> sBitBtn5{this};
     // The title memo: the title to add, retitle to or delete, or the one selected or found.
-    QPlainTextEdit* sMemo1 = nullptr;
+    Built<QPlainTextEdit> sMemo1{this};
     // Hidden: the number of changes since the window last closed.
-    QLabel* Label1 = nullptr;
+    Built<QLabel> Label1{this};
     Database ADOConnection1;
     TableCursor ADOTable1;
 
@@ -46,6 +46,7 @@ public:
     void FormClose() override;
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void connectHandlers();

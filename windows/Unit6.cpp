@@ -1,7 +1,7 @@
-#include "Unit6.h"
+#include "windows/Unit6.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,7 +10,9 @@
 
 TForm6::TForm6(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form6"), QStringLiteral("Скины"), QSize(201, 116))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm6::buildControls() {
     createControls();
     placeControls();
     connectHandler(sBitBtn2, &QPushButton::clicked, &TForm6::sBitBtn2Click);
@@ -25,6 +27,7 @@ void TForm6::createControls() {
     sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Применить"));
     makeCloseButton(sBitBtn1);
     setDefaultButton(sBitBtn2);
+    setCancelButton(sBitBtn1);
     setTabOrder(sBitBtn1, sComboBox1);
     setTabOrder(sComboBox1, sBitBtn2);
 }
@@ -60,14 +63,13 @@ void TForm6::FormActivate() {
 void TForm6::sBitBtn2Click() {
     TableCursor& skins = program.Form1->ADOTable1;
     SkinManager& skinning = program.Form1->sSkinManager1;
+    // A refused write drops its change: no later move of the cursor writes it behind the user's back.
     skins.locate(QStringLiteral("metka"), QStringLiteral("1"));
     skins.edit();
-    skins.setFieldText(QStringLiteral("metka"), QString());
-    skins.post();
+    skins.fillAndPost([&] { skins.setFieldText(QStringLiteral("metka"), QString()); });
     skins.locate(QStringLiteral("skinname"), sComboBox1->currentText());
     skins.edit();
-    skins.setFieldText(QStringLiteral("metka"), QStringLiteral("1"));
-    skins.post();
+    skins.fillAndPost([&] { skins.setFieldText(QStringLiteral("metka"), QStringLiteral("1")); });
     skinning.setSkinName(sComboBox1->currentText());
     skinning.switchOn();
 }

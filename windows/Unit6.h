@@ -14,15 +14,16 @@ class TForm6 : public Form {
 public:
     explicit TForm6(FormRegistry& program);
 
-    QLabel* sLabelFX1;
-    QComboBox* sComboBox1;
-    QPushButton* sBitBtn1;
-    QPushButton* sBitBtn2;
+    Built<QLabel> sLabelFX1{this};
+    Built<QComboBox> sComboBox1{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn2{this};
 
     void FormActivate() override;
     void sBitBtn2Click();
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
 

@@ -1,15 +1,18 @@
-#include "Unit7.h"
+#include "windows/Unit7.h"
 
-#include "FormRegistry.h"
 #include "platform/Services.h"
+#include "windows/FormRegistry.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 TForm7::TForm7(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form7"), QStringLiteral("Сохранение"), QSize(196, 92))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm7::buildControls() {
     createControls();
     placeControls();
     makeCloseButton(sBitBtn1);
@@ -37,5 +40,10 @@ void TForm7::sBitBtn2Click() {
 }
 
 void startBackupCommand(Services& services) {
-    services.startProgram(QStringLiteral("backup_creator.bat"));
+    // A course moved in from elsewhere may lack the script; the user must not believe a copy was made.
+    if (!services.startProgram(QStringLiteral("backup_creator.bat"))) {
+        services.messageBox(QStringLiteral("В папке курса нет backup_creator.bat: копию можно сделать "
+                                           "командой larventa-setup backup \"%1\".")
+                                .arg(QDir::toNativeSeparators(QDir::currentPath())));
+    }
 }

@@ -13,13 +13,14 @@ class TForm7 : public Form {
 public:
     explicit TForm7(FormRegistry& program);
 
-    QLabel* sLabelFX1 = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
+    Built<QLabel> sLabelFX1{this};
+    Built<QPushButton> sBitBtn1{this};
+    Built<QPushButton> sBitBtn2{this};
 
     void sBitBtn2Click();
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
 

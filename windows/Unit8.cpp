@@ -1,17 +1,14 @@
-#include "Unit8.h"
+#include "windows/Unit8.h"
 
-#include "FormRegistry.h"
-#include "Unit9.h"
 #include "course/Grading.h"
 #include "course/ResultFile.h"
 #include "platform/Services.h"
 #include "platform/os/FileError.h"
-#include "platform/os/Paths.h"
-#include "platform/os/Rounding.h"
 #include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit9.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,14 +30,16 @@ TForm8::TForm8(FormRegistry& owner)
                 {QStringLiteral("id"), QStringLiteral("vopros"), QStringLiteral("A"), QStringLiteral("B"),
                  QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("otvet")})
     , ResultLines(ResultFile::openLines)
-    , program(owner) {
+    , program(owner) {}
+
+void TForm8::buildControls() {
     createControls();
     placeControls();
     connectHandlers();
 }
 
 void TForm8::createControls() {
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         auto* button = new PressButton(QString::number(k), client());
         button->setObjectName(QStringLiteral("sBitBtn%1").arg(k + 5));
         button->setFixedSize(24, 24);
@@ -56,6 +55,7 @@ void TForm8::createControls() {
     sLabelFX3 = makeLabel("sLabelFX3", QStringLiteral("Имя"));
     sEdit3 = makeEdit("sEdit3", sLabelFX3, true);
     sMemo1 = makeMemo("sMemo1", nullptr, true);
+    sMemo1->setAccessibleName(QStringLiteral("Вопрос"));
     sMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (int m = 1; m <= 5; ++m) {
         const QByteArray name = "sSpeedButton" + QByteArray::number(m);
@@ -74,12 +74,16 @@ void TForm8::createControls() {
     ListBox1->hide();
     Button1 = makeButton("Button1", QStringLiteral("Button1"));
     Button1->hide();
+    // Kept for the program's own use; never reached by Tab.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{ListBox1, Button1}) {
+        hidden->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void TForm8::placeControls() {
     auto* questions = new QGridLayout;
     questions->setSpacing(0);
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         questions->addWidget(questionButtons[size_t(k - 1)], (k - 1) / 20, (k - 1) % 20);
     }
     auto* names = new QHBoxLayout;
@@ -105,7 +109,7 @@ void TForm8::placeControls() {
 }
 
 void TForm8::connectHandlers() {
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         connectHandler(questionButtons[size_t(k - 1)], &QPushButton::clicked, &TForm8::sBitBtnClick, k);
     }
     for (int m = 1; m <= 5; ++m) {
@@ -115,10 +119,10 @@ void TForm8::connectHandlers() {
         connect(shortcut, &QShortcut::activated, answerButtons[size_t(m - 1)], &QPushButton::click);
     }
     const auto step = [this](int by) {
-        for (int k = 1; k <= 40; ++k) {
+        for (int k = 1; k <= Grading::questionCount; ++k) {
             if (questionButtons[size_t(k - 1)]->isPressed()) {
                 const int target = k + by;
-                if (target >= 1 && target <= 40) {
+                if (target >= 1 && target <= Grading::questionCount) {
                     questionButtons[size_t(target - 1)]->click();
                 }
                 return;
@@ -158,7 +162,7 @@ void TForm8::sBitBtnClick(int k) {
         question << answer + QStringLiteral(") ") + ADOTable1.fieldText(answer);
     }
     sMemo1->setPlainText(question.join(QLatin1Char('\n')));
-    for (int other = 1; other <= 40; ++other) {
+    for (int other = 1; other <= Grading::questionCount; ++other) {
         questionButtons[size_t(other - 1)]->setPressed(other == k);
     }
 }
@@ -172,7 +176,7 @@ void TForm8::sSpeedButtonClick(int m) {
     }
     TakerName = sEdit2->text() + QLatin1Char(' ') + sEdit3->text();
     const QString path = ResultFile::path(TakerName);
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= Grading::questionCount; ++k) {
         if (questionButtons[size_t(k - 1)]->isPressed()) {
             ResultLines[k - 1] = AnswerLine::compose(ADOTable1.fieldText(QStringLiteral("id")), letter);
             setBold(questionButtons[size_t(k - 1)], true);
@@ -231,10 +235,10 @@ void TForm8::FormClose() {
 
 void TForm8::countPoints() {
     TForm9& score = *program.Form9;
-    const int points = Grading::points(ResultLines, [this](const QString& id) -> std::optional<QString> {
+    const int points = Grading::points(ResultLines, [this](QStringView id) -> std::optional<QString> {
         // A question deleted while the attempt was open has no key: its line counts as wrong, never
         // against the key of whichever record was current.
-        if (!ADOTable1.locate(QStringLiteral("id"), id)) {
+        if (!ADOTable1.locate(QStringLiteral("id"), id.toString())) {
             return std::nullopt;
         }
         return ADOTable1.fieldText(QStringLiteral("otvet"));
@@ -246,14 +250,7 @@ void TForm8::writeSummary(const QString& path) {
     const TForm9& score = *program.Form9;
     const QStringList summary = {score.sLabelFX2->text(), score.sLabelFX7->text(), score.sLabelFX6->text(),
                                  os::shortDateText(services.today())};
-    try {
-        ResultFile::append(path, summary);
-    } catch (const FileError&) {
-        // The file or usersfile went away while the attempt was open: write the whole attempt anew,
-        // and if even that fails, say so and still end the attempt.
-        guarded([&] {
-            QDir().mkpath(os::workPath(QStringLiteral("\\usersfile")));
-            ResultFile::write(path, ResultLines + summary);
-        });
-    }
+    // Written whole from this attempt's own lines, never appended: see ResultFile::writeScored. When
+    // even that fails, the error is shown and the attempt still ends.
+    guarded([&] { ResultFile::writeScored(path, ResultLines, summary); });
 }

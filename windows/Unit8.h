@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/Grading.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
@@ -24,21 +25,21 @@ public:
     explicit TForm8(FormRegistry& program);
 
     // sBitBtn6 ("1") to sBitBtn45 ("40"): question button k is questionButtons[k - 1].
-    std::array<PressButton*, 40> questionButtons{};
-    QLabel* sLabelFX1 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
-    QLabel* sLabelFX2 = nullptr;
-    QLineEdit* sEdit2 = nullptr;
-    QLabel* sLabelFX3 = nullptr;
-    QLineEdit* sEdit3 = nullptr;
-    QPlainTextEdit* sMemo1 = nullptr;
+    BuiltRow<PressButton, Grading::questionCount> questionButtons{this};
+    Built<QLabel> sLabelFX1{this};
+    Built<QLineEdit> sEdit1{this};
+    Built<QLabel> sLabelFX2{this};
+    Built<QLineEdit> sEdit2{this};
+    Built<QLabel> sLabelFX3{this};
+    Built<QLineEdit> sEdit3{this};
+    Built<QPlainTextEdit> sMemo1{this};
     // sSpeedButton1 ("A") to sSpeedButton5 ("E"): answer button m is answerButtons[m - 1].
-    std::array<QPushButton*, 5> answerButtons{};
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* sBitBtn46 = nullptr;
-    ListBox* ListBox1 = nullptr;
-    QPushButton* Button1 = nullptr;
+    BuiltRow<QPushButton, 5> answerButtons{this};
+    Built<QLabel> Label1{this};
+    Built<QLabel> Label2{this};
+    Built<QPushButton> sBitBtn46{this};
+    Built<ListBox> ListBox1{this};
+    Built<QPushButton> Button1{this};
     Database ADOConnection1;
     TableCursor ADOTable1;
 
@@ -56,6 +57,7 @@ public:
     void FormClose() override;
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
     void connectHandlers();

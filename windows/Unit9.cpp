@@ -1,8 +1,8 @@
-#include "Unit9.h"
+#include "windows/Unit9.h"
 
-#include "FormRegistry.h"
-#include "Unit1.h"
 #include "platform/ui/Controls.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit1.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,7 +11,9 @@
 
 TForm9::TForm9(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form9"), QStringLiteral("Резултат"), QSize(305, 220))
-    , program(owner) {
+    , program(owner) {}
+
+void TForm9::buildControls() {
     createControls();
     placeControls();
     connectHandler(sBitBtn2, &QPushButton::clicked, &TForm9::sBitBtn2Click);

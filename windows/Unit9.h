@@ -13,21 +13,21 @@ class TForm9 : public Form {
 public:
     explicit TForm9(FormRegistry& program);
 
-    QLabel* sLabelFX8 = nullptr;
-    QLineEdit* sEdit1 = nullptr;
-    QLabel* sLabelFX10 = nullptr;
-    QLineEdit* sEdit2 = nullptr;
-    QLabel* sLabelFX11 = nullptr;
-    QLineEdit* sEdit3 = nullptr;
-    QLabel* sLabelFX1 = nullptr;
-    QLabel* sLabelFX2 = nullptr;
-    QLabel* sLabelFX3 = nullptr;
-    QLabel* sLabelFX5 = nullptr;
-    QLabel* sLabelFX6 = nullptr;
-    QLabel* sLabelFX4 = nullptr;
-    QLabel* sLabelFX7 = nullptr;
-    QLabel* sLabelFX9 = nullptr;
-    QPushButton* sBitBtn2 = nullptr;
+    Built<QLabel> sLabelFX8{this};
+    Built<QLineEdit> sEdit1{this};
+    Built<QLabel> sLabelFX10{this};
+    Built<QLineEdit> sEdit2{this};
+    Built<QLabel> sLabelFX11{this};
+    Built<QLineEdit> sEdit3{this};
+    Built<QLabel> sLabelFX1{this};
+    Built<QLabel> sLabelFX2{this};
+    Built<QLabel> sLabelFX3{this};
+    Built<QLabel> sLabelFX5{this};
+    Built<QLabel> sLabelFX6{this};
+    Built<QLabel> sLabelFX4{this};
+    Built<QLabel> sLabelFX7{this};
+    Built<QLabel> sLabelFX9{this};
+    Built<QPushButton> sBitBtn2{this};
 
     void sBitBtn2Click();
 
@@ -35,6 +35,7 @@ protected:
     void titleBarClosed() override;
 
 private:
+    void buildControls() override;
     void createControls();
     void placeControls();
 

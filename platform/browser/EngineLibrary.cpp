@@ -1,10 +1,18 @@
-#include "EngineLibrary.h"
+#include "platform/browser/EngineLibrary.h"
+
+#include "platform/PlatformRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+#include <vector>
 
 // Exported by Qt GUI without a public declaration; Qt WebEngine declares it the same way.
 QT_BEGIN_NAMESPACE
@@ -37,20 +45,86 @@ void shareOpenGlContexts() {
     qAddPostRoutine(releaseSharedOpenGl);
 }
 
+bool loadEngineLibrary(QLibrary& library, QString* error) {
+    if (library.isLoaded()) {
+        return true;
+    }
+    library.setFileName(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_webengine")));
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    shareOpenGlContexts();
+    // Why the library would not load (missing, or a library it needs missing) is what the user is
+    // told; resolving afterwards would only say that the name was not found.
+    if (!library.load()) {
+        if (error) {
+            *error = library.errorString();
+        }
+        return false;
+    }
+    return true;
+}
+
+// Takes the steps one at a time, each from a zero timer of its own, which fires once the events
+// already waiting (the window system's among them) are handled: whatever the user does in between is
+// answered first.
+class IdlePreparation : public QObject {
+public:
+    IdlePreparation(QWidget* window, std::vector<std::function<void()>> work)
+        : QObject(window)
+        , steps(std::move(work)) {
+        if (QWindow* shown = window->windowHandle(); shown && !shown->isExposed()) {
+            shown->installEventFilter(this);
+        } else {
+            waitForIdle();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            waitForIdle();
+        }
+        return false;
+    }
+
+private:
+    void waitForIdle() {
+        QTimer::singleShot(0, this, [this] { takeStep(); });
+    }
+    void takeStep() {
+        steps[next++]();
+        if (next < steps.size()) {
+            waitForIdle();
+        } else {
+            deleteLater();
+        }
+    }
+
+    std::vector<std::function<void()>> steps;
+    size_t next = 0;
+};
+
 } // namespace
 
 QFunctionPointer engineLibraryEntry(const char* symbol, QString* error) {
-    static QLibrary library;
-    if (!library.isLoaded()) {
-        library.setFileName(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_webengine")));
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        shareOpenGlContexts();
-        library.load();
+    QLibrary& library = PlatformRegistry::instance().engineLibrary;
+    if (!loadEngineLibrary(library, error)) {
+        return nullptr;
     }
     const QFunctionPointer entry = library.resolve(symbol);
     if (!entry && error) {
         *error = library.errorString();
     }
     return entry;
+}
+
+void prepareEngineWhenIdle(QWidget* shownWindow) {
+    new IdlePreparation(shownWindow,
+                        {
+                            [] { shareOpenGlContexts(); },
+                            // A library that will not load is reported at the first page,
+                            // which tries again.
+                            [] { loadEngineLibrary(PlatformRegistry::instance().engineLibrary, nullptr); },
+                        });
 }

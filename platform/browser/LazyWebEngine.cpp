@@ -1,14 +1,11 @@
-#include "LazyWebEngine.h"
+#include "platform/browser/LazyWebEngine.h"
 
-#include "EngineLibrary.h"
+#include "platform/EngineEntryPoints.h"
+#include "platform/browser/EngineLibrary.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QVBoxLayout>
-
-namespace {
-using Factory = BrowserEngine* (*)(QWidget*);
-} // namespace
 
 LazyWebEngine::LazyWebEngine(QWidget* owner)
     : pane(owner) {}
@@ -18,8 +15,7 @@ LazyWebEngine::~LazyWebEngine() = default;
 void LazyWebEngine::navigate(const QString& path) {
     if (!engine && !failure) {
         QString error;
-        if (auto factory =
-                reinterpret_cast<Factory>(engineLibraryEntry("larventaCreateWebEngineBrowser", &error))) {
+        if (const auto factory = engineEntry(engine_entry::createBrowser, &error)) {
             engine.reset(factory(pane));
         } else {
             auto* message =

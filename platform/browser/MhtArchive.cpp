@@ -1,7 +1,9 @@
 // GMime before Qt: glib's headers must not meet Qt's keyword macros.
 #include <gmime/gmime.h>
 
-#include "MhtArchive.h"
+#include "platform/browser/MhtArchive.h"
+
+#include "core/CodePage.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -39,13 +41,15 @@ constexpr qsizetype lineLimit = 76;
 const QHash<char32_t, char>& windows1251Bytes() {
     static const QHash<char32_t, char> table = [] {
         QHash<char32_t, char> bytes;
-        QStringDecoder decoder("windows-1251");
-        if (!decoder.isValid())
+        QStringDecoder decoder(codepage::windows1251);
+        if (!decoder.isValid()) {
             return bytes;
+        }
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
             const QString text = decoder.decode(QByteArray(1, char(byte)));
-            if (text.size() == 1 && text.at(0) != QChar::ReplacementCharacter)
+            if (text.size() == 1 && text.at(0) != QChar::ReplacementCharacter) {
                 bytes.insert(text.at(0).unicode(), char(byte));
+            }
         }
         return bytes;
     }();
@@ -106,8 +110,9 @@ QByteArray encodeQuotedPrintable(const QByteArray& bytes) {
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = uchar(bytes.at(i));
-        if (byte == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+        if (byte == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') {
             continue;
+        }
         if (byte == '\n') {
             out.append(crlf);
             lineLength = 0;
@@ -127,8 +132,9 @@ QByteArray encodeBase64(const QByteArray& bytes) {
     QByteArray out;
     out.reserve(text.size() + text.size() / lineLimit * 2);
     for (qsizetype at = 0; at < text.size(); at += lineLimit) {
-        if (at > 0)
+        if (at > 0) {
             out.append(crlf);
+        }
         out.append(text.mid(at, lineLimit));
     }
     return out;
@@ -137,10 +143,12 @@ QByteArray encodeBase64(const QByteArray& bytes) {
 void appendPart(QByteArray& out, const QString& location, const QString& contentId,
                 const QByteArray& contentType, const char* transferEncoding, const QByteArray& body) {
     out.append("--").append(boundary).append(crlf);
-    if (!location.isEmpty())
+    if (!location.isEmpty()) {
         out.append("Content-Location: ").append(headerValue(location)).append(crlf);
-    if (!contentId.isEmpty())
+    }
+    if (!contentId.isEmpty()) {
         out.append("Content-ID: <").append(headerValue(contentId)).append('>').append(crlf);
+    }
     out.append("Content-Transfer-Encoding: ").append(transferEncoding).append(crlf);
     out.append("Content-Type: ").append(contentType).append(crlf);
     out.append(crlf).append(body).append(crlf);
@@ -162,15 +170,17 @@ QString fromGChars(const char* text) {
 
 QString withoutAngleBrackets(QString id) {
     id = id.trimmed();
-    if (id.startsWith(QLatin1Char('<')) && id.endsWith(QLatin1Char('>')))
+    if (id.startsWith(QLatin1Char('<')) && id.endsWith(QLatin1Char('>'))) {
         id = id.mid(1, id.size() - 2);
+    }
     return id;
 }
 
 QByteArray partBytes(GMimePart* part) {
     GMimeDataWrapper* content = g_mime_part_get_content(part);
-    if (!content)
+    if (!content) {
         return {};
+    }
     GObjectPtr<GMimeStream> sink(g_mime_stream_mem_new());
     g_mime_data_wrapper_write_to_stream(content, sink.get());
     const GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(sink.get()));
@@ -195,22 +205,25 @@ QString contentTypeText(GMimeContentType* type) {
 
 // A page that names no charset in its header still declares one in its meta element as a rule.
 QByteArray charsetOfPage(GMimeObject* part, const QByteArray& bytes) {
-    if (const char* charset = g_mime_object_get_content_type_parameter(part, "charset"))
+    if (const char* charset = g_mime_object_get_content_type_parameter(part, "charset")) {
         return QByteArray(charset);
+    }
     static const QRegularExpression meta(
         QStringLiteral(R"(<meta\b[^>]*charset\s*=\s*["']?([A-Za-z0-9_.:-]+))"),
         QRegularExpression::CaseInsensitiveOption);
     const auto match = meta.match(QString::fromLatin1(bytes.left(4096)));
-    if (match.hasMatch())
+    if (match.hasMatch()) {
         return match.captured(1).toLatin1();
+    }
     return QByteArrayLiteral("utf-8");
 }
 
 QString decodeText(const QByteArray& bytes, const QByteArray& charset) {
     QStringDecoder decoder(charset.constData());
     // An unknown label is far likelier to be a misspelt Russian code page than anything else.
-    if (!decoder.isValid())
-        decoder = QStringDecoder("windows-1251");
+    if (!decoder.isValid()) {
+        decoder = QStringDecoder(codepage::windows1251);
+    }
     return decoder.decode(bytes);
 }
 
@@ -233,18 +246,21 @@ QByteArray composeMht(const MhtDocument& document) {
     out.append(crlf);
 
     const QByteArray page = toWindows1251(document.html, characterReference);
-    appendPart(out, document.location, QString(), QByteArrayLiteral("text/html; charset=\"windows-1251\""),
-               "quoted-printable", encodeQuotedPrintable(page));
+    appendPart(out, document.location, QString(),
+               "text/html; charset=\"" + QByteArray(codepage::windows1251) + '"', "quoted-printable",
+               encodeQuotedPrintable(page));
     for (const MhtResource& resource : document.resources) {
         QByteArray type = resource.contentType.trimmed().toLatin1();
         if (isStyleSheet(resource.contentType)) {
-            if (!type.toLower().contains("charset="))
-                type.append("; charset=\"windows-1251\"");
+            if (!type.toLower().contains("charset=")) {
+                type.append("; charset=\"").append(codepage::windows1251).append('"');
+            }
             appendPart(out, resource.location, resource.contentId, type, "quoted-printable",
                        encodeQuotedPrintable(resource.data));
         } else {
-            if (type.isEmpty())
+            if (type.isEmpty()) {
                 type = QByteArrayLiteral("application/octet-stream");
+            }
             appendPart(out, resource.location, resource.contentId, type, "base64",
                        encodeBase64(resource.data));
         }
@@ -266,8 +282,9 @@ struct ParsedArchive {
 
 std::optional<ParsedArchive> parseArchive(const QByteArray& bytes, QString* error) {
     if (bytes.trimmed().isEmpty()) {
-        if (error)
+        if (error) {
             *error = QStringLiteral("Файл пуст.");
+        }
         return std::nullopt;
     }
     initGMime();
@@ -277,21 +294,23 @@ std::optional<ParsedArchive> parseArchive(const QByteArray& bytes, QString* erro
     GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     const std::unique_ptr<GMimeParserOptions, ParserOptionsFree> options(g_mime_parser_options_new());
     // Word writes 8-bit header values, such as Russian file names, in the page's code page.
-    const char* fallbackCharsets[] = {"utf-8", "windows-1251", nullptr};
+    const char* fallbackCharsets[] = {"utf-8", codepage::windows1251, nullptr};
     g_mime_parser_options_set_fallback_charsets(options.get(), fallbackCharsets);
     ParsedArchive archive;
     archive.top.reset(g_mime_parser_construct_part(parser.get(), options.get()));
 
     const auto fail = [error](const QString& reason) -> std::optional<ParsedArchive> {
-        if (error)
+        if (error) {
             *error = reason;
+        }
         return std::nullopt;
     };
     const QString notAnArchive =
         QStringLiteral("Это не веб-архив: в файле нет страницы MIME (multipart/related или text/html).");
     GMimeObject* top = archive.top.get();
-    if (!top)
+    if (!top) {
         return fail(notAnArchive);
+    }
 
     if (GMIME_IS_MULTIPART(top)) {
         GMimeMultipart* multipart = GMIME_MULTIPART(top);
@@ -299,14 +318,17 @@ std::optional<ParsedArchive> parseArchive(const QByteArray& bytes, QString* erro
             withoutAngleBrackets(fromGChars(g_mime_object_get_content_type_parameter(top, "start")));
         for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i) {
             GMimeObject* child = g_mime_multipart_get_part(multipart, i);
-            if (!GMIME_IS_PART(child))
+            if (!GMIME_IS_PART(child)) {
                 continue;
-            if (!start.isEmpty() && fromGChars(g_mime_object_get_content_id(child)) == start)
+            }
+            if (!start.isEmpty() && fromGChars(g_mime_object_get_content_id(child)) == start) {
                 archive.rootIndex = archive.parts.size();
+            }
             archive.parts.append(GMIME_PART(child));
         }
-        if (archive.parts.isEmpty())
+        if (archive.parts.isEmpty()) {
             return fail(QStringLiteral("В веб-архиве нет ни одной части."));
+        }
     } else if (GMIME_IS_PART(top) &&
                g_mime_content_type_is_type(g_mime_object_get_content_type(top), "text", "html")) {
         archive.parts.append(GMIME_PART(top));
@@ -315,8 +337,9 @@ std::optional<ParsedArchive> parseArchive(const QByteArray& bytes, QString* erro
     }
 
     if (!g_mime_content_type_is_type(g_mime_object_get_content_type(GMIME_OBJECT(archive.root())), "text",
-                                     "html"))
+                                     "html")) {
         return fail(QStringLiteral("Главная часть веб-архива — не HTML-страница."));
+    }
     return archive;
 }
 
@@ -333,10 +356,11 @@ QByteArray pageBytes(QString html) {
     static const QRegularExpression metaCharset(
         QStringLiteral(R"((<meta\b[^>]*charset\s*=\s*["']?)[A-Za-z0-9_.:-]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    html.replace(metaCharset, QStringLiteral("\\1windows-1251"));
+    html.replace(metaCharset, QStringLiteral("\\1") + QLatin1String(codepage::windows1251));
     html.remove(QLatin1Char('\r'));
-    if (!html.endsWith(QLatin1Char('\n')))
+    if (!html.endsWith(QLatin1Char('\n'))) {
         html += QLatin1Char('\n');
+    }
     return toWindows1251(html, characterReference);
 }
 
@@ -346,10 +370,12 @@ GMimePart* newPart(const MhtResource& resource) {
     GMimePart* part =
         slash > 0 ? g_mime_part_new_with_type(type.left(slash).constData(), type.mid(slash + 1).constData())
                   : g_mime_part_new_with_type("application", "octet-stream");
-    if (!resource.location.isEmpty())
+    if (!resource.location.isEmpty()) {
         g_mime_part_set_content_location(part, headerValue(resource.location).constData());
-    if (!resource.contentId.isEmpty())
+    }
+    if (!resource.contentId.isEmpty()) {
         g_mime_object_set_content_id(GMIME_OBJECT(part), headerValue(resource.contentId).constData());
+    }
     g_mime_part_set_content(part, contentOf(resource.data).get());
     g_mime_part_set_content_encoding(part, isStyleSheet(resource.contentType)
                                                ? GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE
@@ -389,8 +415,9 @@ QByteArray written(GMimeObject* top) {
 
 std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error) {
     const std::optional<ParsedArchive> archive = parseArchive(bytes, error);
-    if (!archive)
+    if (!archive) {
         return std::nullopt;
+    }
     GMimePart* root = archive->root();
     GMimeObject* rootObject = GMIME_OBJECT(root);
 
@@ -399,8 +426,9 @@ std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error) {
     const QByteArray page = withLfLineEnds(partBytes(root));
     document.html = decodeText(page, charsetOfPage(rootObject, page));
     for (qsizetype i = 0; i < archive->parts.size(); ++i) {
-        if (i == archive->rootIndex)
+        if (i == archive->rootIndex) {
             continue;
+        }
         GMimePart* part = archive->parts.at(i);
         GMimeObject* object = GMIME_OBJECT(part);
         GMimeContentType* type = g_mime_object_get_content_type(object);
@@ -408,8 +436,9 @@ std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error) {
         resource.location = fromGChars(g_mime_part_get_content_location(part));
         resource.contentType = contentTypeText(type);
         resource.data = partBytes(part);
-        if (isTextWithLineEnds(type))
+        if (isTextWithLineEnds(type)) {
             resource.data = withLfLineEnds(resource.data);
+        }
         resource.contentId = withoutAngleBrackets(fromGChars(g_mime_object_get_content_id(object)));
         document.resources.append(resource);
     }
@@ -418,19 +447,23 @@ std::optional<MhtDocument> parseMht(const QByteArray& bytes, QString* error) {
 
 std::optional<QByteArray> editMht(const QByteArray& archive, const MhtEdit& edit, QString* error) {
     std::optional<ParsedArchive> parsed = parseArchive(archive, error);
-    if (!parsed)
+    if (!parsed) {
         return std::nullopt;
+    }
     GMimePart* root = parsed->root();
     GMimeObject* rootObject = GMIME_OBJECT(root);
 
     g_mime_part_set_content(root, contentOf(pageBytes(edit.html)).get());
-    if (g_mime_part_get_content_encoding(root) != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE)
+    if (g_mime_part_get_content_encoding(root) != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) {
         g_mime_part_set_content_encoding(root, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    }
     if (QByteArray(g_mime_object_get_content_type_parameter(rootObject, "charset")).toLower() !=
-        "windows-1251")
-        g_mime_object_set_content_type_parameter(rootObject, "charset", "windows-1251");
-    if (!edit.location.isEmpty())
+        codepage::windows1251) {
+        g_mime_object_set_content_type_parameter(rootObject, "charset", codepage::windows1251);
+    }
+    if (!edit.location.isEmpty()) {
         g_mime_part_set_content_location(root, headerValue(edit.location).constData());
+    }
 
     GObjectPtr<GMimeObject> top = std::move(parsed->top);
     if (!edit.addedParts.isEmpty() && !GMIME_IS_MULTIPART(top.get())) {

@@ -1,7 +1,9 @@
 #include "DirectoryListing.h"
 
-#include <QDir>
+#include <QFile>
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -31,31 +33,49 @@ bool precedesInDirectory(const QString& left, const QString& right) {
     return keyLess({upperCaseByUnit(left), left}, {upperCaseByUnit(right), right});
 }
 
-QStringList listFiles(const QString& directory, const QString& extension) {
-    QDir folder(directory);
-    if (!folder.exists()) {
+std::vector<ListedFile> listFilesWithStamps(const QString& directory, const QString& extension) {
+    const QByteArray path = QFile::encodeName(directory.isEmpty() ? QStringLiteral(".") : directory);
+    DIR* folder = opendir(path.constData());
+    if (!folder) {
         return {};
     }
-    // Name filters ignore letter case unless told otherwise. System would add pipes, sockets and
-    // devices, which a read would block on or fail; a link to one is a "file" to the filter, so the
-    // target's own kind decides.
-    const QFileInfoList entries =
-        folder.entryInfoList({QStringLiteral("*") + extension}, QDir::Files | QDir::Hidden, QDir::Unsorted);
-    std::vector<std::pair<QString, QString>> keyed;
-    keyed.reserve(size_t(entries.size()));
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() && !QFileInfo(entry.symLinkTarget()).isFile()) {
+    std::vector<std::pair<QString, ListedFile>> keyed;
+    while (const dirent* entry = readdir(folder)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!name.endsWith(extension, Qt::CaseInsensitive)) {
             continue;
         }
-        keyed.emplace_back(upperCaseByUnit(entry.fileName()), entry.fileName());
+        // Following a link, as a read would: only what reads as a plain file is listed, not
+        // directories, pipes, sockets, devices or links to nothing, which a read would block on or fail.
+        struct stat status {};
+        if (fstatat(dirfd(folder), entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        keyed.emplace_back(upperCaseByUnit(name),
+                           ListedFile{name, qint64(status.st_size),
+                                      qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec});
     }
-    std::sort(keyed.begin(), keyed.end(), keyLess);
-    QStringList ordered;
-    ordered.reserve(qsizetype(keyed.size()));
-    for (auto& [key, name] : keyed) {
-        ordered << std::move(name);
+    closedir(folder);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
+        if (left.first != right.first) {
+            return left.first < right.first;
+        }
+        return left.second.name < right.second.name;
+    });
+    std::vector<ListedFile> ordered;
+    ordered.reserve(keyed.size());
+    for (auto& [key, file] : keyed) {
+        ordered.push_back(std::move(file));
     }
     return ordered;
+}
+
+QStringList listFiles(const QString& directory, const QString& extension) {
+    QStringList names;
+    for (ListedFile& file : listFilesWithStamps(directory, extension)) {
+        names << std::move(file.name);
+    }
+    return names;
 }
 
 } // namespace os

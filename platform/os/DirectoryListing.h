@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace os {
 // The order in which an NTFS volume lists a directory: ascending by name with letter case ignored,
@@ -16,4 +17,13 @@ bool precedesInDirectory(const QString& left, const QString& right);
 // above. Only files that can be read as files are listed: not directories, pipes, sockets or devices.
 // Empty when the directory does not exist.
 QStringList listFiles(const QString& directory, const QString& extension);
+
+// A listed file with what tells whether it changed since an earlier listing.
+struct ListedFile {
+    QString name;
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // nanoseconds since the epoch
+};
+// The same files in the same order, each with its size and modification time, read in the one pass.
+std::vector<ListedFile> listFilesWithStamps(const QString& directory, const QString& extension);
 } // namespace os

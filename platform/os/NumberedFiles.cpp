@@ -1,6 +1,7 @@
-#include "NumberedFiles.h"
+#include "platform/os/NumberedFiles.h"
 
-#include "FileError.h"
+#include "platform/os/FileError.h"
+#include "platform/os/FileMoves.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,12 @@ void removeNumberedFile(const QString& directory, const QString& suffix, int pos
     if (!removed.isEmpty()) {
         QFile::remove(removed);
     }
+    // Whoever holds an entry's file open follows it, a file not written yet included: the removed
+    // entry's first, so that nobody holds its name when the next file takes it.
+    tellFileMoved(path(position), QString());
+    for (int number = position + 1; number < count; ++number) {
+        tellFileMoved(path(number), path(number - 1));
+    }
 }
 
 QString keepNumberedFileAside(const QString& directory, const QString& suffix, int number) {
@@ -141,6 +148,7 @@ QString keepNumberedFileAside(const QString& directory, const QString& suffix, i
     if (const QString reason = renameWithoutReplacing(current, folder.filePath(kept)); !reason.isEmpty()) {
         throw FileError(QStringLiteral("Не удаётся освободить имя «%1»: %2.").arg(shown(current), reason));
     }
+    tellFileMoved(current, folder.filePath(kept));
     return kept;
 }
 

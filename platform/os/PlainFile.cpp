@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -170,7 +171,7 @@ void requirePlainFileOrNothing(const QString& path) {
     }
 }
 
-QByteArray readPlainFile(const QString& path, qint64 maxBytes) {
+std::optional<QByteArray> readPlainFileWithin(const QString& path, qint64 maxBytes) {
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK keeps a pipe at the name from blocking the open; a regular file ignores it.
     const int descriptor =
@@ -197,10 +198,20 @@ QByteArray readPlainFile(const QString& path, qint64 maxBytes) {
         throw FileError(
             QStringLiteral("Файл «%1» не прочитан: %2.").arg(shown(path), refusal(kindOf(status))));
     }
-    QByteArray bytes;
-    char block[65536];
+    if (status.st_size > maxBytes) {
+        return std::nullopt;
+    }
+    // The bytes go straight into the array, one larger than the file: a small file takes one read.
+    // A file that grows meanwhile is read on to its end; one that reports no size (as some kernel
+    // files do) is read until the end as well.
+    const qsizetype expected = qsizetype(status.st_size);
+    QByteArray bytes(expected + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
     for (;;) {
-        const ssize_t got = ::read(descriptor, block, sizeof block);
+        if (filled == bytes.size()) {
+            bytes.resize(qsizetype(std::min<qint64>(qint64(bytes.size()) * 2 + 4096, maxBytes + 1)));
+        }
+        const ssize_t got = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -208,15 +219,24 @@ QByteArray readPlainFile(const QString& path, qint64 maxBytes) {
             throw FileError(
                 QStringLiteral("Не удаётся прочитать файл «%1»: %2.").arg(shown(path), reason(errno)));
         }
-        if (got == 0) {
+        filled += got;
+        if (filled > maxBytes) {
+            return std::nullopt;
+        }
+        if (got == 0 || (filled == expected && expected > 0)) {
+            bytes.truncate(filled);
             return bytes;
         }
-        bytes.append(block, got);
-        if (bytes.size() > maxBytes) {
-            throw FileError(
-                QStringLiteral("Файл «%1» не прочитан: он длиннее %2 байт.").arg(shown(path)).arg(maxBytes));
-        }
     }
+}
+
+QByteArray readPlainFile(const QString& path, qint64 maxBytes) {
+    std::optional<QByteArray> bytes = readPlainFileWithin(path, maxBytes);
+    if (!bytes) {
+        throw FileError(
+            QStringLiteral("Файл «%1» не прочитан: он длиннее %2 байт.").arg(shown(path)).arg(maxBytes));
+    }
+    return std::move(*bytes);
 }
 
 void writePlainFile(const QString& path, const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Files the program keeps in its working directory (result files, skins, lecture pages) are plain
 // regular files under their own names. Anyone who can write into such a directory could put a
@@ -20,6 +21,9 @@ void requirePlainFileOrNothing(const QString& path);
 // unreadable, when a symbolic link or anything but a regular file stands at the name, or when it is
 // longer than maxBytes.
 QByteArray readPlainFile(const QString& path, qint64 maxBytes = 64 * 1024 * 1024);
+// The same, but a file longer than maxBytes gives nothing instead of an error, so that its reader can
+// refuse it in its own words; a file whose size says so is not read at all.
+std::optional<QByteArray> readPlainFileWithin(const QString& path, qint64 maxBytes);
 
 // Creates or replaces the regular file at the path with the bytes: they are written beside it,
 // forced to the disk and renamed into place, so every failure (a full disk, a size limit, an I/O

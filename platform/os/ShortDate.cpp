@@ -1,19 +1,14 @@
 #include "ShortDate.h"
 
-#include <QLocale>
+#include "core/ShortDate.h"
 
 namespace os {
-namespace {
-QLocale shortDateLocale() {
-    return QLocale(QLocale::Russian, QLocale::Russia);
-}
-} // namespace
 
 QString shortDateText(QDate date) {
-    return shortDateLocale().toString(date, QLocale::ShortFormat);
+    return shortdate::text(date);
 }
 
 QDate shortDateFromText(const QString& text) {
-    return shortDateLocale().toDate(text, QLocale::ShortFormat);
+    return shortdate::fromText(text);
 }
 } // namespace os

@@ -1,10 +1,13 @@
 #include "Controls.h"
 
+#include <QAccessibleWidget>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
 #include <stdexcept>
@@ -42,6 +45,39 @@ void showPasswordAsStars(QLineEdit* edit) {
     edit->setEchoMode(QLineEdit::Password);
 }
 
+namespace {
+class NamedComboBox : public QAccessibleWidget {
+public:
+    explicit NamedComboBox(QComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text kind) const override {
+        const auto* box = static_cast<const QComboBox*>(widget());
+        if (kind == QAccessible::Value) {
+            return box->currentText();
+        }
+        if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) {
+            return box->accessibleName();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QComboBox") && object && object->isWidgetType()) {
+        return new NamedComboBox(static_cast<QComboBox*>(object));
+    }
+    return nullptr;
+}
+} // namespace
+
+void nameComboBoxesByTheirLabel() {
+    static const bool installed = [] {
+        QAccessible::installFactory(namedComboBoxFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
 BusyCursor::BusyCursor() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -60,9 +96,24 @@ bool isBold(const QWidget* widget) {
     return widget->font().bold();
 }
 
+namespace {
+// Entries of one line share one size, which the list measures on its last entry: a long last title
+// made every entry that wide, with a horizontal scroll bar, and cut the others at that width. Asking
+// for no width lets each entry take the list's own, so a longer title ends in an ellipsis within the
+// list and shows whole in its tooltip.
+class ListWidthEntries final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+};
+} // namespace
+
 ListBox::ListBox(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new ListWidthEntries(this));
     // A Ctrl+click on the selected entry clears the selection: that is no entry to open.
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* entry) {
         if (entry->isSelected()) {

@@ -15,6 +15,10 @@ int labelInteger(const QLabel* label);
 // A password edit that shows every typed character as "*", whatever the style or the skin would draw.
 void showPasswordAsStars(QLineEdit* edit);
 
+// Makes a screen reader name every combo box by its accessible name and read its text as its value;
+// Qt's own reading on this desktop names it by the text. Takes effect once, for the whole program.
+void nameComboBoxesByTheirLabel();
+
 // The wait cursor over the whole program while it lives, for work the user has to wait for.
 class BusyCursor {
 public:

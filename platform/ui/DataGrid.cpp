@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 DataGrid::DataGrid(Services& seam, QWidget* parent)
     : QTableView(parent)
@@ -44,6 +45,37 @@ void DataGrid::showEvent(QShowEvent* event) {
         rowToShow.reset();
         setCurrentRow(row);
     }
+}
+
+void DataGrid::setSpareWidthColumn(int column, int minimumWidth) {
+    spareColumn = column;
+    spareMinimum = minimumWidth;
+    giveSpareWidth();
+}
+
+void DataGrid::fitColumnToTitle(int column) {
+    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    const int title = horizontalHeader()->sectionSizeHint(column);
+    setColumnWidth(column, title);
+    giveSpareWidth();
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    giveSpareWidth();
+}
+
+void DataGrid::giveSpareWidth() {
+    if (spareColumn < 0 || !model() || spareColumn >= model()->columnCount()) {
+        return;
+    }
+    int others = 0;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (column != spareColumn && !isColumnHidden(column)) {
+            others += columnWidth(column);
+        }
+    }
+    setColumnWidth(spareColumn, std::max(spareMinimum, viewport()->width() - others));
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

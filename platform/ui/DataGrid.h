@@ -17,6 +17,11 @@ public:
 
     // Hands the text of a cell still being typed to the model, as Enter would.
     void commitTypedText();
+    // The column takes the width the other columns leave, and at least the minimum (the grid then
+    // scrolls sideways); the others keep the widths set.
+    void setSpareWidthColumn(int column, int minimumWidth);
+    // The column is as wide as its title, whatever its cells hold.
+    void fitColumnToTitle(int column);
 
 public Q_SLOTS:
     // Shows the row as current without telling it back; -1 shows none.
@@ -29,6 +34,7 @@ Q_SIGNALS:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -39,4 +45,7 @@ private:
     bool following = false;
     // A hidden grid only notes the row to show; setting it costs a layout nobody sees.
     std::optional<int> rowToShow;
+    int spareColumn = -1;
+    int spareMinimum = 0;
+    void giveSpareWidth();
 };

@@ -5,6 +5,7 @@
 #include "FormStack.h"
 #include "NameEdit.h"
 #include "core/Error.h"
+#include "core/HandlerGuard.h"
 #include "platform/Services.h"
 
 #include <QAbstractButton>
@@ -17,11 +18,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 Form::Form(FormContext& context, const QString& name, const QString& caption, QSize size)
     : services(context.services)
     , stack(context.stack)
     , clientArea(new QWidget(this)) {
+    nameComboBoxesByTheirLabel();
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -36,24 +39,23 @@ Form::~Form() {
 }
 
 bool Form::guarded(const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const Error& error) {
-        services.errorBox(error.message());
-    } catch (const std::exception& error) {
-        services.errorBox(QString::fromUtf8(error.what()));
-    } catch (...) {
-        services.errorBox(QStringLiteral("Непредвиденная ошибка."));
-    }
-    return false;
+    return runGuarded(work, [this](const QString& message) { services.errorBox(message); });
 }
 
 bool Form::isActive() const {
     return stack.activeForm() == this;
 }
 
+void Form::ensureBuilt() {
+    if (built) {
+        return;
+    }
+    built = true;
+    buildControls();
+}
+
 void Form::show() {
+    ensureBuilt();
     const bool wasActive = isActive() && isVisible();
     if (!placed) {
         // A window opens in the middle of the screen the first time; later it keeps its place.
@@ -64,6 +66,7 @@ void Form::show() {
         }
     }
     if (!isVisible()) {
+        focusDefaultButton();
         QMainWindow::show();
         fitToFrame();
     }
@@ -75,6 +78,23 @@ void Form::show() {
     requestActivation();
     if (stack.activate(this)) {
         runActivation();
+    }
+}
+
+void Form::focusDefaultButton() {
+    if (!defaultButton || defaultButton->isHidden() || !defaultButton->isEnabled()) {
+        return;
+    }
+    QWidget* focused = focusWidget();
+    // With none given, the first control in tab order would take the focus.
+    for (QWidget* next = nextInFocusChain(); !focused && next != this; next = next->nextInFocusChain()) {
+        if (next->window() == this && next->isVisibleTo(this) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) != 0) {
+            focused = next;
+        }
+    }
+    if (!focused || qobject_cast<QAbstractButton*>(focused)) {
+        defaultButton->setFocus();
     }
 }
 
@@ -95,7 +115,10 @@ void Form::becomeActiveAfterHide() {
 }
 
 void Form::close() {
-    // An exception from FormClose reaches the caller and the window stays open.
+    // An exception from FormCloseQuery or FormClose reaches the caller and the window stays open.
+    if (!FormCloseQuery()) {
+        return;
+    }
     FormClose();
     hideAfterClose();
 }
@@ -115,6 +138,10 @@ void Form::hideAfterClose() {
 void Form::closeEvent(QCloseEvent* event) {
     // Only closes from outside the program's code come here: the title bar, Alt+F4, the window system.
     event->ignore();
+    bool mayClose = false;
+    if (!guarded([this, &mayClose] { mayClose = FormCloseQuery(); }) || !mayClose) {
+        return;
+    }
     if (!guarded([this] { FormClose(); })) {
         return;
     }
@@ -197,6 +224,8 @@ template<typename Control> Control* named(Control* control, const char* name) {
 template<typename Control> Control* besideLabel(Control* control, QLabel* label) {
     if (label) {
         label->setBuddy(control);
+        // Named outright: a combo box would otherwise be read by its value, not by its label.
+        control->setAccessibleName(label->text());
     }
     return control;
 }
@@ -256,6 +285,11 @@ ListBox* Form::makeListBox(const char* name) {
 
 void Form::setEnterButton(QWidget* control, QAbstractButton* button) {
     enterButtons.emplace_back(control, button);
+}
+
+void Form::closeOnEscape() {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { guarded([this] { close(); }); });
 }
 
 void Form::makeCloseButton(QAbstractButton* button) {

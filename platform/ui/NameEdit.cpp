@@ -1,5 +1,7 @@
 #include "NameEdit.h"
 
+#include "core/CodePage.h"
+
 #include <QKeyEvent>
 #include <QStringDecoder>
 #include <algorithm>
@@ -11,7 +13,7 @@ namespace {
 const std::bitset<0x10000>& windows1251Characters() {
     static const std::bitset<0x10000> characters = [] {
         std::bitset<0x10000> held;
-        QStringDecoder decoder("windows-1251");
+        QStringDecoder decoder(codepage::windows1251);
         for (int byte = 0; byte <= 0xFF; ++byte) {
             const QString decoded = decoder.decode(QByteArray(1, char(byte)));
             if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter) {

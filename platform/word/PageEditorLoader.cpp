@@ -1,19 +1,17 @@
-#include "PageEditorLoader.h"
+#include "platform/word/PageEditorLoader.h"
 
-#include "PageEditorHooks.h"
-#include "WordAutomation.h"
 #include "core/Error.h"
+#include "platform/EngineEntryPoints.h"
+#include "platform/PlatformRegistry.h"
 #include "platform/Services.h"
 #include "platform/browser/EngineLibrary.h"
-
-namespace {
-bool started = false;
-} // namespace
+#include "platform/os/FileMoves.h"
+#include "platform/word/PageEditorHooks.h"
+#include "platform/word/WordAutomation.h"
 
 std::unique_ptr<WordApplication> loadPageEditor(Services& services) {
     QString error;
-    const auto factory =
-        reinterpret_cast<PageEditorFactory>(engineLibraryEntry(pageEditorFactoryName, &error));
+    const auto factory = engineEntry(engine_entry::createPageEditor, &error);
     if (!factory) {
         throw Error(QStringLiteral("Редактор страниц не установлен: %1").arg(error));
     }
@@ -27,15 +25,22 @@ std::unique_ptr<WordApplication> loadPageEditor(Services& services) {
         services.showBoxesOver(window, [&] { services.errorBox(text); });
     };
     std::unique_ptr<WordApplication> application(factory(hooks));
-    started = true;
+    PlatformRegistry& registry = PlatformRegistry::instance();
+    if (!registry.pageEditorStarted) {
+        // The pages the editor holds are renumbered when a lecture is deleted.
+        if (const auto follow = engineEntry(engine_entry::followPageFile, nullptr)) {
+            os::watchFileMoves(follow);
+        }
+    }
+    registry.pageEditorStarted = true;
     return application;
 }
 
 void waitForPageEditors() {
-    if (!started) {
+    if (!PlatformRegistry::instance().pageEditorStarted) {
         return;
     }
-    if (const auto wait = reinterpret_cast<PageEditorWait>(engineLibraryEntry(pageEditorWaitName, nullptr))) {
+    if (const auto wait = engineEntry(engine_entry::waitForPageEditors, nullptr)) {
         wait();
     }
 }

@@ -20,8 +20,9 @@ namespace {
 QByteArray base64Lines(const QByteArray& bytes) {
     const QByteArray text = bytes.toBase64();
     QByteArray lines;
-    for (qsizetype at = 0; at < text.size(); at += 76)
+    for (qsizetype at = 0; at < text.size(); at += 76) {
         lines += text.mid(at, 76) + "\r\n";
+    }
     return lines;
 }
 
@@ -60,8 +61,9 @@ QByteArray wordPage() {
                "\r\n";
     const auto pictureBody = [&](const char* location, const char* contentId, QSize size) {
         archive += next + "\r\nContent-Location: " + location + "\r\n";
-        if (contentId)
+        if (contentId) {
             archive += QByteArray("Content-ID: <") + contentId + ">\r\n";
+        }
         archive += "Content-Transfer-Encoding: base64\r\n"
                    "Content-Type: image/png\r\n"
                    "\r\n" +
@@ -100,3 +102,53 @@ QList<QByteArray> rawPieces(const QByteArray& archive) {
     pieces.append(archive.mid(at));
     return pieces;
 }
+
+namespace samples {
+
+QList<PageReachingOut> pagesReachingOut(const QByteArray& origin, const QByteArray& secureOrigin) {
+    const QList<std::pair<const char*, QByteArray>> bodies = {
+        {"styleSheet", "<link rel=\"stylesheet\" href=\"{web}/style.css\">"},
+        {"secureStyleSheet", "<link rel=\"stylesheet\" href=\"{secure}/style.css\">"},
+        {"import", "<style>@import url(\"{web}/import.css\");</style>"},
+        {"picture", "<img src=\"{web}/picture.png\" width=\"10\" height=\"10\">"},
+        {"securePicture", "<img src=\"{secure}/picture.png\" width=\"10\" height=\"10\">"},
+        {"backgroundPicture", "<p style=\"background-image: url('{web}/background.png')\">Фон</p>"},
+        {"prefetch", "<link rel=\"prefetch\" href=\"{web}/prefetch.htm\"><link rel=\"preload\" as=\"image\" "
+                     "href=\"{web}/preload.png\">"},
+        {"frame", "<iframe src=\"{web}/frame.htm\"></iframe>"},
+        {"sourceDocument", "<iframe srcdoc=\"&lt;img src='{web}/srcdoc.png'&gt;&lt;link rel=stylesheet "
+                           "href='{web}/srcdoc.css'&gt;\"></iframe>"},
+        {"svgImage",
+         "<svg width=\"20\" height=\"20\"><image href=\"{web}/svg.png\" width=\"20\" height=\"20\"/>"
+         "</svg><img src=\"{web}/picture.svg\" width=\"10\" height=\"10\">"},
+        {"video",
+         "<video src=\"{web}/video.webm\" poster=\"{web}/poster.png\" autoplay preload=\"auto\"></video>"},
+        {"audio", "<audio src=\"{web}/audio.ogg\" autoplay preload=\"auto\"></audio>"},
+        {"fontFace", "<style>@font-face { font-family: Remote; src: url(\"{web}/font.woff\"); }"
+                     " p { font-family: Remote; }</style><p>Текст</p>"},
+        {"embed", "<embed src=\"{web}/embed.swf\" type=\"application/x-shockwave-flash\" width=\"20\" "
+                  "height=\"20\">"},
+        {"object", "<object data=\"{web}/object.pdf\" type=\"application/pdf\" width=\"20\" height=\"20\">"
+                   "</object>"},
+        {"favicon", "<link rel=\"icon\" href=\"{web}/favicon.ico\"><link rel=\"shortcut icon\" "
+                    "href=\"{web}/shortcut.ico\">"},
+        {"refresh", "<meta http-equiv=\"refresh\" content=\"0; url={web}/refresh.htm\">"},
+    };
+    QList<PageReachingOut> pages;
+    for (const auto& [name, body] : bodies) {
+        QByteArray html = "<html><head><meta charset=\"utf-8\"><title>Лекция</title></head><body><p>"
+                          "Лекция</p>" +
+                          body + "</body></html>";
+        html.replace("{web}", origin).replace("{secure}", secureOrigin);
+        const QByteArray page = QByteArray("MIME-Version: 1.0\r\n"
+                                           "Content-Type: multipart/related; boundary=\"part\"\r\n\r\n"
+                                           "--part\r\n"
+                                           "Content-Location: file:///C:/Lectures/page.htm\r\n"
+                                           "Content-Type: text/html; charset=\"utf-8\"\r\n\r\n") +
+                                html + "\r\n--part--\r\n";
+        pages.append({name, page});
+    }
+    return pages;
+}
+
+} // namespace samples

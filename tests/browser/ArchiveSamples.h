@@ -31,3 +31,16 @@ QByteArray wordPage();
 // The raw pieces of an archive between its boundary lines: the preamble first, then each part with its
 // headers, as the bytes stand in the file.
 QList<QByteArray> rawPieces(const QByteArray& archive);
+
+namespace samples {
+
+// A lecture page that would reach the web server at origin (http://host:port) one way, if the engine
+// let it: a style sheet, a picture, a frame, a font, media, a prefetch, a favicon, a refresh.
+struct PageReachingOut {
+    const char* name;
+    QByteArray archive;
+};
+// One page per way, each a web archive as Word would save it.
+QList<PageReachingOut> pagesReachingOut(const QByteArray& origin, const QByteArray& secureOrigin);
+
+} // namespace samples

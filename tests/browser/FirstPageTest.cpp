@@ -5,8 +5,10 @@
 #include "ArchiveSamples.h"
 #include "PageWatcher.h"
 #include "app/Program.h"
+#include "platform/EngineLoaded.h"
 #include "platform/RealServices.h"
 #include "platform/browser/BrowserPane.h"
+#include "platform/browser/EngineLibrary.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/ui/Controls.h"
 #include "support/TestDirectory.h"
@@ -107,7 +109,16 @@ const QString webGlRenderer = QStringLiteral(R"((function () {
     return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
 })())");
 
+// The engine is brought in once per process: a run tests either the first page asked for at once or
+// the one asked for after the engine was prepared in the idle time.
+bool preparedRun() {
+    return qEnvironmentVariableIsSet("LARVENTA_TEST_PREPARED_ENGINE");
+}
+
 TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheOneItMakes) {
+    if (preparedRun()) {
+        GTEST_SKIP() << "the engine is prepared in this run";
+    }
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "this test runs under X";
     TestDirectory folder;
     folder.addLectures({QStringLiteral("Первая лекция"), QStringLiteral("Вторая лекция")});
@@ -145,6 +156,39 @@ TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheO
     } else {
         EXPECT_FALSE(renderer.contains(QLatin1String("llvmpipe"))) << renderer.toStdString();
     }
+}
+
+TEST(FirstPageTest, TheIdleTimeAfterStartUpPreparesTheEngineAndTheFirstPageIsDrawnWithIt) {
+    if (!preparedRun()) {
+        GTEST_SKIP() << "the engine is prepared only in the run that asks for it";
+    }
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "this test runs under X";
+    TestDirectory folder;
+    folder.addLectures({QStringLiteral("Первая лекция"), QStringLiteral("Вторая лекция")});
+    folder.writeFile(QStringLiteral("lection/0.mht"), lecturePage());
+    RealServices services;
+    Program program(services);
+    program.start();
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr) << "nothing is prepared before the window shows";
+    prepareEngineWhenIdle(program.Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.Form1));
+    QTRY_VERIFY_WITH_TIMEOUT(engineLoaded(), loadTimeout);
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    ASSERT_NE(shared, nullptr) << "the engine's library was loaded without the context it shares";
+    EXPECT_TRUE(shared->isValid());
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+
+    ListBox* list = program.Form1->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), shared) << "the page shares the prepared context";
+    QWidget* pane = program.Form1->WebBrowser1;
+    const auto waitForPage = watcherFunction<watcher::WaitForPage>(watcher::waitForPage);
+    ASSERT_TRUE(waitForPage && waitForPage(pane, loadTimeout));
+    EXPECT_EQ(evaluate(pane, QStringLiteral("document.body.innerText.trim()")),
+              QStringLiteral("Первая лекция"));
+    QWidget* view = engineView(pane);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(drawsPicture(view)) << "the page's picture was never drawn";
 }
 
 } // namespace

@@ -16,9 +16,11 @@ QByteArray windows1251(const QString& text) {
 
 QByteArray everyByte() {
     QByteArray bytes;
-    for (int round = 0; round < 3; ++round)
-        for (int byte = 0; byte < 256; ++byte)
+    for (int round = 0; round < 3; ++round) {
+        for (int byte = 0; byte < 256; ++byte) {
             bytes.append(char(byte));
+        }
+    }
     return bytes;
 }
 
@@ -26,8 +28,9 @@ QByteArray everyByte() {
 // tabs before line ends, blank lines, Russian text.
 MhtDocument lecture() {
     QString longLine;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         longLine += QStringLiteral("Алгоритм — это конечная последовательность шагов, x = y + %1; ").arg(i);
+    }
     MhtDocument document;
     document.location = QStringLiteral("file:///C:/Лекции/Лекция 1.htm");
     document.html = QStringLiteral("<html>\n<head>\n<meta http-equiv=Content-Type content=\"text/html; "
@@ -62,8 +65,9 @@ TEST(MhtArchiveTest, ComposedArchiveReadsBackAsItWasWritten) {
     EXPECT_EQ(read->location, document.location);
     EXPECT_EQ(read->html, document.html);
     ASSERT_EQ(read->resources.size(), document.resources.size());
-    for (qsizetype i = 0; i < document.resources.size(); ++i)
+    for (qsizetype i = 0; i < document.resources.size(); ++i) {
         EXPECT_EQ(read->resources.at(i), document.resources.at(i)) << "part " << i;
+    }
 }
 
 TEST(MhtArchiveTest, ComposedArchiveHasTheFormWordWrites) {
@@ -73,8 +77,9 @@ TEST(MhtArchiveTest, ComposedArchiveHasTheFormWordWrites) {
     EXPECT_TRUE(header.contains("type=\"text/html\"")) << header.constData();
 
     const QList<QByteArray> lines = archive.split('\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_TRUE(lines.at(i).endsWith('\r')) << "line " << i << " ends in a bare LF";
+    }
     EXPECT_TRUE(lines.last().isEmpty()) << "the archive ends with CR LF";
 
     const QByteArray boundary = QRegularExpression(QStringLiteral("boundary=\"([^\"]+)\""))
@@ -91,8 +96,9 @@ TEST(MhtArchiveTest, ComposedArchiveHasTheFormWordWrites) {
     ASSERT_EQ(bodies.size(), 4);
     for (const QByteArray& part : bodies) {
         EXPECT_TRUE(part.contains("\r\nContent-Location: file:///C:/")) << part.left(200).constData();
-        for (const QByteArray& line : part.mid(part.indexOf("\r\n\r\n") + 4).split('\n'))
+        for (const QByteArray& line : part.mid(part.indexOf("\r\n\r\n") + 4).split('\n')) {
             EXPECT_LE(line.size(), 77) << "encoded lines keep to 76 columns: " << line.constData();
+        }
     }
     EXPECT_TRUE(bodies.at(0).contains("Content-Type: text/html; charset=\"windows-1251\"\r\n"));
     EXPECT_TRUE(bodies.at(0).contains("Content-Transfer-Encoding: quoted-printable\r\n"));
@@ -148,8 +154,9 @@ TEST(MhtArchiveTest, WordArchiveIsRead) {
                                    QStringLiteral("file:///C:/Lectures/lecture_files/image002.png"),
                                    QStringLiteral("file:///C:/Lectures/lecture_files/image003.png"),
                                    QStringLiteral("file:///C:/Lectures/lecture_files/style.css")};
-    for (qsizetype i = 0; i < locations.size(); ++i)
+    for (qsizetype i = 0; i < locations.size(); ++i) {
         EXPECT_EQ(read->resources.at(i).location, locations.at(i));
+    }
     EXPECT_EQ(read->resources.at(0).contentType, QStringLiteral("image/png"));
     EXPECT_EQ(read->resources.at(0).data, samples::picture(QSize(7, 4)));
     EXPECT_EQ(read->resources.at(2).contentId, QStringLiteral("image003.png@01DA1F2E.6C0B3A40"));
@@ -161,8 +168,9 @@ TEST(MhtArchiveTest, WordArchiveIsRead) {
 QByteArray related(const QByteArray& parameters, const QList<QByteArray>& parts) {
     QByteArray archive =
         "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"=_b\"" + parameters + "\r\n\r\n";
-    for (const QByteArray& part : parts)
+    for (const QByteArray& part : parts) {
         archive += "--=_b\r\n" + part + "\r\n";
+    }
     return archive + "--=_b--\r\n";
 }
 
@@ -260,15 +268,17 @@ TEST(MhtArchiveTest, EditReplacesThePageAndKeepsEveryOtherPartByteForByte) {
               before.at(1).left(before.at(1).indexOf("\r\n\r\n")))
         << "the page's headers";
     EXPECT_NE(after.at(1), before.at(1));
-    for (qsizetype i = 2; i < 6; ++i)
+    for (qsizetype i = 2; i < 6; ++i) {
         EXPECT_EQ(after.at(i), before.at(i)) << "part " << i;
+    }
     EXPECT_TRUE(after.at(6).contains("Content-Location: file:///C:/Lectures/lecture_files/image004.png\r\n"));
     EXPECT_TRUE(after.at(6).contains("Content-Transfer-Encoding: base64\r\n"));
     EXPECT_EQ(after.at(7), before.at(6)) << "the end";
     const QList<QByteArray> lines = edited->split('\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_TRUE(lines.at(i).endsWith('\r'))
             << "line " << i << " ends in a bare LF: " << lines.at(i).constData();
+    }
 
     const std::optional<MhtDocument> read = parseMht(*edited, &error);
     ASSERT_TRUE(read.has_value()) << error.toStdString();
@@ -280,8 +290,9 @@ TEST(MhtArchiveTest, EditReplacesThePageAndKeepsEveryOtherPartByteForByte) {
     const std::optional<MhtDocument> old = parseMht(original, nullptr);
     ASSERT_TRUE(old.has_value());
     ASSERT_EQ(read->resources.size(), 5);
-    for (qsizetype i = 0; i < 4; ++i)
+    for (qsizetype i = 0; i < 4; ++i) {
         EXPECT_EQ(read->resources.at(i), old->resources.at(i)) << "part " << i;
+    }
     EXPECT_EQ(read->resources.at(4), edit.addedParts.at(0));
 }
 

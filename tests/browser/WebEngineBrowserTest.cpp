@@ -1,9 +1,13 @@
-#include "platform/browser/WebEngineBrowser.h"
+#include "engine/WebEngineBrowser.h"
 #include "ArchiveSamples.h"
+#include "engine/MhtSchemeHandler.h"
 #include "platform/browser/MhtArchive.h"
-#include "platform/browser/MhtSchemeHandler.h"
+#include "support/CountingServer.h"
 #include "support/Printers.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -11,16 +15,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -59,8 +67,9 @@ protected:
     // Navigates and waits until the page has loaded.
     bool show(const QString& path) {
         engine.navigate(path);
-        if (!engine.view())
+        if (!engine.view()) {
             return false;
+        }
         QSignalSpy loaded(engine.view(), &QWebEngineView::loadFinished);
         return loaded.wait(loadTimeout) && loaded.first().first().toBool();
     }
@@ -274,8 +283,9 @@ TEST_F(WebEngineBrowserTest, PlainPageShowsAloneThroughTheProgramsScheme) {
 
 QList<QUrl> historyUrls(const QWebEngineView* view) {
     QList<QUrl> urls;
-    for (const QWebEngineHistoryItem& item : view->history()->items())
+    for (const QWebEngineHistoryItem& item : view->history()->items()) {
         urls << item.url();
+    }
     return urls;
 }
 
@@ -283,8 +293,9 @@ QList<QUrl> historyUrls(const QWebEngineView* view) {
 // a host, the handler forgets it.
 TEST_F(WebEngineBrowserTest, HostsThatTheHistoryNoLongerHoldsAreDropped) {
     const QString pages[] = {QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")};
-    for (const QString& text : pages)
+    for (const QString& text : pages) {
         ASSERT_TRUE(show(write(text + QStringLiteral(".mht"), pageSaying(text))));
+    }
     const QList<QUrl> shown = historyUrls(engine.view());
     ASSERT_EQ(shown.size(), 3);
 
@@ -309,6 +320,166 @@ TEST_F(WebEngineBrowserTest, HostsThatTheHistoryNoLongerHoldsAreDropped) {
         ASSERT_TRUE(loaded.wait(loadTimeout));
         EXPECT_FALSE(loaded.first().first().toBool()) << dropped.toString().toStdString();
     }
+}
+
+// Lets the engine work for a while without a condition to wait for: what a page would fetch late
+// (a font, a refresh) has had its time.
+void settle(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The server counts: an unrestricted view of a profile of its own reaches it.
+TEST_F(WebEngineBrowserTest, TheCountingServerSeesAPageThatIsLetThrough) {
+    CountingServer server;
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setUrl(QUrl(QString::fromLatin1(server.origin() + "/page.htm")));
+    ASSERT_TRUE(loaded.wait(loadTimeout));
+    EXPECT_GE(server.connections(), 1);
+    EXPECT_EQ(server.requests().value(0), QByteArray("GET /page.htm HTTP/1.1"));
+}
+
+// A lecture page reaches only its own archive: nothing it refers to on the web is fetched, however it
+// refers to it, and a refresh does not take the pane out of the archive.
+TEST_F(WebEngineBrowserTest, APageReachesNoWebServerAndStaysInItsArchive) {
+    CountingServer server;
+    for (const samples::PageReachingOut& page :
+         samples::pagesReachingOut(server.origin(), server.secureOrigin())) {
+        SCOPED_TRACE(page.name);
+        const int before = server.connections();
+        ASSERT_TRUE(show(write(QString::fromLatin1(page.name) + QStringLiteral(".mht"), page.archive)));
+        settle(1500);
+        EXPECT_EQ(server.connections(), before) << server.requests().value(before).toStdString();
+        EXPECT_EQ(engine.view()->url().scheme(), QString::fromLatin1(MhtSchemeHandler::scheme()))
+            << engine.view()->url().toString().toStdString();
+        EXPECT_TRUE(inspect().value(QLatin1String("text")).toString().startsWith(QStringLiteral("Лекция")));
+    }
+}
+
+// The texts of a menu's commands, each with whether it is enabled, separators left out.
+QList<std::pair<QString, bool>> commandsOf(const QMenu* menu) {
+    QList<std::pair<QString, bool>> commands;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            commands.append({action->text(), action->isEnabled()});
+        }
+    }
+    return commands;
+}
+
+void triggerCommand(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action->trigger();
+        }
+    }
+    ADD_FAILURE() << "no command " << text.toStdString();
+}
+
+// Runs the event loop until the signal comes or the time is up; true when it came.
+template<typename Sender, typename Signal> bool waitFor(Sender* sender, Signal signal) {
+    QEventLoop loop;
+    bool came = false;
+    QObject::connect(sender, signal, &loop, [&] {
+        came = true;
+        loop.quit();
+    });
+    QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
+    loop.exec();
+    return came;
+}
+
+// A textbook's pane offers what a reader of a textbook needs, in Russian: copying, selecting all, and
+// going back and forth once there is somewhere to go; none of a web browser's commands.
+TEST_F(WebEngineBrowserTest, TheRightClickMenuIsThePanesOwnInRussian) {
+    ASSERT_TRUE(show(write(QStringLiteral("first.mht"), samples::wordPage())));
+    QWebEngineView* view = engine.view();
+    // A right click as the mouse gives it: the engine asks the view for the menu on its own time.
+    QTest::mouseClick(view->focusProxy(), Qt::RightButton, {}, QPoint(20, 20));
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!view->findChildren<QMenu*>().isEmpty()) {
+                loop.quit();
+            }
+        });
+        poll.start(20);
+        QTimer::singleShot(loadTimeout, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const QList<QMenu*> shown = view->findChildren<QMenu*>();
+    ASSERT_EQ(shown.size(), 1) << "the right click shows the pane's menu";
+    using Commands = QList<std::pair<QString, bool>>;
+    EXPECT_EQ(commandsOf(shown.first()),
+              (Commands{{QStringLiteral("Копировать"), false}, {QStringLiteral("Выделить всё"), true}}));
+    shown.first()->close();
+
+    std::unique_ptr<QMenu> menu(engine.createContextMenu(&pane));
+    triggerCommand(menu.get(), QStringLiteral("Выделить всё"));
+    if (!view->page()->hasSelection()) {
+        ASSERT_TRUE(waitFor(view->page(), &QWebEnginePage::selectionChanged));
+    }
+    menu.reset(engine.createContextMenu(&pane));
+    EXPECT_EQ(commandsOf(menu.get()),
+              (Commands{{QStringLiteral("Копировать"), true}, {QStringLiteral("Выделить всё"), true}}));
+    QApplication::clipboard()->clear();
+    triggerCommand(menu.get(), QStringLiteral("Копировать"));
+    if (QApplication::clipboard()->text().isEmpty()) {
+        ASSERT_TRUE(waitFor(QApplication::clipboard(), &QClipboard::dataChanged));
+    }
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(samples::wordPageText()))
+        << QApplication::clipboard()->text().toStdString();
+
+    ASSERT_TRUE(show(write(QStringLiteral("second.mht"), pageSaying(QStringLiteral("Вторая страница")))));
+    menu.reset(engine.createContextMenu(&pane));
+    EXPECT_EQ(commandsOf(menu.get()), (Commands{{QStringLiteral("Назад"), true},
+                                                {QStringLiteral("Вперёд"), false},
+                                                {QStringLiteral("Копировать"), false},
+                                                {QStringLiteral("Выделить всё"), true}}));
+    triggerCommand(menu.get(), QStringLiteral("Назад"));
+    ASSERT_TRUE(waitFor(view, &QWebEngineView::loadFinished));
+    EXPECT_TRUE(inspect().value(QLatin1String("text")).toString().contains(samples::wordPageText()));
+    menu.reset(engine.createContextMenu(&pane));
+    EXPECT_EQ(commandsOf(menu.get()).mid(0, 2),
+              (Commands{{QStringLiteral("Назад"), false}, {QStringLiteral("Вперёд"), true}}));
+}
+
+// A page whose whole top is one link to target, with a second part of the archive a link may reach.
+QByteArray pageLinkingTo(const QString& target) {
+    MhtDocument document;
+    document.location = QStringLiteral("file:///C:/Lectures/page.htm");
+    document.html = QStringLiteral("<html><body style=\"margin: 0\"><a href=\"%1\" style=\"display: block; "
+                                   "width: 400px; height: 200px\">Дальше</a></body></html>")
+                        .arg(target);
+    MhtResource second;
+    second.location = QStringLiteral("file:///C:/Lectures/second.htm");
+    second.contentType = QStringLiteral("text/html; charset=\"utf-8\"");
+    second.data = QByteArrayLiteral("<html><body><p>Вторая часть</p></body></html>");
+    document.resources.append(second);
+    return composeMht(document);
+}
+
+// A link to another part of the same archive is followed; a link to the web does nothing.
+TEST_F(WebEngineBrowserTest, ALinkIsFollowedInsideTheArchiveOnly) {
+    ASSERT_TRUE(show(write(QStringLiteral("inside.mht"), pageLinkingTo(QStringLiteral("second.htm")))));
+    QWebEngineView* view = engine.view();
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(waitFor(view, &QWebEngineView::loadFinished));
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Вторая часть"));
+
+    CountingServer server;
+    ASSERT_TRUE(show(write(QStringLiteral("outside.mht"),
+                           pageLinkingTo(QString::fromLatin1(server.origin() + "/elsewhere.htm")))));
+    const QUrl shown = view->url();
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    settle(1500);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(view->url(), shown);
+    EXPECT_EQ(inspect().value(QLatin1String("text")).toString(), QStringLiteral("Дальше"));
 }
 
 } // namespace

@@ -28,7 +28,9 @@ TEST(PasswordVerifierTest, AnOldPlainPasswordIsComparedExactly) {
         {QStringLiteral("secret"), QStringLiteral("secret"), true},
         {QStringLiteral("secret"), QStringLiteral("Secret"), false},
         {QStringLiteral("secret"), QStringLiteral("secret "), false},
-        {QString(), QString(), true},
+        // An account without a password opens with nothing, an empty password opens nothing.
+        {QString(), QString(), false},
+        {QString(), QStringLiteral("secret"), false},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(PasswordVerifier::isVerifier(c.stored));

@@ -306,9 +306,49 @@ TEST(JetImportTest, CopiesPagesAndResultFilesByteForByte) {
     EXPECT_EQ(entriesOf(directory.newPath(QStringLiteral("lection"))),
               (QStringList{QStringLiteral("0.mht"), QStringLiteral("1.mht")}));
     EXPECT_TRUE(notes.join(QLatin1Char('\n')).contains(QStringLiteral("«readme.txt»")));
-    EXPECT_FALSE(QFileInfo::exists(directory.newPath(QStringLiteral("backup_creator.bat"))));
     EXPECT_TRUE(notes.join(QLatin1Char('\n'))
                     .contains(QStringLiteral("не перенесено: «backup_creator.bat», «Skins»")));
+}
+
+TEST(JetImportTest, InstallsTheProgramsOwnBackupCommandAndManualAsCreateDoes) {
+    OldDirectory directory;
+    write(directory.oldPath(QStringLiteral("backup_creator.bat")), "copy base.mdb backup");
+    write(directory.oldPath(QStringLiteral("rukovodstvo.mht")), "old manual");
+    directory.import();
+    const QFileInfo script(directory.newPath(QStringLiteral("backup_creator.bat")));
+    ASSERT_TRUE(script.isFile());
+    EXPECT_TRUE(script.isExecutable());
+    EXPECT_TRUE(fileContents(script.filePath()).contains("backup"))
+        << "the script runs larventa-setup backup";
+    EXPECT_FALSE(fileContents(script.filePath()).contains("copy base.mdb")) << "not the old one";
+    QFile manual(QStringLiteral(":/help/rukovodstvo.mht"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fileContents(directory.newPath(QStringLiteral("rukovodstvo.mht"))), manual.readAll());
+}
+
+TEST(JetImportTest, CopiesOnlyRegularFilesThatLieInTheFoldersAndNamesTheLinksLeftOut) {
+    OldDirectory directory;
+    QTemporaryDir elsewhere;
+    const QString secret = QDir(elsewhere.path()).filePath(QStringLiteral("shadow"));
+    write(secret, "root:secret");
+    write(directory.oldPath(QStringLiteral("lection/1.mht")), "page");
+    ASSERT_TRUE(QFile::link(secret, directory.oldPath(QStringLiteral("lection/0.mht"))));
+    // The results folder itself may be a link, to a share say: it is followed, its links are not.
+    const QString share = QDir(elsewhere.path()).filePath(QStringLiteral("share"));
+    write(QDir(share).filePath(QStringLiteral("Иванов Пётр.dat")), "result");
+    ASSERT_TRUE(QFile::link(secret, QDir(share).filePath(QStringLiteral("Петров Иван.dat"))));
+    ASSERT_TRUE(QFile::link(share, directory.oldPath(QStringLiteral("usersfile"))));
+
+    const QString notes = directory.import().join(QLatin1Char('\n'));
+
+    EXPECT_EQ(entriesOf(directory.newPath(QStringLiteral("lection"))), QStringList{QStringLiteral("1.mht")});
+    EXPECT_EQ(entriesOf(directory.newPath(QStringLiteral("usersfile"))),
+              QStringList{QStringLiteral("Иванов Пётр.dat")});
+    EXPECT_EQ(fileContents(directory.newPath(QStringLiteral("usersfile/Иванов Пётр.dat"))), "result");
+    EXPECT_TRUE(notes.contains(QStringLiteral("Из папки «lection» не перенесены символические ссылки")) &&
+                notes.contains(QStringLiteral("«0.mht»")))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("«Петров Иван.dat»"))) << notes.toStdString();
 }
 
 TEST(JetImportTest, LeavesTheOldDirectoryAsItWas) {

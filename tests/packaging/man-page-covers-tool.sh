@@ -23,7 +23,9 @@ for page in "$@"; do
         fi
     done
     for option in $options; do
-        if ! grep -qF -- "\\-\\-$option" "$page"; then
+        # A hyphen inside the option's name may be written as the minus sign, "\-".
+        escaped=$(printf '%s' "$option" | sed 's/-/\\-/g')
+        if ! grep -qF -- "\\-\\-$option" "$page" && ! grep -qF -- "\\-\\-$escaped" "$page"; then
             echo "$page: no option --$option" >&2
             missing=1
         fi

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -54,6 +55,32 @@ TEST(ListBoxTest, EveryEntryShowsItsWholeTextAsATooltip) {
     QApplication::sendEvent(list.viewport(), &help);
     EXPECT_EQ(QToolTip::text(), title);
     QToolTip::hideText();
+}
+
+// Titles wider than the list end in an ellipsis within it, whichever entry comes last: entries of one
+// line share the size of the last one, and a long last title once gave the list a horizontal scroll bar
+// and entries cut at its width instead.
+TEST(ListBoxTest, LongTitlesEndInAnEllipsisWhicheverComesLast) {
+    const QString longTitle = QStringLiteral("Лекция 5. Архитектура компьютера и его основные устройства");
+    const QString shortTitle = QStringLiteral("Лекция 6. Сети");
+    for (const QStringList& titles :
+         {QStringList{longTitle, shortTitle}, QStringList{shortTitle, longTitle}}) {
+        SCOPED_TRACE(titles.last().toStdString());
+        ListBox list(nullptr);
+        list.resize(150, 200);
+        list.appendEntries(titles);
+        list.show();
+        QApplication::processEvents();
+        for (const int width : {150, 300, 120}) {
+            list.resize(width, 200);
+            QApplication::processEvents();
+            EXPECT_FALSE(list.horizontalScrollBar()->isVisible()) << width;
+            for (int row = 0; row < list.count(); ++row) {
+                EXPECT_EQ(list.visualItemRect(list.item(row)).width(), list.viewport()->width())
+                    << width << " " << row;
+            }
+        }
+    }
 }
 
 TEST(PressButtonTest, OnlyCodePressesTheButton) {

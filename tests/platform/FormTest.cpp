@@ -1,5 +1,5 @@
 #include "platform/ui/Form.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "platform/ui/FormContext.h"
 
 #include <QApplication>

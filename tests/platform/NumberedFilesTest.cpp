@@ -1,10 +1,12 @@
 #include "platform/os/NumberedFiles.h"
 #include "core/Error.h"
 #include "platform/os/FileError.h"
+#include "platform/os/FileMoves.h"
 #include "support/ImmutableFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -157,6 +159,33 @@ TEST_F(NumberedFilesTest, AFileUnderTheNumberOfANewEntryIsKeptUnderAFreeName) {
     put({{"4.mht", "again"}});
     EXPECT_EQ(os::keepNumberedFileAside(folder.path(), mht, 4), QStringLiteral("4.old-2.mht"));
     EXPECT_EQ(present(), (Files{{"3.mht", "d"}, {"4.old.mht", "orphan"}, {"4.old-2.mht", "again"}}));
+}
+
+// Whoever holds a file open is told where it went, only once the removal has succeeded: the removed
+// entry's file first, then each later one in ascending order, a number without a file included.
+TEST_F(NumberedFilesTest, WhoeverWatchesIsToldOfEveryMoveOnceTheRemovalHasSucceeded) {
+    QStringList told;
+    const int watch = os::watchFileMoves([&](const QString& from, const QString& to) {
+        told << QFileInfo(from).fileName() + QStringLiteral(" -> ") +
+                    (to.isEmpty() ? QStringLiteral("gone") : QFileInfo(to).fileName());
+    });
+    put({{"0.mht", "a"}, {"1.mht", "b"}, {"3.mht", "d"}});
+    try {
+        remove(1, 4, [] { throw Error(QStringLiteral("База данных занята.")); });
+    } catch (const Error&) {
+    }
+    EXPECT_TRUE(told.isEmpty()) << "nothing moved";
+    remove(1, 4);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("1.mht -> gone"), QStringLiteral("2.mht -> 1.mht"),
+                                 QStringLiteral("3.mht -> 2.mht")}));
+    told.clear();
+    put({{"3.mht", "orphan"}});
+    os::keepNumberedFileAside(folder.path(), mht, 3);
+    EXPECT_EQ(told, QStringList{QStringLiteral("3.mht -> 3.old.mht")});
+    os::unwatchFileMoves(watch);
+    told.clear();
+    remove(0, 3);
+    EXPECT_TRUE(told.isEmpty()) << "no longer watched";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EngineLoaded.h"
 #include "platform/RealServices.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
+#include "platform/word/PageEditorLoader.h"
 #include "platform/word/WordAutomation.h"
 
 #include <QApplication>
@@ -16,9 +17,11 @@ namespace {
 
 QList<QWidget*> editorWindows() {
     QList<QWidget*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("PageEditor") && widget->isVisible())
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("PageEditor") && widget->isVisible()) {
             windows.append(widget);
+        }
+    }
     return windows;
 }
 
@@ -51,7 +54,7 @@ TEST(PageEditorLoadingTest, TheFirstWordObjectLoadsTheEditorAndItsWindowOutlives
 // With the real editor behind the recording seam, a window test answers the editor's questions.
 TEST(PageEditorLoadingTest, TheEditorsQuestionGoesThroughTheSeamOverItsWindow) {
     RecordingServices services;
-    services.realPageEditor = true;
+    services.pageEditor = loadPageEditor;
     {
         std::unique_ptr<WordApplication> word = services.createWordApplication();
         word->setVisible(true);
@@ -78,7 +81,7 @@ TEST(PageEditorLoadingTest, BoxesShownOverAWindowBelongToItThenToTheActiveWindow
     RecordingServices services;
     QWidget active;
     QWidget editor;
-    services.setBoxOwner([&] { return &active; });
+    services.setBoxOwnerRule([&] { return &active; });
     services.showBoxesOver(&editor, [&] {
         EXPECT_EQ(services.boxOwner(), &editor);
         services.showBoxesOver(nullptr, [&] { EXPECT_EQ(services.boxOwner(), &active); });

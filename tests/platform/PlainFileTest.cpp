@@ -1,6 +1,7 @@
 #include "platform/os/PlainFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/TextFile.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -20,42 +21,6 @@ namespace {
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-// Runs the check in a child process, so that a file size limit or a mount stays there. The check
-// returns what went wrong, or an empty text when everything held.
-QString inChildProcess(const std::function<QString()>& check) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return QStringLiteral("no pipe");
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        QByteArray report;
-        try {
-            report = check().toUtf8();
-        } catch (const std::exception& error) {
-            report = QByteArray("escaped: ") + error.what();
-        }
-        if (::write(channel[1], report.constData(), size_t(report.size())) < 0) {
-            ::_exit(2);
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    QByteArray report;
-    char block[4096];
-    for (ssize_t got; (got = ::read(channel[0], block, sizeof block)) > 0;) {
-        report.append(block, got);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return QStringLiteral("the child ended with status %1").arg(status);
-    }
-    return QString::fromUtf8(report);
 }
 
 // What a failed write must give: an error, the earlier file byte for byte, nothing left beside it.
@@ -259,6 +224,29 @@ TEST(PlainFileTest, AFileLongerThanTheLimitIsNotRead) {
     os::writePlainFile(path, QByteArray(2000, 'x'));
     EXPECT_EQ(os::readPlainFile(path, 2000).size(), 2000);
     EXPECT_THROW(os::readPlainFile(path, 1999), FileError);
+    EXPECT_FALSE(os::readPlainFileWithin(path, 1999));
+    EXPECT_EQ(os::readPlainFileWithin(path, 2000), QByteArray(2000, 'x'));
+}
+
+TEST(PlainFileTest, AFileReadsWholeWhateverItsSizeSays) {
+    QTemporaryDir folder;
+    QByteArray large;
+    for (int i = 0; large.size() < 300 * 1024; ++i) {
+        large += QByteArray::number(i) + "\r\n";
+    }
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"empty", QByteArray()}, {"one byte", QByteArray("x")}, {"larger than a block", large}};
+    for (const Case& c : cases) {
+        const QString path = QDir(folder.path()).filePath(QString::fromLatin1(c.what));
+        os::writePlainFile(path, c.bytes);
+        EXPECT_EQ(os::readPlainFile(path), c.bytes) << c.what;
+    }
+    // A kernel file says it is empty and still has content: it is read to its end.
+    const QByteArray status = os::readPlainFile(QStringLiteral("/proc/self/status"));
+    EXPECT_TRUE(status.startsWith("Name:")) << status.left(40).constData();
+    EXPECT_TRUE(status.endsWith('\n'));
 }
 
 } // namespace

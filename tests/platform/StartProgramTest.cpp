@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(StartProgramTest, TheBatchFileOfTheCurrentDirectoryRunsAsAShellScriptAndAMissingOneIsNotReported) {
+TEST(StartProgramTest,
+     TheBatchFileOfTheCurrentDirectoryRunsAsAShellScriptAndAMissingOneIsReportedAsNotFound) {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
@@ -16,12 +17,12 @@ TEST(StartProgramTest, TheBatchFileOfTheCurrentDirectoryRunsAsAShellScriptAndAMi
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/usr/bin:/bin");
     RealServices services;
-    EXPECT_NO_THROW(services.startProgram(QStringLiteral("backup_creator.bat")));
+    EXPECT_FALSE(services.startProgram(QStringLiteral("backup_creator.bat")));
     QFile script(QDir(folder.path()).filePath(QStringLiteral("backup_creator.bat")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("echo \"$PWD\" > started.txt\n");
     script.close();
-    services.startProgram(QStringLiteral("backup_creator.bat"));
+    EXPECT_TRUE(services.startProgram(QStringLiteral("backup_creator.bat")));
     const QString marker = QDir(folder.path()).filePath(QStringLiteral("started.txt"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile(marker).size() > 0; }, 5000));
     QFile started(marker);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 
 #include <QString>
 #include <QStringList>

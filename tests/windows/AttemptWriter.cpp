@@ -1,7 +1,9 @@
-// A child process for the crash test: it takes test attempts through the real windows, one after
-// another, until it is killed. Its working directory is the first argument.
+// A child process for the result file tests: it takes test attempts through the real windows, one
+// after another. Its working directory is the first argument. Without more arguments it goes on
+// until it is killed, under three names in turn; given a count and a surname, it takes that many
+// attempts under that one name, each of one to three answers, and ends.
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "platform/ui/Controls.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
@@ -24,16 +26,20 @@ int main(int argc, char** argv) {
     RecordingServices services;
     Program program(services);
     program.start();
-    const QStringList takers = {QStringLiteral("Иванов"), QStringLiteral("Петров"),
-                                QStringLiteral("Сидоров")};
+    const bool counted = argc >= 4;
+    const int attempts = counted ? QByteArray(argv[2]).toInt() : 0;
+    const QStringList takers =
+        counted ? QStringList{QString::fromLocal8Bit(argv[3])}
+                : QStringList{QStringLiteral("Иванов"), QStringLiteral("Петров"), QStringLiteral("Сидоров")};
     std::puts("ready");
     std::fflush(stdout);
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 0; !counted || attempt < attempts; ++attempt) {
         program.Form1->N10Click();
         program.Form10->sEdit2->setText(takers[attempt % takers.size()]);
-        program.Form10->sEdit3->setText(QStringLiteral("Попытка %1").arg(attempt % 2));
+        program.Form10->sEdit3->setText(counted ? QStringLiteral("Один")
+                                                : QStringLiteral("Попытка %1").arg(attempt % 2));
         program.Form10->sBitBtn2Click();
-        const int answered = 1 + attempt % 40;
+        const int answered = counted ? 1 + attempt % 3 : 1 + attempt % 40;
         for (int k = 1; k <= answered; ++k) {
             program.Form8->sBitBtnClick(k);
             program.Form8->sSpeedButtonClick(1 + (attempt + k) % 5);
@@ -42,4 +48,8 @@ int main(int argc, char** argv) {
         program.Form9->sBitBtn2Click();
         QApplication::processEvents();
     }
+    for (const QString& error : services.errors) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    }
+    return services.errors.isEmpty() ? 0 : 1;
 }

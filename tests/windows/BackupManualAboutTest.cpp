@@ -6,6 +6,7 @@
 #include "windows/Unit16.h"
 #include "windows/Unit7.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,6 +46,23 @@ TEST(BackupPromptTest, CreateCopyStartsTheBatchFileEachTime) {
     program->Form1->N8Click();
     EXPECT_EQ(program.services.startedPrograms,
               (QStringList{QStringLiteral("backup_creator.bat"), QStringLiteral("backup_creator.bat")}));
+}
+
+TEST(BackupPromptTest, ACourseWithoutTheBatchFileSaysSoAndNamesTheCommand) {
+    TestDirectory folder;
+    RunningProgram program;
+    program.services.missingPrograms << QStringLiteral("backup_creator.bat");
+    const QString said = QStringLiteral("В папке курса нет backup_creator.bat: копию можно сделать командой "
+                                        "larventa-setup backup \"%1\".")
+                             .arg(QDir::toNativeSeparators(QDir::currentPath()));
+    program->Form1->N8Click();
+    EXPECT_EQ(program.services.messages, QStringList{said}) << "«Создать копию»";
+    TForm7& prompt = *program->Form7;
+    prompt.show();
+    program.click(prompt.sBitBtn2);
+    EXPECT_EQ(program.services.messages, (QStringList{said, said})) << "«Да» in the prompt";
+    EXPECT_TRUE(program.services.startedPrograms.isEmpty());
+    EXPECT_TRUE(program.services.errors.isEmpty());
 }
 
 TEST(ManualWindowTest, EachUseLoadsTheManualAgainAndBringsTheWindowToTheFront) {

@@ -1,7 +1,7 @@
 #include "platform/ui/DataGrid.h"
 #include "data/CursorModel.h"
 #include "data/TableCursor.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
 #include "windows/GridBinding.h"

@@ -112,37 +112,12 @@ protected:
     std::unique_ptr<RunningProgram> program;
 };
 
-TEST_F(LecturesWindowTest, ShowsItsControlsInTheirTabOrderWithTheCounterHidden) {
+// The controls and their tab order: ControlTablesTest.
+TEST_F(LecturesWindowTest, EnterInTheListChangesAndInTheMemoStartsANewLine) {
     open(four);
     TForm5& window = lectures();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Лекции"));
     EXPECT_TRUE(window.isActive());
-    const std::pair<QPushButton*, const char*> buttons[] = {{window.sBitBtn1, "Добавить"},
-                                                            {window.sBitBtn3, "Изменить"},
-                                                            {window.sBitBtn2, "Удалить"},
-                                                            {window.sBitBtn4, "Закрыть"},
-                                                            {window.sBitBtn5, "Найти"}};
-    for (const auto& [button, caption] : buttons) {
-        EXPECT_EQ(button->text(), QString::fromUtf8(caption));
-        EXPECT_EQ(button->accessibleName(), QString::fromUtf8(caption));
-    }
     EXPECT_FALSE(window.sMemo1->accessibleName().isEmpty());
-    EXPECT_EQ(window.Label1->text(), QStringLiteral("0"));
-    EXPECT_FALSE(window.Label1->isVisible());
-
-    const std::vector<QWidget*> order = {window.ListBox1, window.sBitBtn1, window.sBitBtn2, window.sBitBtn3,
-                                         window.sMemo1,   window.sBitBtn4, window.sBitBtn5};
-    std::vector<QWidget*> visited;
-    QWidget* control = window.ListBox1;
-    for (size_t i = 0; i < order.size(); ++i) {
-        visited.push_back(control);
-        do {
-            control = control->nextInFocusChain();
-        } while (std::find(order.begin(), order.end(), control) == order.end());
-    }
-    EXPECT_EQ(visited, order);
-    EXPECT_EQ(control, window.ListBox1) << "the chain closes";
-
     // Enter in the list presses "Изменить", the default button; in the memo it starts a new line.
     window.ListBox1->setFocus();
     QTest::keyClick(window.ListBox1, Qt::Key_Return);

@@ -3,11 +3,16 @@
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"
+#include "windows/Unit12.h"
+#include "windows/Unit13.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
+#include "windows/Unit5.h"
+#include "windows/Unit7.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +85,30 @@ TEST_F(LoginTest, TheMenuFollowsTheLevelOfTheAccountAndLogoutRestoresIt) {
     }
 }
 
+TEST_F(LoginTest, LogoutClosesTheTeachersWindowsAsTheirOwnCloseDoes) {
+    logIn(QStringLiteral("admin"), QStringLiteral("secret"));
+    TForm2& users = *(*program)->Form2;
+    program->trigger(main().N4);
+    users.sEdit1->setText(QStringLiteral("ученик"));
+    users.sEdit2->setText(QStringLiteral("пароль"));
+    users.sComboBox1->setCurrentText(QStringLiteral("Модератор"));
+    program->click(users.sBitBtn2);
+    program->trigger(main().N3);
+    program->trigger(main().N6);
+    program->click((*program)->Form13->sBitBtn6);
+    const std::vector<Form*> teachers = {&users, (*program)->Form5, (*program)->Form13, (*program)->Form12};
+    for (Form* window : teachers) {
+        ASSERT_TRUE(window->isVisible()) << window->objectName().toStdString();
+    }
+    program->trigger(main().N13);
+    for (Form* window : teachers) {
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+    EXPECT_EQ(state(), atStart);
+    EXPECT_TRUE((*program)->Form7->isVisible())
+        << "the users window's change offers the copy, as its close does";
+}
+
 TEST_F(LoginTest, AWrongNameOrPasswordGetsOneMessageAndChangesNothing) {
     struct Case {
         const char* what;
@@ -104,6 +133,24 @@ TEST_F(LoginTest, AWrongNameOrPasswordGetsOneMessageAndChangesNothing) {
     }
 }
 
+TEST_F(LoginTest, AnAccountWithoutAPasswordCannotLogInAndTheMessageNamesTheCommand) {
+    folder.execute(QStringLiteral("INSERT INTO users (user, pass, uroven) VALUES ('пусто', '', "
+                                  "'Администратор'), ('ничего', NULL, 'Модератор')"));
+    program.reset();
+    program = std::make_unique<RunningProgram>();
+    for (const char* name : {"пусто", "ничего"}) {
+        for (const char* typed : {"", "x"}) {
+            program->services.messages.clear();
+            logIn(QString::fromUtf8(name), QString::fromUtf8(typed));
+            ASSERT_EQ(program->services.messages.size(), 1) << name << " " << typed;
+            const QString& message = program->services.messages[0];
+            EXPECT_TRUE(message.contains(QStringLiteral("нет пароля"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("larventa-setup passwd"))) << message.toStdString();
+            EXPECT_EQ(state(), atStart) << name << " " << typed;
+        }
+    }
+}
+
 TEST_F(LoginTest, AnEmptyUsersTableRefusesEveryLogin) {
     program.reset();
     folder.execute(QStringLiteral("DELETE FROM users"));
@@ -113,33 +160,14 @@ TEST_F(LoginTest, AnEmptyUsersTableRefusesEveryLogin) {
     EXPECT_EQ(state(), atStart);
 }
 
-TEST_F(LoginTest, TheLoginWindowHasItsControlsInTabOrderAndHidesThePassword) {
+// Its controls and their tab order: ControlTablesTest.
+TEST_F(LoginTest, TheLoginWindowHidesThePassword) {
     program->trigger(main().N12);
     TForm3& window = login();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Идентификация"));
     EXPECT_TRUE(window.isActive());
-    EXPECT_EQ(window.sLabelFX1->text(), QStringLiteral("Пользователь"));
-    EXPECT_EQ(window.sLabelFX2->text(), QStringLiteral("Пароль"));
-    EXPECT_TRUE(isBold(window.sLabelFX1) && isBold(window.sLabelFX2));
-    EXPECT_EQ(window.sLabelFX1->buddy(), window.sEdit1);
-    EXPECT_EQ(window.sLabelFX2->buddy(), window.sEdit2);
-    EXPECT_EQ(window.sBitBtn1->text(), QStringLiteral("Закрыть"));
-    EXPECT_EQ(window.sBitBtn2->text(), QStringLiteral("OK"));
     EXPECT_EQ(QApplication::focusWidget(), window.sEdit1) << "the name is typed first";
-    EXPECT_EQ(window.sEdit2->echoMode(), QLineEdit::Password);
     program->type(window.sEdit2, QStringLiteral("пароль"));
     EXPECT_EQ(window.sEdit2->displayText(), QStringLiteral("******"));
-    QStringList chain;
-    QWidget* control = window.sBitBtn1;
-    for (int i = 0; i < 4; ++i) {
-        chain << control->objectName();
-        control = control->nextInFocusChain();
-        while (control->focusPolicy() == Qt::NoFocus) {
-            control = control->nextInFocusChain();
-        }
-    }
-    EXPECT_EQ(chain, (QStringList{QStringLiteral("sBitBtn1"), QStringLiteral("sEdit1"),
-                                  QStringLiteral("sEdit2"), QStringLiteral("sBitBtn2")}));
 }
 
 TEST_F(LoginTest, ThePasswordShowsAsStarsUnderASkinToo) {

@@ -38,25 +38,17 @@ TEST(MainWindowTest, ShowsItsCaptionMenuAndStatusBarAsAtStart) {
     }
     EXPECT_EQ(menuBar, (QStringList{QStringLiteral("Файл"), QStringLiteral("Администрирование"),
                                     QStringLiteral("Тестирование"), QStringLiteral("Помощь")}));
-    const std::tuple<QAction*, const char*, bool> items[] = {
-        {main.N7, "Закрыть", true},        {main.N3, "Лекции", false},
-        {main.N4, "Пользователи", false},  {main.N5, "Скины", true},
-        {main.N8, "Создать копию", false}, {main.N6, "Тестер", false},
-        {main.N12, "Войти", true},         {main.N13, "Выйти", false},
-        {main.N10, "Начать", true},        {main.N11, "Результаты", true},
-        {main.N15, "Об авторе", true},     {main.N16, "Руководство пользователя", true},
-    };
-    for (const auto& [item, caption, visible] : items) {
-        EXPECT_EQ(item->text(), QString::fromUtf8(caption));
-        EXPECT_EQ(item->isVisible(), visible) << caption;
-    }
+    // Each item's caption and visibility: ControlTablesTest.
     QStringList administration;
     for (QAction* action : main.N2->actions()) {
         administration << action->objectName();
     }
-    EXPECT_EQ(administration, (QStringList{QStringLiteral("N3"), QStringLiteral("N4"), QStringLiteral("N5"),
-                                           QStringLiteral("N8"), QStringLiteral("N6"), QStringLiteral("N12"),
-                                           QStringLiteral("N13")}));
+    // The question exchange follows "Тестер", whose rules it shares.
+    EXPECT_EQ(
+        administration,
+        (QStringList{QStringLiteral("N3"), QStringLiteral("N4"), QStringLiteral("N5"), QStringLiteral("N8"),
+                     QStringLiteral("N6"), QStringLiteral("importQuestionsItem"),
+                     QStringLiteral("exportQuestionsItem"), QStringLiteral("N12"), QStringLiteral("N13")}));
 
     EXPECT_EQ(main.StatusBar1->panelCount(), 4);
     EXPECT_EQ(main.StatusBar1->panelText(0), QStringLiteral("Уровень"));

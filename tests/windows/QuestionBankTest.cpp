@@ -1,4 +1,4 @@
-#include "QuestionBank.h"
+#include "windows/QuestionBank.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -48,6 +48,39 @@ TEST_F(QuestionBankTest, TheGridShowsTheQuestionCursorRowByRowWithoutItsId) {
     EXPECT_EQ(cell(1, 3), QStringLiteral("Вопрос 3 c"));
     EXPECT_EQ(cell(2, 6), QStringLiteral("D"));
     EXPECT_EQ(currentRow(), 0);
+}
+
+TEST_F(QuestionBankTest, TheQuestionTakesTheSpareWidthTheLetterFitsItsTitleAndCellsShowTheirWholeText) {
+    const QString longQuestion = QStringLiteral("Какое из перечисленных устройств относится к устройствам "
+                                                "ввода информации в персональном компьютере?");
+    folder.addQuestion(longQuestion, QStringLiteral("B"));
+    start();
+    QHeaderView& header = *grid().horizontalHeader();
+    const int title = header.sectionSizeHint(6);
+    for (const int width : {bank().width(), 1200}) {
+        bank().resize(width, bank().height());
+        RunningProgram::settle();
+        const int room = grid().viewport()->width();
+        int others = 0;
+        for (int column = 1; column <= 6; ++column) {
+            others += grid().columnWidth(column);
+        }
+        EXPECT_EQ(grid().columnWidth(6), title) << width << ": «Правильный ответ» fits its title";
+        EXPECT_LT(grid().columnWidth(6),
+                  2 * QFontMetrics(header.font()).horizontalAdvance(QStringLiteral("Правильный ответ")))
+            << width;
+        EXPECT_GE(grid().columnWidth(0), 220) << width;
+        for (int column = 1; column <= 5; ++column) {
+            EXPECT_GT(grid().columnWidth(0), 2 * grid().columnWidth(column)) << width << " " << column;
+        }
+        if (room > others + 220) {
+            EXPECT_EQ(grid().columnWidth(0) + others, room) << width << ": the question takes the rest";
+        }
+    }
+    EXPECT_GT(grid().columnWidth(0), 600) << "at 1,200 pixels";
+    EXPECT_EQ(model().index(0, 0).data(Qt::ToolTipRole).toString(), longQuestion);
+    EXPECT_EQ(model().index(0, 2).data(Qt::ToolTipRole).toString(), cell(0, 2));
+    EXPECT_EQ(model().index(0, 6).data(Qt::ToolTipRole).toString(), QStringLiteral("B"));
 }
 
 TEST_F(QuestionBankTest, TheButtonsMoveTheCursorTheGridShows) {
@@ -131,6 +164,45 @@ TEST_F(QuestionBankTest, ClosingTheWindowPostsAChangeTypedInPlace) {
     RunningProgram::settle();
     EXPECT_EQ(stored()[0][2], QStringLiteral("Z"));
     EXPECT_TRUE(services().errors.isEmpty()) << services().errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(QuestionBankTest, AChangeTheBaseRefusesAtCloseIsKeptOrDroppedAsTheUserAnswers) {
+    folder.addQuestions(2);
+    const std::vector<Row> before = stored();
+    // As a base another program holds locked: every change of the table is refused.
+    folder.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON test "
+                                  "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    start();
+    typeIntoCell(1, 1, QStringLiteral("Исправленный ответ"));
+    ASSERT_TRUE(questions().isEditing());
+    const QString asked = QStringLiteral("Изменения не сохранены. Закрыть без сохранения?");
+
+    // «Нет» (the recording side's answer when told none) keeps the window and the change.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        bank().windowHandle()->close();
+        RunningProgram::settle();
+        EXPECT_TRUE(bank().isVisible()) << attempt;
+        EXPECT_TRUE(questions().isEditing()) << attempt;
+        EXPECT_EQ(cell(1, 1), QStringLiteral("Исправленный ответ")) << attempt;
+        EXPECT_EQ(services().errors.size(), attempt) << "the reason is shown";
+        EXPECT_EQ(services().questions, QStringList(attempt, asked));
+    }
+
+    services().setNextAnswer(true);
+    bank().windowHandle()->close();
+    RunningProgram::settle();
+    EXPECT_FALSE(bank().isVisible()) << "«Да» closes";
+    EXPECT_FALSE(questions().isEditing()) << "and drops the change";
+    EXPECT_EQ(services().questions.size(), 3);
+    EXPECT_EQ(services().errors.size(), 3) << "each close tries to save first";
+
+    folder.execute(QStringLiteral("DROP TRIGGER refuse"));
+    program->trigger(windows().Form1->N6);
+    EXPECT_EQ(cell(1, 1), before[1][2]) << "the grid shows what is stored";
+    questions().first();
+    questions().last();
+    EXPECT_EQ(stored(), before) << "nothing is written later behind the user's back";
+    EXPECT_EQ(services().errors.size(), 3) << services().errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(QuestionBankTest, ANewRowAppendedInTheGridBecomesAQuestion) {

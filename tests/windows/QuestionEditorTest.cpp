@@ -1,4 +1,4 @@
-#include "QuestionBank.h"
+#include "windows/QuestionBank.h"
 
 #include "windows/Unit8.h"
 

@@ -1,4 +1,4 @@
-#include "QuestionBank.h"
+#include "windows/QuestionBank.h"
 
 namespace {
 

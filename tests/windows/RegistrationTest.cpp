@@ -1,4 +1,4 @@
-#include "TestRoad.h"
+#include "windows/TestRoad.h"
 
 #include <QClipboard>
 #include <QTest>
@@ -137,6 +137,26 @@ TEST_F(RegistrationTest, ASecondAttemptStartsCleanWithANewDraw) {
     for (int line = 0; line < 40; ++line) {
         EXPECT_TRUE(testing().ResultLines[line].isEmpty()) << line;
     }
+}
+
+// The draw is seeded from the clock at each start, not merely carried on: the same ticks give the
+// same forty questions, other ticks others.
+TEST_F(RegistrationTest, EachDrawIsSeededFromTheClockAtItsStart) {
+    folder.addQuestions(200);
+    start();
+    const auto drawAt = [this](quint64 ticks) {
+        services().ticks = ticks;
+        signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Иванов"), QStringLiteral("Иван"));
+        const std::vector<int> ids = drawnIds(testing());
+        testing().close();
+        program->click(score().sBitBtn2);
+        return ids;
+    };
+    const std::vector<int> first = drawAt(20261221);
+    ASSERT_EQ(first.size(), 40u);
+    EXPECT_EQ(drawAt(20261221), first) << "the same ticks draw the same questions";
+    EXPECT_EQ(drawAt(20261221), first);
+    EXPECT_NE(drawAt(777), first) << "other ticks draw others";
 }
 
 TEST_F(RegistrationTest, EnterStartsEscapeCancelsAndTheTitleBarBringsTheMainWindowBack) {

@@ -128,43 +128,12 @@ protected:
 const QString noResults = QStringLiteral("Протестированных нету!");
 const QString noRecord = QStringLiteral("Запись отсутствует!");
 
-TEST_F(ResultsWindowTest, TheWindowShowsItsControlsAsAtStart) {
+// The controls as the window opens: ControlTablesTest.
+TEST_F(ResultsWindowTest, CloseHidesTheWindow) {
     start();
     openResults();
     TForm11& window = results();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Результаты"));
-    EXPECT_EQ(window.sRadioGroup1->title(), QStringLiteral("От сортировать"));
-    const std::pair<QCheckBox*, const char*> boxes[] = {
-        {window.sCheckBox1, "По дате"}, {window.sCheckBox2, "По имени"}, {window.sCheckBox4, "По баллам"}};
-    for (const auto& [box, caption] : boxes) {
-        EXPECT_EQ(box->text(), QString::fromUtf8(caption));
-        EXPECT_FALSE(box->isChecked()) << caption;
-    }
-    const std::pair<QLabel*, QLineEdit*> pairs[] = {{window.sLabelFX4, window.sEdit2},
-                                                    {window.sLabelFX5, window.sEdit6},
-                                                    {window.sLabelFX1, window.sEdit3},
-                                                    {window.sLabelFX2, window.sEdit4},
-                                                    {window.sLabelFX3, window.sEdit5}};
-    QStringList captions;
-    for (const auto& [label, edit] : pairs) {
-        captions << label->text();
-        EXPECT_TRUE(isBold(label));
-        EXPECT_EQ(label->buddy(), edit);
-        EXPECT_TRUE(edit->isReadOnly());
-    }
-    EXPECT_EQ(captions,
-              (QStringList{QStringLiteral("Фамилия Имя"), QStringLiteral("Группа"), QStringLiteral("Баллы"),
-                           QStringLiteral("Процент"), QStringLiteral("Оценка")}));
-    EXPECT_FALSE(window.sEdit1->isReadOnly());
-    EXPECT_EQ(window.sBitBtn1->text(), QStringLiteral("Поиск по ФИ"));
-    EXPECT_EQ(window.sBitBtn3->text(), QStringLiteral("Удалить"));
-    EXPECT_EQ(window.sBitBtn4->text(), QStringLiteral("Удалить все"));
-    EXPECT_EQ(window.sBitBtn2->text(), QStringLiteral("Закрыть"));
-    EXPECT_FALSE(window.sBitBtn3->isVisible());
-    EXPECT_FALSE(window.sBitBtn4->isVisible());
-    for (ListBox* hidden : {window.ListBox1, window.ListBox2, window.ListBox3}) {
-        EXPECT_FALSE(hidden->isVisible());
-    }
+    EXPECT_TRUE(window.isVisible());
     program->click(window.sBitBtn2);
     EXPECT_FALSE(window.isVisible());
 }
@@ -247,7 +216,7 @@ TEST_F(ResultsWindowTest, EachActivationWritesRecordNByItsIdAndKeepsTheRecordsAb
 
 struct Ordering {
     const char* name;
-    std::vector<QCheckBox * TForm11::*> clicks;
+    std::vector<Built<QCheckBox> TForm11::*> clicks;
     QStringList expected;
 };
 
@@ -274,7 +243,7 @@ TEST_F(ResultsWindowTest, TheOrderingsAreAscendingAndKeepEqualKeysInTheirOrder) 
     start();
     for (const Ordering& c : cases) {
         openResults();
-        for (QCheckBox* TForm11::*box : c.clicks) {
+        for (Built<QCheckBox> TForm11::*box : c.clicks) {
             program->click(results().*box);
         }
         EXPECT_EQ(rows(), c.expected) << c.name;

@@ -1,4 +1,4 @@
-#include "TestRoad.h"
+#include "windows/TestRoad.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,9 +27,7 @@ protected:
             answer(k <= right ? 'A' : 'B');
         }
     }
-    QStringList shown() {
-        return {score().sLabelFX2->text(), score().sLabelFX7->text(), score().sLabelFX6->text()};
-    }
+    QStringList shown() { return {points(), percentage(), grade()}; }
 };
 
 struct Grade {
@@ -86,8 +84,17 @@ TEST_F(ScoringTest, OnlyTheExactLetterCountsAndTwoButtonsOnOneQuestionCountTwice
         answer('A');
     }
     program->click(testing().sBitBtn46);
-    EXPECT_EQ(score().sLabelFX2->text(), QStringLiteral("2"))
-        << "only question 3 counts, on each of its buttons";
+    EXPECT_EQ(points(), QStringLiteral("2")) << "only question 3 counts, on each of its buttons";
+}
+
+TEST_F(ScoringTest, AQuestionDeletedWhileTheAttemptIsOpenCountsAsWrong) {
+    answerRight(2);
+    // Question 2, answered last, stays the current record when a teacher deletes it meanwhile.
+    question(2);
+    folder.execute(QStringLiteral("DELETE FROM test WHERE id = 2"));
+    program->click(testing().sBitBtn46);
+    EXPECT_EQ(points(), QStringLiteral("1")) << "its line is not graded against another key";
+    EXPECT_EQ(resultLines(QStringLiteral("Иванов Иван"))[1], QStringLiteral("2 A")) << "the answer is kept";
 }
 
 TEST_F(ScoringTest, TheTitleBarScoresLikeHandingInAndExitBringsTheMainWindowBack) {

@@ -31,6 +31,8 @@ class SearchWindowTest : public ::testing::Test {
 protected:
     TForm2& users() { return *program->Form2; }
     TForm4& search() { return *program->Form4; }
+    // The digit of the search window's mode: 1 for lectures, 2 for accounts.
+    QString mode() { return search().Label1->text(); }
     TForm5& lectures() { return *program->Form5; }
 
     void openFromTheUsersWindow() {
@@ -64,7 +66,7 @@ TEST_F(SearchWindowTest, OpensInAccountSearchFromTheUsersWindow) {
     EXPECT_TRUE(isBold(window.sLabelFX1));
     EXPECT_EQ(window.sLabelFX1->buddy(), window.sEdit1);
     EXPECT_TRUE(window.Label1->isVisible()) << "the mode's digit shows";
-    EXPECT_EQ(window.Label1->text(), QStringLiteral("2"));
+    EXPECT_EQ(mode(), QStringLiteral("2"));
     window.sEdit1->setFocus();
     for (QWidget* expected :
          std::initializer_list<QWidget*>{window.sBitBtn1, window.sBitBtn2, window.sEdit1}) {
@@ -78,7 +80,7 @@ TEST_F(SearchWindowTest, AFoundAccountFillsTheUsersWindowButNeverItsPassword) {
     users().sEdit2->setText(QStringLiteral("набрано"));
     lookUp(QStringLiteral("Сидоров"));
     EXPECT_FALSE(search().isVisible());
-    EXPECT_EQ(search().Label1->text(), QStringLiteral("0"));
+    EXPECT_EQ(mode(), QStringLiteral("0"));
     EXPECT_TRUE(users().isActive()) << "the caller comes back and refills its list";
     EXPECT_EQ(users().sEdit1->text(), QStringLiteral("Сидоров"));
     EXPECT_EQ(users().sEdit2->text(), QString());
@@ -106,12 +108,12 @@ TEST_F(SearchWindowTest, ANameNoAccountHasClosesTheWindowAndChangesNothing) {
 TEST_F(SearchWindowTest, AFoundLectureIsWrittenIntoTheLecturesWindowsMemo) {
     openFromTheLecturesWindow();
     EXPECT_EQ(search().sLabelFX1->text(), QStringLiteral("Название"));
-    EXPECT_EQ(search().Label1->text(), QStringLiteral("1"));
+    EXPECT_EQ(mode(), QStringLiteral("1"));
     lectures().sMemo1->setPlainText(QStringLiteral("прежнее"));
     lookUp(QStringLiteral("Алгоритмы"));
     EXPECT_EQ(lectures().sMemo1->toPlainText(), QStringLiteral("Алгоритмы"));
     EXPECT_FALSE(search().isVisible());
-    EXPECT_EQ(search().Label1->text(), QStringLiteral("0"));
+    EXPECT_EQ(mode(), QStringLiteral("0"));
 
     lectures().sMemo1->setPlainText(QStringLiteral("прежнее"));
     openFromTheLecturesWindow();
@@ -141,7 +143,7 @@ TEST_F(SearchWindowTest, TheCallerThatOpensItLastDecidesTheMode) {
     openFromTheLecturesWindow();
     program.trigger(program->Form1->N4);
     program.click(users().sBitBtn1);
-    EXPECT_EQ(search().Label1->text(), QStringLiteral("2"));
+    EXPECT_EQ(mode(), QStringLiteral("2"));
     EXPECT_EQ(search().sLabelFX1->text(), QStringLiteral("Пользователь"));
     lectures().sMemo1->setPlainText(QStringLiteral("прежнее"));
     lookUp(QStringLiteral("Петров"));
@@ -159,7 +161,7 @@ TEST_F(SearchWindowTest, CloseKeepsTheModeAndTheTextForTheNextUse) {
     program.type(search().sEdit1, QStringLiteral("Петров"));
     program.click(search().sBitBtn1);
     EXPECT_FALSE(search().isVisible());
-    EXPECT_EQ(search().Label1->text(), QStringLiteral("2"));
+    EXPECT_EQ(mode(), QStringLiteral("2"));
     EXPECT_EQ(users().sEdit1->text(), QString()) << "«Закрыть» looks nothing up";
     program.click(users().sBitBtn1);
     EXPECT_EQ(search().sEdit1->text(), QStringLiteral("Петров"));

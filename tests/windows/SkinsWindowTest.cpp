@@ -111,21 +111,13 @@ protected:
     std::unique_ptr<RunningProgram> program;
 };
 
-TEST_F(SkinsWindowTest, OpensFromTheMainMenuWithItsControlsAsDesigned) {
+// Its controls and their tab order: ControlTablesTest.
+TEST_F(SkinsWindowTest, OpensFromTheMainMenuWithoutAnError) {
     addThreeSkins(1);
     start();
     TForm6& window = open();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isActive());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Скины"));
-    EXPECT_EQ(window.sLabelFX1->text(), QStringLiteral("Выберите скин"));
-    EXPECT_TRUE(window.sLabelFX1->font().bold());
-    EXPECT_EQ(window.sLabelFX1->buddy(), window.sComboBox1);
-    EXPECT_TRUE(window.sComboBox1->isEditable());
-    EXPECT_EQ(window.sBitBtn1->text(), QStringLiteral("Выйти"));
-    EXPECT_EQ(window.sBitBtn2->text(), QStringLiteral("Применить"));
-    EXPECT_EQ(window.focusWidget(), window.sBitBtn1) << "\"Выйти\" is first in tab order";
-    EXPECT_EQ(window.sBitBtn1->nextInFocusChain(), window.sComboBox1);
     EXPECT_TRUE(program->services.errors.isEmpty());
 }
 
@@ -303,6 +295,39 @@ TEST_F(SkinsWindowTest, AFailedWriteShowsTheErrorAndTellsTheLayerNothing) {
     EXPECT_EQ(program->services.errors.size(), 1);
     EXPECT_EQ(main().sSkinManager1.name(), QStringLiteral("Birch"));
     EXPECT_EQ(drawnButton(main().sBitBtn1), birch);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkinsWindowTest, ARefusedApplyLeavesNoChangeForALaterOpeningToWrite) {
+    addThreeSkins(0);
+    // As a base another program holds locked: every change of the table is refused.
+    folder.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON skins "
+                                  "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    start();
+    open();
+    choose(QStringLiteral("Sea"));
+    apply();
+    ASSERT_EQ(program->services.errors.size(), 1);
+    TableCursor& cursor = main().ADOTable1;
+    EXPECT_FALSE(cursor.isEditing()) << "the refused change is dropped";
+
+    folder.execute(QStringLiteral("DROP TRIGGER refuse"));
+    program->click(skins().sBitBtn1);
+    open();
+    EXPECT_EQ(rows(), (table({{"Birch", "1"}, {"Night", ""}, {"Sea", ""}})))
+        << "opening the window again writes nothing";
+    EXPECT_EQ(shown(), QStringLiteral("Birch"));
+    EXPECT_EQ(main().sSkinManager1.name(), QStringLiteral("Birch")) << "stored and drawn agree";
+    EXPECT_EQ(drawnButton(main().sBitBtn1), birch);
+    EXPECT_EQ(program->services.errors.size(), 1);
+
+    choose(QStringLiteral("Night"));
+    apply();
+    EXPECT_EQ(rows(), (table({{"Birch", ""}, {"Night", "1"}, {"Sea", ""}}))) << "and a later try works";
+    EXPECT_EQ(drawnButton(main().sBitBtn1), night);
 }
 
 } // namespace

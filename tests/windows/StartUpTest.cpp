@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
+#include "platform/recording/RecordingServices.h"
 #include "support/Files.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"
@@ -19,9 +19,14 @@
 #include "windows/Unit8.h"
 #include "windows/Unit9.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,21 +72,84 @@ TEST(StartUpTest, AnAccessDatabaseIsRefusedWithTheImportNamed) {
     EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("base.mdb")});
 }
 
-TEST(StartUpTest, AMissingTableOrFieldOfAnyWindowStopsStartUp) {
-    const std::pair<const char*, const char*> damages[] = {
-        {"DROP TABLE present", "present"},
-        {"DROP TABLE vremen", "vremen"},
-        {"ALTER TABLE test DROP COLUMN otvet", "otvet"},
-        {"ALTER TABLE users DROP COLUMN uroven", "uroven"},
+// Notes the window each error box would belong to, as the real boxes ask for their owner.
+class OwnerNotingServices : public RecordingServices {
+public:
+    void errorBox(const QString& text) override {
+        errorOwners.push_back(boxOwner());
+        RecordingServices::errorBox(text);
+    }
+    std::vector<QWidget*> errorOwners;
+};
+
+struct Damage {
+    const char* table;
+    const char* kind;
+    QStringList sql;
+    QString named; // what the message must name besides the file
+};
+
+std::vector<Damage> everySchemaDamage() {
+    const std::pair<const char*, const char*> usedFields[] = {
+        {"users", "uroven"}, {"lection", "lection"}, {"test", "otvet"},
+        {"vremen", "group"}, {"skins", "metka"},     {"present", "put"},
     };
-    for (const auto& [sql, named] : damages) {
+    std::vector<Damage> damages;
+    for (const auto& [table, field] : usedFields) {
+        const QString name = QLatin1String(table);
+        damages.push_back({table, "dropped", {QStringLiteral("DROP TABLE %1").arg(name)}, name});
+        damages.push_back({table,
+                           "a view",
+                           {QStringLiteral("ALTER TABLE %1 RENAME TO old_%1").arg(name),
+                            QStringLiteral("CREATE VIEW %1 AS SELECT * FROM old_%1").arg(name)},
+                           QStringLiteral("представление")});
+        damages.push_back(
+            {table,
+             "missing a field",
+             {QStringLiteral("ALTER TABLE %1 DROP COLUMN \"%2\"").arg(name, QLatin1String(field))},
+             QStringLiteral("«%1»").arg(QLatin1String(field))});
+    }
+    damages.push_back(
+        {"vremen",
+         "without rowid",
+         {QStringLiteral("DROP TABLE vremen"),
+          QStringLiteral("CREATE TABLE vremen (id INTEGER PRIMARY KEY, listname TEXT, data DATETIME, "
+                         "\"group\" TEXT, ball INTEGER, fam TEXT, nam TEXT, procent INTEGER, "
+                         "ocenka INTEGER) WITHOUT ROWID")},
+         QStringLiteral("rowid")});
+    damages.push_back(
+        {"test",
+         "an id that is not the rowid",
+         {QStringLiteral("DROP TABLE test"),
+          QStringLiteral("CREATE TABLE test (id INTEGER, vopros TEXT, A TEXT, B TEXT, C TEXT, D TEXT, "
+                         "E TEXT, otvet TEXT)")},
+         QStringLiteral("INTEGER PRIMARY KEY")});
+    return damages;
+}
+
+TEST(StartUpTest, EveryDamagedTableStopsStartUpWithItsMessageAndNoBoxOverAFreedWindow) {
+    for (const Damage& damage : everySchemaDamage()) {
+        const std::string label = std::string(damage.table) + " " + damage.kind;
         TestDirectory folder;
-        folder.execute(QLatin1String(sql));
+        folder.addUser(QStringLiteral("admin"), QStringLiteral("x"), QStringLiteral("Администратор"));
+        folder.addLecture(QStringLiteral("Лекция"));
+        folder.addQuestion(QStringLiteral("Вопрос"));
+        for (const QString& sql : damage.sql) {
+            folder.execute(sql);
+        }
         folder.closeDatabase();
-        const FailedStart start = startIn(folder);
-        EXPECT_EQ(start.status, 1) << sql;
-        ASSERT_EQ(start.errors.size(), 1) << sql;
-        EXPECT_TRUE(start.errors[0].contains(QLatin1String(named))) << start.errors[0].toStdString();
+        OwnerNotingServices services;
+        const int status = runProgram(services);
+        EXPECT_EQ(status, 1) << label;
+        ASSERT_EQ(services.errors.size(), 1) << label;
+        const QString& message = services.errors[0];
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("base.mdb")))))
+            << label << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(damage.table))) << label << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(damage.named)) << label << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("larventa-setup create")))
+            << label << ": " << message.toStdString();
+        EXPECT_EQ(services.errorOwners, std::vector<QWidget*>{nullptr}) << label;
     }
 }
 
@@ -141,6 +209,32 @@ TEST(StartUpTest, TheWindowsAreCreatedOnceInOrderAndOnlyTheMainWindowShows) {
     EXPECT_TRUE(program.Form1->isVisible());
     EXPECT_TRUE(program.Form1->isActive());
     EXPECT_TRUE(services.errors.isEmpty());
+}
+
+TEST(StartUpTest, AHiddenWindowMakesItsControlsWhenShownOrFirstReachedAndNotBefore) {
+    TestDirectory folder;
+    RecordingServices services;
+    Program program(services);
+    program.start();
+    const auto controls = [](const Form* window) {
+        return window->findChildren<QAbstractButton*>().size() + window->findChildren<QLineEdit*>().size() +
+               window->findChildren<QListWidget*>().size() + window->findChildren<QPlainTextEdit*>().size();
+    };
+    EXPECT_GT(controls(program.Form1), 0) << "the main window shows at start-up";
+    for (size_t i = 1; i < program.windows().size(); ++i) {
+        EXPECT_EQ(controls(program.windows()[i].get()), 0) << "Form" << i + 1;
+    }
+
+    // Another window's handler reaches a control as it always did: the window is built first.
+    program.Form8->sEdit1->setText(QStringLiteral("ИВТ-21"));
+    EXPECT_GT(controls(program.Form8), 0);
+    EXPECT_EQ(program.Form8->sEdit1->text(), QStringLiteral("ИВТ-21"));
+    EXPECT_EQ(program.Form8->findChild<QLineEdit*>(QStringLiteral("sEdit1")), program.Form8->sEdit1.get());
+    EXPECT_EQ(controls(program.Form9), 0) << "reaching one window builds no other";
+
+    program.Form2->show();
+    EXPECT_GT(controls(program.Form2), 0);
+    EXPECT_TRUE(program.Form2->sBitBtn1->isVisible());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CodePage.h"
 #include "platform/ui/Controls.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
@@ -44,7 +45,11 @@ protected:
     }
     void question(int k) { program->click(testing().questionButtons[size_t(k - 1)]); }
     void answer(char letter) { program->click(testing().answerButtons[size_t(letter - 'A')]); }
+    // The answered counter of the testing window, and the score window's points, percentage, grade.
     QString counter() { return testing().Label2->text(); }
+    QString points() { return score().sLabelFX2->text(); }
+    QString percentage() { return score().sLabelFX7->text(); }
+    QString grade() { return score().sLabelFX6->text(); }
     QStringList memo() { return testing().sMemo1->toPlainText().split(QLatin1Char('\n')); }
     QString boldAnswers() {
         QString bold;
@@ -59,7 +64,7 @@ protected:
         return folder.readFile(QStringLiteral("usersfile/") + stem + QStringLiteral(".dat"));
     }
     QStringList resultLines(const QString& stem) {
-        QStringDecoder windows1251("windows-1251");
+        QStringDecoder windows1251(codepage::windows1251);
         QStringList lines = QString(windows1251.decode(resultFile(stem))).split(QStringLiteral("\r\n"));
         lines.removeLast();
         return lines;

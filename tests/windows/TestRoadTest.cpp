@@ -1,4 +1,4 @@
-#include "TestRoad.h"
+#include "windows/TestRoad.h"
 
 #include <QTest>
 
@@ -39,9 +39,9 @@ TEST_F(TestRoadTest, FromTheMainWindowThroughTheTestAndBack) {
     program->click(testing().sBitBtn46);
 
     ASSERT_TRUE(score().isActive());
-    EXPECT_EQ(score().sLabelFX2->text(), QStringLiteral("20"));
-    EXPECT_EQ(score().sLabelFX7->text(), QStringLiteral("50"));
-    EXPECT_EQ(score().sLabelFX6->text(), QStringLiteral("3"));
+    EXPECT_EQ(points(), QStringLiteral("20"));
+    EXPECT_EQ(percentage(), QStringLiteral("50"));
+    EXPECT_EQ(grade(), QStringLiteral("3"));
     EXPECT_EQ(resultLines(QStringLiteral("Иванов Иван")).size(), 47);
     QTest::keyClick(&score(), Qt::Key_Return);
     RunningProgram::settle();

@@ -1,4 +1,4 @@
-#include "TestRoad.h"
+#include "windows/TestRoad.h"
 
 #include <QDir>
 #include <QTest>

@@ -96,7 +96,7 @@ protected:
     std::unique_ptr<RunningProgram> program;
 };
 
-TEST_F(UsersWindowTest, ShowsItsControlsAndStartsWithNothingChosen) {
+TEST_F(UsersWindowTest, StartsWithNothingChosenAndTheTwoLevelsOffered) {
     open();
     TForm2& window = users();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Пользователи"));
@@ -105,32 +105,8 @@ TEST_F(UsersWindowTest, ShowsItsControlsAndStartsWithNothingChosen) {
     EXPECT_EQ(window.sComboBox1->count(), 2);
     EXPECT_EQ(window.sComboBox1->itemText(0), administrator);
     EXPECT_EQ(window.sComboBox1->itemText(1), moderator);
-    EXPECT_EQ(window.sEdit2->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(window.sEdit4->isReadOnly());
-    EXPECT_FALSE(window.Label1->isVisible());
     EXPECT_EQ(counter(), QStringLiteral("0"));
-    EXPECT_TRUE(isBold(window.sLabelFX4));
-    for (QLabel* label : {window.sLabelFX1, window.sLabelFX2, window.sLabelFX3}) {
-        EXPECT_TRUE(isBold(label)) << label->text().toStdString();
-    }
-    EXPECT_EQ(window.sLabelFX1->buddy(), window.sEdit1);
-    EXPECT_EQ(window.sLabelFX2->buddy(), window.sEdit2);
-    EXPECT_EQ(window.sLabelFX3->buddy(), window.sComboBox1);
-
-    // Tab runs through the controls in the window's order and comes round again.
-    const std::vector<QWidget*> order = {window.sBitBtn1,   window.sEdit1,   window.sEdit2,   window.sEdit4,
-                                         window.sComboBox1, window.sBitBtn4, window.sBitBtn2, window.sBitBtn3,
-                                         window.sBitBtn5,   window.sBitBtn6, window.ListBox1};
-    window.ListBox1->setFocus();
-    for (QWidget* expected : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focused = QApplication::focusWidget();
-        // An editable combo box takes the focus in its own line edit.
-        if (focused && qobject_cast<QComboBox*>(focused->parentWidget())) {
-            focused = focused->parentWidget();
-        }
-        EXPECT_EQ(focused, expected) << expected->objectName().toStdString();
-    }
+    // The labels, edits and tab order: ControlTablesTest.
 }
 
 // With no account the counting rule still counts one, and the list gets one empty entry.
@@ -218,6 +194,27 @@ TEST_F(UsersWindowTest, SelectingAnAccountShowsNameLevelAndNumberButNeverThePass
     press(users().sBitBtn3);
     EXPECT_EQ(services().messages, QStringList{emptyFields}) << "a change needs the password typed again";
     EXPECT_EQ(counter(), QStringLiteral("0"));
+}
+
+TEST_F(UsersWindowTest, AnAccountWithoutAPasswordIsPointedOutAndGetsOneOnChange) {
+    folder.addUser(QStringLiteral("admin"), QStringLiteral("секрет"), administrator);
+    folder.addUser(QStringLiteral("старый"), QString(), moderator);
+    open();
+    clickEntry(0);
+    EXPECT_TRUE(services().messages.isEmpty()) << "an account with a password is not pointed out";
+    clickEntry(1);
+    ASSERT_EQ(services().messages.size(), 1);
+    EXPECT_TRUE(services().messages[0].contains(QStringLiteral("«старый» нет пароля")))
+        << services().messages[0].toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), users().sEdit2) << "the password is asked for";
+    services().messages.clear();
+    press(users().sBitBtn3);
+    EXPECT_EQ(services().messages, QStringList{emptyFields}) << "an empty password is refused";
+    EXPECT_TRUE(storedAccounts(folder)[1].pass.isEmpty());
+    users().sEdit2->setText(QStringLiteral("новый пароль"));
+    press(users().sBitBtn3);
+    EXPECT_TRUE(logsIn(**program, QStringLiteral("старый"), QStringLiteral("новый пароль")));
+    EXPECT_FALSE(logsIn(**program, QStringLiteral("старый"), QString()));
 }
 
 TEST_F(UsersWindowTest, AddChangeAndDeleteCountLetterCase) {

@@ -1,8 +1,8 @@
 #include "EditorTesting.h"
 
-#include "platform/browser/WebEngineBrowser.h"
-#include "platform/word/PageEditor.h"
-#include "platform/word/PageEditorWindow.h"
+#include "engine/PageEditor.h"
+#include "engine/PageEditorWindow.h"
+#include "engine/WebEngineBrowser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,8 +40,9 @@ bool waitUntil(const std::function<bool()>& condition, int timeout) {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
+        if (condition()) {
             loop.quit();
+        }
     });
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
     if (!condition()) {
@@ -120,8 +121,9 @@ QJsonObject showInViewer(const QString& path) {
     WebEngineBrowser viewer(&pane);
     viewer.navigate(path);
     QSignalSpy loaded(viewer.view(), &QWebEngineView::loadFinished);
-    if (!loaded.wait(engineTimeout) || !loaded.first().first().toBool())
+    if (!loaded.wait(engineTimeout) || !loaded.first().first().toBool()) {
         return {};
+    }
     const QString inspection = QStringLiteral(R"(JSON.stringify({
         text: document.body ? document.body.innerText : '',
         widths: Array.from(document.images, function (image) { return image.naturalWidth; }),
@@ -138,8 +140,9 @@ QJsonObject showInViewer(const QString& path) {
 
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(bytes);
+    }
     return path;
 }
 
@@ -147,8 +150,9 @@ EditorTest::EditorTest() {
     QDir(directory.path()).mkdir(QStringLiteral("lection"));
     hooks.askQuestion = [this](QWidget*, const QString& question) {
         questions << question;
-        if (answers.empty())
+        if (answers.empty()) {
             return false;
+        }
         const bool yes = answers.front();
         answers.pop_front();
         return yes;
@@ -157,8 +161,9 @@ EditorTest::EditorTest() {
 }
 
 EditorTest::~EditorTest() {
-    for (PageEditorWindow* window : PageEditorSession::instance().windows())
+    for (PageEditorWindow* window : PageEditorSession::instance().windows()) {
         window->discard();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PageEditorSession::instance().setVisible(false);
     PageEditorSession::instance().setFileOpenDirectory({});

@@ -1,19 +1,22 @@
 #include "EditorTesting.h"
 #include "browser/ArchiveSamples.h"
 #include "core/Error.h"
+#include "engine/PageEditor.h"
+#include "engine/PageEditorWindow.h"
 #include "platform/browser/MhtArchive.h"
-#include "platform/word/PageEditor.h"
-#include "platform/word/PageEditorWindow.h"
+#include "support/CountingServer.h"
 #include "support/Files.h"
 #include "support/Printers.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -45,9 +48,11 @@ protected:
     }
 
     static QAction* action(PageEditorWindow* window, const QString& text) {
-        for (QAction* candidate : window->findChildren<QAction*>())
-            if (candidate->text() == text)
+        for (QAction* candidate : window->findChildren<QAction*>()) {
+            if (candidate->text() == text) {
                 return candidate;
+            }
+        }
         ADD_FAILURE() << "no action " << text.toStdString();
         return nullptr;
     }
@@ -94,8 +99,9 @@ TEST_F(PageEditingTest, WordPageWithAWordMadeBoldKeepsItsOtherPartsByteForByte) 
     ASSERT_EQ(after.size(), before.size() + 1) << "one part more, the new picture";
     EXPECT_EQ(after.first(), before.first());
     EXPECT_NE(after.at(1), before.at(1)) << "the page";
-    for (qsizetype i = 2; i + 1 < before.size(); ++i)
+    for (qsizetype i = 2; i + 1 < before.size(); ++i) {
         EXPECT_EQ(after.at(i), before.at(i)) << "part " << i;
+    }
     EXPECT_TRUE(after.at(before.size() - 1)
                     .contains("Content-Location: file:///C:/Lectures/lecture_files/image004.png\r\n"))
         << "beside Word's pictures, numbered after them";
@@ -199,8 +205,9 @@ TEST_F(PageEditingTest, ToolbarFormatsTheSelectionAndUndoTakesItBack) {
     // Every button says in Russian what it does, to a screen reader too.
     static const QRegularExpression russian(QStringLiteral("^[А-ЯЁ][а-яё ]+"));
     for (QToolButton* button : window->findChild<QToolBar*>()->findChildren<QToolButton*>()) {
-        if (!button->defaultAction())
+        if (!button->defaultAction()) {
             continue;
+        }
         EXPECT_TRUE(russian.match(button->accessibleName()).hasMatch()) << button->text().toStdString();
         EXPECT_TRUE(russian.match(button->toolTip()).hasMatch()) << button->toolTip().toStdString();
     }
@@ -298,8 +305,9 @@ TEST_F(PageEditingTest, NewPageWithHeadingListTableAndPictureShowsInTheViewer) {
     const QString text = shown.value(QLatin1String("text")).toString();
     for (const QString& part : {QStringLiteral("Введение"), QStringLiteral("Первый абзац о предмете курса."),
                                 QStringLiteral("Второй абзац: что нужно знать."),
-                                QStringLiteral("пункт один"), QStringLiteral("пункт два")})
+                                QStringLiteral("пункт один"), QStringLiteral("пункт два")}) {
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    }
     EXPECT_EQ(shown.value(QLatin1String("widths")).toArray(), (QJsonArray{30, 900}));
     EXPECT_EQ(shown.value(QLatin1String("tables")).toArray(), (QJsonArray{QJsonArray{2, 3}}));
     EXPECT_TRUE(page->html.contains(QStringLiteral("<h1>Введение</h1>")));
@@ -429,6 +437,29 @@ TEST_F(PageEditingTest, SaveThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo) {
 
     ASSERT_TRUE(saveByKeyboard(window)) << "the next save, with room, goes through";
     EXPECT_TRUE(savedPage(file).contains(QString(200, QChar(u'ж'))));
+}
+
+// A page being edited reaches only its own archive, as it does in the viewer: nothing it refers to on
+// the web is fetched, and a refresh does not take the editor's page away.
+TEST_F(PageEditingTest, APageBeingEditedReachesNoWebServerAndStaysInItsArchive) {
+    CountingServer server;
+    for (const samples::PageReachingOut& page :
+         samples::pagesReachingOut(server.origin(), server.secureOrigin())) {
+        SCOPED_TRACE(page.name);
+        const int before = server.connections();
+        PageEditorWindow* window = open(writeFile(
+            path(QStringLiteral("lection/%1.mht").arg(QString::fromLatin1(page.name))), page.archive));
+        ASSERT_NE(window, nullptr);
+        QEventLoop settling;
+        QTimer::singleShot(1500, &settling, &QEventLoop::quit);
+        settling.exec();
+        EXPECT_EQ(server.connections(), before) << server.requests().value(before).toStdString();
+        EXPECT_EQ(window->view()->url().scheme(), QStringLiteral("larventa"))
+            << window->view()->url().toString().toStdString();
+        EXPECT_EQ(window->stage(), PageEditorWindow::Stage::Ready);
+        window->discard();
+        ASSERT_TRUE(EditorTest::waitUntilClosed(window));
+    }
 }
 
 } // namespace

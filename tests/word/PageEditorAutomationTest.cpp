@@ -1,9 +1,9 @@
 #include "EditorTesting.h"
 #include "browser/ArchiveSamples.h"
 #include "core/Error.h"
+#include "engine/PageEditor.h"
+#include "engine/PageEditorWindow.h"
 #include "platform/browser/MhtArchive.h"
-#include "platform/word/PageEditor.h"
-#include "platform/word/PageEditorWindow.h"
 #include "support/Files.h"
 #include "support/Printers.h"
 

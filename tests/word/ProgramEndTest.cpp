@@ -1,7 +1,8 @@
 #include "app/Program.h"
-#include "platform/RecordingServices.h"
-#include "platform/word/PageEditor.h"
-#include "platform/word/PageEditorWindow.h"
+#include "engine/PageEditor.h"
+#include "engine/PageEditorWindow.h"
+#include "platform/recording/RecordingServices.h"
+#include "platform/word/PageEditorLoader.h"
 #include "platform/word/WordAutomation.h"
 #include "support/TestDirectory.h"
 
@@ -17,7 +18,7 @@ namespace {
 TEST(ProgramEndTest, ClosingTheMainWindowEndsTheProgramAndLeavesTheEditorOpen) {
     TestDirectory folder;
     RecordingServices services;
-    services.realPageEditor = true;
+    services.pageEditor = loadPageEditor;
     QPointer<PageEditorWindow> editor;
     QTimer::singleShot(0, [&] {
         {
@@ -27,9 +28,11 @@ TEST(ProgramEndTest, ClosingTheMainWindowEndsTheProgramAndLeavesTheEditorOpen) {
             word->selection().typeText(QStringLiteral("Лекция, ещё не сохранённая"));
         }
         editor = PageEditorSession::instance().activeWindow();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("Form1"))
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("Form1")) {
                 window->close();
+            }
+        }
     });
     // A program that does not end fails here instead of hanging.
     QObject guard;

@@ -35,6 +35,13 @@ SetupTool::Result SetupTool::run(const QString& progressText, const QStringList&
     QEventLoop loop;
     QObject::connect(&tool, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&tool, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    // The tool says what it is doing line by line; the dialog shows the latest under its own text.
+    QByteArray said;
+    QObject::connect(&tool, &QProcess::readyReadStandardOutput, &progress, [&] {
+        said += tool.readAllStandardOutput();
+        const QStringList lines = QString::fromUtf8(said).trimmed().split(QLatin1Char('\n'));
+        progress.setLabelText(progressText + QLatin1Char('\n') + lines.last().trimmed());
+    });
     tool.start(program, arguments);
     if (!tool.waitForStarted()) {
         return {false,
@@ -48,7 +55,8 @@ SetupTool::Result SetupTool::run(const QString& progressText, const QStringList&
         loop.exec();
     }
     tool.waitForFinished();
-    const QString output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    said += tool.readAllStandardOutput();
+    const QString output = QString::fromUtf8(said).trimmed();
     if (tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0) {
         return {true, output, {}};
     }

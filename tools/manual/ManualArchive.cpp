@@ -10,34 +10,32 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 
-using namespace Qt::StringLiterals;
-
 namespace ManualArchive {
 namespace {
 
 // Where a word processor would have saved the page; the parts lie in the folder beside it.
-const QString pageLocation = u"file:///C:/Larventa/rukovodstvo.htm"_s;
-const QString partsFolder = u"rukovodstvo_files/"_s;
-const QString partsLocation = u"file:///C:/Larventa/"_s + partsFolder;
+const QString pageLocation = QStringLiteral("file:///C:/Larventa/rukovodstvo.htm");
+const QString partsFolder = QStringLiteral("rukovodstvo_files/");
+const QString partsLocation = QStringLiteral("file:///C:/Larventa/") + partsFolder;
 
-const QRegularExpression pictureMark(uR"(\{\{PICTURE ([A-Za-z0-9_.-]+)\}\})"_s);
-const QRegularExpression heading(uR"re(<h2 id="([^"]+)"[^>]*>(.*?)</h2>)re"_s,
+const QRegularExpression pictureMark(QStringLiteral(R"(\{\{PICTURE ([A-Za-z0-9_.-]+)\}\})"));
+const QRegularExpression heading(QStringLiteral(R"re(<h2 id="([^"]+)"[^>]*>(.*?)</h2>)re"),
                                  QRegularExpression::DotMatchesEverythingOption);
 
 QByteArray readBundled(const QString& name) {
-    QFile file(u":/manual/"_s + name);
+    QFile file(QStringLiteral(":/manual/") + name);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(u"В программе нет файла «%1» руководства."_s.arg(name));
+        throw Error(QStringLiteral("В программе нет файла «%1» руководства.").arg(name));
     }
     return file.readAll();
 }
 
 QStringList sectionFiles() {
     QStringList names;
-    QDirIterator sections(u":/manual/sections"_s, {u"*.html"_s}, QDir::Files);
+    QDirIterator sections(QStringLiteral(":/manual/sections"), {QStringLiteral("*.html")}, QDir::Files);
     while (sections.hasNext()) {
         sections.next();
-        names << u"sections/"_s + sections.fileName();
+        names << QStringLiteral("sections/") + sections.fileName();
     }
     names.sort();
     return names;
@@ -52,12 +50,12 @@ QString sections() {
 }
 
 QString contentsOf(const QString& body) {
-    QString list = u"<ul class=\"contents\">\n"_s;
+    QString list = QStringLiteral("<ul class=\"contents\">\n");
     for (auto found = heading.globalMatch(body); found.hasNext();) {
         const QRegularExpressionMatch entry = found.next();
-        list += u"<li><a href=\"#%1\">%2</a></li>\n"_s.arg(entry.captured(1), entry.captured(2));
+        list += QStringLiteral("<li><a href=\"#%1\">%2</a></li>\n").arg(entry.captured(1), entry.captured(2));
     }
-    return list + u"</ul>"_s;
+    return list + QStringLiteral("</ul>");
 }
 
 QByteArray blankPicture() {
@@ -87,23 +85,26 @@ QByteArray compose(const Pictures& pictures, MissingPictures missing) {
     QString body = sections();
     MhtDocument page;
     page.location = pageLocation;
-    page.html = QString::fromUtf8(readBundled(u"page.html"_s));
-    page.html.replace(u"{{FILES}}"_s, partsFolder).replace(u"{{CONTENTS}}"_s, contentsOf(body));
+    page.html = QString::fromUtf8(readBundled(QStringLiteral("page.html")));
+    page.html.replace(QStringLiteral("{{FILES}}"), partsFolder)
+        .replace(QStringLiteral("{{CONTENTS}}"), contentsOf(body));
     QStringEncoder windows1251("windows-1251");
-    page.resources.append({partsLocation + u"style.css"_s, u"text/css; charset=\"windows-1251\""_s,
-                           windows1251.encode(QString::fromUtf8(readBundled(u"style.css"_s))), QString()});
+    page.resources.append(
+        {partsLocation + QStringLiteral("style.css"), QStringLiteral("text/css; charset=\"windows-1251\""),
+         windows1251.encode(QString::fromUtf8(readBundled(QStringLiteral("style.css")))), QString()});
     for (const QString& name : picturesAskedFor()) {
         QByteArray png = pictures.value(name);
         if (png.isEmpty()) {
             if (missing == MissingPictures::Refuse) {
-                throw Error(u"Нет снимка «%1» для руководства."_s.arg(name));
+                throw Error(QStringLiteral("Нет снимка «%1» для руководства.").arg(name));
             }
             png = blankPicture();
         }
-        page.resources.append({partsLocation + name + u".png"_s, u"image/png"_s, png, QString()});
+        page.resources.append(
+            {partsLocation + name + QStringLiteral(".png"), QStringLiteral("image/png"), png, QString()});
     }
-    body.replace(pictureMark, partsFolder + u"\\1.png"_s);
-    page.html.replace(u"{{SECTIONS}}"_s, body);
+    body.replace(pictureMark, partsFolder + QStringLiteral("\\1.png"));
+    page.html.replace(QStringLiteral("{{SECTIONS}}"), body);
     return composeMht(page);
 }
 

@@ -2,8 +2,8 @@
 
 #include "app/Program.h"
 #include "core/Error.h"
-#include "platform/RecordingServices.h"
 #include "platform/browser/BrowserPane.h"
+#include "platform/recording/RecordingServices.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
@@ -32,8 +32,6 @@
 #include <utility>
 #include <vector>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // Generous: the first page also starts the engine's processes.
@@ -53,7 +51,7 @@ void settle(int milliseconds) {
 
 // The course folder a reader's own would look like, shown in the pictures in place of the temporary
 // folder the tool works in (the main window's status line names it).
-const QString pictureCoursePath = u"/home/student/Курс"_s;
+const QString pictureCoursePath = QStringLiteral("/home/student/Курс");
 
 // While it lives, the labels of the window that name the working directory name the picture's one.
 class PictureCoursePath {
@@ -118,13 +116,15 @@ public:
             try {
                 perform(step);
             } catch (const Missing& missing) {
-                shots.skipped << u"%1 %2: нет «%3»"_s.arg(step.value(u"do"_s).toString(),
-                                                          step.value(u"target"_s).toString(), missing.name);
+                shots.skipped << QStringLiteral("%1 %2: нет «%3»")
+                                     .arg(step.value(QStringLiteral("do")).toString(),
+                                          step.value(QStringLiteral("target")).toString(), missing.name);
                 continue;
             }
             for (qsizetype i = errorsBefore; i < services.errors.size(); ++i) {
-                shots.errors << u"%1 %2: %3"_s.arg(step.value(u"do"_s).toString(),
-                                                   step.value(u"target"_s).toString(), services.errors[i]);
+                shots.errors << QStringLiteral("%1 %2: %3")
+                                    .arg(step.value(QStringLiteral("do")).toString(),
+                                         step.value(QStringLiteral("target")).toString(), services.errors[i]);
             }
         }
     }
@@ -175,32 +175,34 @@ private:
     }
 
     void perform(const QJsonObject& step) {
-        const QString action = step.value(u"do"_s).toString();
-        const QString target = step.value(u"target"_s).toString();
-        if (action == u"show"_s) {
+        const QString action = step.value(QStringLiteral("do")).toString();
+        const QString target = step.value(QStringLiteral("target")).toString();
+        if (action == QStringLiteral("show")) {
             window(target).show();
-        } else if (action == u"close"_s) {
+        } else if (action == QStringLiteral("close")) {
             Form& form = window(target);
             form.guarded([&form] { form.close(); });
-        } else if (action == u"trigger"_s) {
+        } else if (action == QStringLiteral("trigger")) {
             control<QAction>(target).trigger();
-        } else if (action == u"click"_s) {
+        } else if (action == QStringLiteral("click")) {
             control<QAbstractButton>(target).click();
-        } else if (action == u"type"_s) {
-            type(target, step.value(u"text"_s).toString().replace(u"{{PASSWORD}}"_s, password));
-        } else if (action == u"select"_s) {
-            select(control<QAbstractItemView>(target), step.value(u"entry"_s).toInt());
-        } else if (action == u"grab"_s) {
+        } else if (action == QStringLiteral("type")) {
+            type(target, step.value(QStringLiteral("text"))
+                             .toString()
+                             .replace(QStringLiteral("{{PASSWORD}}"), password));
+        } else if (action == QStringLiteral("select")) {
+            select(control<QAbstractItemView>(target), step.value(QStringLiteral("entry")).toInt());
+        } else if (action == QStringLiteral("grab")) {
             Form& form = window(target);
             if (!form.isVisible()) {
-                throw Missing{target + u" (не показано)"_s};
+                throw Missing{target + QStringLiteral(" (не показано)")};
             }
             settleAfterStep();
             shots.pictures.insert(target, framed(form));
-        } else if (action == u"menu"_s) {
+        } else if (action == QStringLiteral("menu")) {
             grabMenu(target);
         } else {
-            throw Error(u"Неизвестный шаг «%1» в scenes.json."_s.arg(action));
+            throw Error(QStringLiteral("Неизвестный шаг «%1» в scenes.json.").arg(action));
         }
         waitForPages();
     }
@@ -282,7 +284,7 @@ private:
                 QTimer::singleShot(pageTimeout, &loop, &QEventLoop::quit);
                 loop.exec();
                 if (!loaded) {
-                    shots.errors << u"страница не открылась: %1"_s.arg(shown);
+                    shots.errors << QStringLiteral("страница не открылась: %1").arg(shown);
                 }
                 drawn = true;
             }
@@ -299,14 +301,15 @@ private:
 };
 
 QJsonArray scenes() {
-    QFile file(u":/manual/scenes.json"_s);
+    QFile file(QStringLiteral(":/manual/scenes.json"));
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(u"В программе нет файла «scenes.json» руководства."_s);
+        throw Error(QStringLiteral("В программе нет файла «scenes.json» руководства."));
     }
     QJsonParseError problem;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &problem);
     if (!document.isArray()) {
-        throw Error(u"Файл «scenes.json» руководства повреждён: %1."_s.arg(problem.errorString()));
+        throw Error(
+            QStringLiteral("Файл «scenes.json» руководства повреждён: %1.").arg(problem.errorString()));
     }
     return document.array();
 }

@@ -6,9 +6,9 @@
 #include "WorkingDirectory.h"
 #include "app/Program.h"
 #include "core/Error.h"
-#include "platform/RecordingServices.h"
 #include "platform/browser/BrowserEnvironment.h"
 #include "platform/browser/LazyWebEngine.h"
+#include "platform/recording/RecordingServices.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,8 +18,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <iostream>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,8 +48,8 @@ QByteArray png(const QImage& image) {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw Error(
-            u"Не удаётся записать «%1»: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(QStringLiteral("Не удаётся записать «%1»: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
 }
 
@@ -64,7 +62,8 @@ ManualShots takePictures(const QString& course, const QString& password) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(course);
     // The manual window shows this manual's own text, with blank pictures for now.
-    writeFile(u"rukovodstvo.mht"_s, ManualArchive::compose({}, ManualArchive::MissingPictures::Blank));
+    writeFile(QStringLiteral("rukovodstvo.mht"),
+              ManualArchive::compose({}, ManualArchive::MissingPictures::Blank));
     ManualShots shots;
     {
         PictureServices services;
@@ -79,11 +78,11 @@ ManualShots takePictures(const QString& course, const QString& password) {
 int make(const Options& options) {
     QTemporaryDir staging;
     if (!staging.isValid()) {
-        throw Error(u"Не удаётся создать временный каталог: %1"_s.arg(staging.errorString()));
+        throw Error(QStringLiteral("Не удаётся создать временный каталог: %1").arg(staging.errorString()));
     }
     SetupRequest request;
-    request.directory = staging.filePath(u"course"_s);
-    request.adminLogin = u"admin"_s;
+    request.directory = staging.filePath(QStringLiteral("course"));
+    request.adminLogin = QStringLiteral("admin");
     request.adminPassword = throwawayPassword();
     request.demo = true;
     createWorkingDirectory(request);
@@ -96,7 +95,7 @@ int make(const Options& options) {
                   << '\n';
         if (!options.picturesFolder.isEmpty()) {
             QDir().mkpath(options.picturesFolder);
-            writeFile(QDir(options.picturesFolder).filePath(shot.key() + u".png"_s),
+            writeFile(QDir(options.picturesFolder).filePath(shot.key() + QStringLiteral(".png")),
                       pictures.value(shot.key()));
         }
     }
@@ -125,11 +124,12 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        u"Создаёт руководство пользователя rukovodstvo.mht со снимками окон программы."_s);
+        QStringLiteral("Создаёт руководство пользователя rukovodstvo.mht со снимками окон программы."));
     parser.addHelpOption();
-    parser.addPositionalArgument(u"файл"_s, u"Куда записать руководство (.mht)."_s);
-    const QCommandLineOption pictures(u"pictures"_s, u"Сохранить снимки окон ещё и в этот каталог."_s,
-                                      u"каталог"_s);
+    parser.addPositionalArgument(QStringLiteral("файл"), QStringLiteral("Куда записать руководство (.mht)."));
+    const QCommandLineOption pictures(QStringLiteral("pictures"),
+                                      QStringLiteral("Сохранить снимки окон ещё и в этот каталог."),
+                                      QStringLiteral("каталог"));
     parser.addOption(pictures);
     parser.process(application);
     if (parser.positionalArguments().size() != 1 || parser.positionalArguments().first().isEmpty()) {

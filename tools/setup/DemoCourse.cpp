@@ -9,21 +9,22 @@
 #include <QJsonObject>
 #include <QStringEncoder>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-const QStringList questionColumns = {u"vopros"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"otvet"_s};
-const QStringList rightLetters = {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
+const QStringList questionColumns = {QStringLiteral("vopros"), QStringLiteral("A"), QStringLiteral("B"),
+                                     QStringLiteral("C"),      QStringLiteral("D"), QStringLiteral("E"),
+                                     QStringLiteral("otvet")};
+const QStringList rightLetters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                  QStringLiteral("D"), QStringLiteral("E")};
 
 [[noreturn]] void malformed(const QString& file, const QString& what) {
-    throw Error(u"Файл «%1» учебного курса повреждён: %2."_s.arg(file, what));
+    throw Error(QStringLiteral("Файл «%1» учебного курса повреждён: %2.").arg(file, what));
 }
 
 QByteArray readBundled(const QString& name) {
-    QFile file(u":/demo/"_s + name);
+    QFile file(QStringLiteral(":/demo/") + name);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(u"В программе установки нет файла «%1» учебного курса."_s.arg(name));
+        throw Error(QStringLiteral("В программе установки нет файла «%1» учебного курса.").arg(name));
     }
     return file.readAll();
 }
@@ -35,7 +36,7 @@ QString readText(const QString& name) {
 QString requiredText(const QJsonObject& object, const QString& key) {
     const QString value = object.value(key).toString();
     if (value.isEmpty()) {
-        malformed(u"course.json"_s, u"нет поля «%1»"_s.arg(key));
+        malformed(QStringLiteral("course.json"), QStringLiteral("нет поля «%1»").arg(key));
     }
     return value;
 }
@@ -43,27 +44,28 @@ QString requiredText(const QJsonObject& object, const QString& key) {
 // A page as a word processor saves it: <name>.htm with its picture and style sheet in a <name>.files
 // folder beside it, all under file:///C:/, the page and the style sheet in Windows-1251.
 QByteArray lectureArchive(const QJsonObject& lecture, const QString& title, int number) {
-    const QString folder = u"file:///C:/Lectures/"_s;
-    const QString name = u"lecture%1"_s.arg(number + 1);
-    const QString files = name + u".files/"_s;
+    const QString folder = QStringLiteral("file:///C:/Lectures/");
+    const QString name = QStringLiteral("lecture%1").arg(number + 1);
+    const QString files = name + QStringLiteral(".files/");
 
-    const QJsonObject colours = lecture.value(u"colours"_s).toObject();
-    QString css = readText(u"lecture.css"_s);
-    css.replace(u"{{HEADING}}"_s, requiredText(colours, u"heading"_s))
-        .replace(u"{{ACCENT}}"_s, requiredText(colours, u"accent"_s))
-        .replace(u"{{TINT}}"_s, requiredText(colours, u"tint"_s));
+    const QJsonObject colours = lecture.value(QStringLiteral("colours")).toObject();
+    QString css = readText(QStringLiteral("lecture.css"));
+    css.replace(QStringLiteral("{{HEADING}}"), requiredText(colours, QStringLiteral("heading")))
+        .replace(QStringLiteral("{{ACCENT}}"), requiredText(colours, QStringLiteral("accent")))
+        .replace(QStringLiteral("{{TINT}}"), requiredText(colours, QStringLiteral("tint")));
 
     MhtDocument page;
-    page.location = folder + name + u".htm"_s;
-    page.html = readText(u"page.html"_s);
-    page.html.replace(u"{{TITLE}}"_s, title.toHtmlEscaped())
-        .replace(u"{{BODY}}"_s, readText(requiredText(lecture, u"page"_s)))
-        .replace(u"{{FILES}}"_s, files);
-    page.resources.append({folder + files + u"image001.png"_s, u"image/png"_s,
-                           readBundled(requiredText(lecture, u"picture"_s)), QString()});
+    page.location = folder + name + QStringLiteral(".htm");
+    page.html = readText(QStringLiteral("page.html"));
+    page.html.replace(QStringLiteral("{{TITLE}}"), title.toHtmlEscaped())
+        .replace(QStringLiteral("{{BODY}}"), readText(requiredText(lecture, QStringLiteral("page"))))
+        .replace(QStringLiteral("{{FILES}}"), files);
+    page.resources.append({folder + files + QStringLiteral("image001.png"), QStringLiteral("image/png"),
+                           readBundled(requiredText(lecture, QStringLiteral("picture"))), QString()});
     QStringEncoder windows1251("windows-1251");
-    page.resources.append({folder + files + u"style.css"_s, u"text/css; charset=\"windows-1251\""_s,
-                           windows1251.encode(css), QString()});
+    page.resources.append({folder + files + QStringLiteral("style.css"),
+                           QStringLiteral("text/css; charset=\"windows-1251\""), windows1251.encode(css),
+                           QString()});
     return composeMht(page);
 }
 
@@ -79,16 +81,19 @@ void readQuestions(const QString& file, DemoCourse& course) {
         }
     }
     if (lines.isEmpty() || lines.first().split(u'\t') != questionColumns) {
-        malformed(file, u"первая строка должна перечислять поля «%1»"_s.arg(questionColumns.join(u", "_s)));
+        malformed(file, QStringLiteral("первая строка должна перечислять поля «%1»")
+                            .arg(questionColumns.join(QStringLiteral(", "))));
     }
     course.questionFields = questionColumns;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u'\t');
         if (fields.size() != questionColumns.size() || fields.contains(QString())) {
-            malformed(file, u"в строке %1 не %2 непустых полей"_s.arg(i + 1).arg(questionColumns.size()));
+            malformed(
+                file,
+                QStringLiteral("в строке %1 не %2 непустых полей").arg(i + 1).arg(questionColumns.size()));
         }
         if (!rightLetters.contains(fields.last())) {
-            malformed(file, u"в строке %1 правильный ответ не буква от A до E"_s.arg(i + 1));
+            malformed(file, QStringLiteral("в строке %1 правильный ответ не буква от A до E").arg(i + 1));
         }
         course.questions.append(fields);
     }
@@ -98,25 +103,26 @@ void readQuestions(const QString& file, DemoCourse& course) {
 
 DemoCourse loadDemoCourse() {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(readBundled(u"course.json"_s), &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(readBundled(QStringLiteral("course.json")), &error);
     if (!document.isObject()) {
-        malformed(u"course.json"_s, error.errorString());
+        malformed(QStringLiteral("course.json"), error.errorString());
     }
     const QJsonObject manifest = document.object();
 
     DemoCourse course;
-    const QJsonArray lectures = manifest.value(u"lectures"_s).toArray();
+    const QJsonArray lectures = manifest.value(QStringLiteral("lectures")).toArray();
     for (qsizetype i = 0; i < lectures.size(); ++i) {
         const QJsonObject lecture = lectures[i].toObject();
-        const QString title = requiredText(lecture, u"title"_s);
+        const QString title = requiredText(lecture, QStringLiteral("title"));
         course.lectures.append({title, lectureArchive(lecture, title, int(i))});
     }
-    readQuestions(requiredText(manifest, u"questions"_s), course);
-    for (const QJsonValue& skin : manifest.value(u"skins"_s).toArray()) {
+    readQuestions(requiredText(manifest, QStringLiteral("questions")), course);
+    for (const QJsonValue& skin : manifest.value(QStringLiteral("skins")).toArray()) {
         course.skinNames.append(skin.toString());
     }
     if (course.lectures.isEmpty() || course.skinNames.isEmpty() || course.skinNames.contains(QString())) {
-        malformed(u"course.json"_s, u"нет лекций или скинов"_s);
+        malformed(QStringLiteral("course.json"), QStringLiteral("нет лекций или скинов"));
     }
     return course;
 }

@@ -2,9 +2,11 @@
 
 #include "BundledSkins.h"
 #include "ImportText.h"
+#include "WorkingDirectory.h"
 #include "core/DatabaseFormat.h"
 #include "data/Database.h"
 #include "data/Sql.h"
+#include "platform/os/PlainFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,8 +98,14 @@ QStringList carrySkins(OldTable& skins, const QString& skinsPath) {
 
 namespace {
 
+// The largest lecture page or result file copied: far beyond a real one, and a bound on what one file
+// may take of memory on the way.
+constexpr qint64 largestCopiedFile = 512LL * 1024 * 1024;
+
 // Copies the files of one kind byte for byte; the extension comes out in lower case, as the program
-// names the files.
+// names the files. Only regular files that lie in the folder are copied: a symbolic link there could
+// point anywhere (at /etc/shadow, say), and is listed in the notes instead. The folder itself may be a
+// link (a lab may mount a share there).
 int copyFiles(const QDir& from, const QDir& to, const QString& extension, QStringList& notes) {
     if (!from.exists()) {
         notes
@@ -106,9 +114,14 @@ int copyFiles(const QDir& from, const QDir& to, const QString& extension, QStrin
     }
     std::map<QString, QString> targets;
     QStringList others;
+    QStringList links;
     const QFileInfoList entries =
         from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& entry : entries) {
+        if (os::entryKind(entry.filePath()) == os::EntryKind::SymbolicLink) {
+            links << entry.fileName();
+            continue;
+        }
         if (!entry.isFile() || entry.suffix().compare(extension, Qt::CaseInsensitive) != 0 ||
             entry.completeBaseName().isEmpty()) {
             others << entry.fileName();
@@ -124,14 +137,17 @@ int copyFiles(const QDir& from, const QDir& to, const QString& extension, QStrin
         }
     }
     for (const auto& [target, source] : targets) {
+        // Read without following a link, so that one put at the name since the listing is refused too.
         const QString destination = to.filePath(target);
-        QFile file(source);
-        if (!file.copy(destination)) {
-            throw ImportError(
-                QStringLiteral("Не удаётся скопировать «%1»: %2.").arg(shown(source), file.errorString()));
-        }
+        os::writePlainFile(destination, os::readPlainFile(source, largestCopiedFile));
         QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    if (!links.isEmpty()) {
+        notes << QStringLiteral(
+                     "Из папки «%1» не перенесены символические ссылки (переносятся только обычные "
+                     "файлы, лежащие в самой папке): %2.")
+                     .arg(from.dirName(), quotedList(links));
     }
     if (!others.isEmpty()) {
         notes << QStringLiteral("Из папки «%1» не перенесено то, что не является файлом *.%2: %3.")
@@ -167,7 +183,8 @@ void hashPasswords(OldTable& users, PasswordVerifier::Cost cost, QStringList& no
     for (std::vector<QVariant>& row : users.rows) {
         const QString plain = row[pass].toString();
         if (plain.isEmpty()) {
-            // NULL or empty stays as it was: the account logs in with an empty password, as before.
+            // NULL or empty stays as it was: the account has no password and cannot log in until
+            // "larventa-setup passwd" gives it one.
             without << row[login].toString();
             continue;
         }
@@ -297,7 +314,7 @@ QStringList importWorkingDirectory(const ImportRequest& request,
     }
 
     report(QStringLiteral("Чтение базы данных %1").arg(shown(oldDatabase)));
-    OldDatabase tables = readOldDatabaseApart(oldDatabase);
+    OldDatabase tables = readOldDatabaseApart(oldDatabase, report);
     QStringList notes = tables.notes;
     for (const OldTable& table : tables.tables) {
         report(QStringLiteral("  %1: %2").arg(table.schema->name, records(qsizetype(table.rows.size()))));
@@ -338,6 +355,8 @@ QStringList importWorkingDirectory(const ImportRequest& request,
         }
     }
     notes << leftInOldDirectory(old);
+    writeBackupScript(built);
+    writeManual(built);
 
     report(QStringLiteral("Запись новой базы данных"));
     {

@@ -223,9 +223,12 @@ const OldTable& OldDatabase::table(const QString& name) const {
     throw ImportError(QStringLiteral("Программа не знает таблицы «%1».").arg(name));
 }
 
-OldDatabase readOldDatabase(const JetFile& file) {
+OldDatabase readOldDatabase(const JetFile& file, const ApartProgress& progress) {
     OldDatabase old;
     for (const TableSpec& schema : Schema::tables()) {
+        if (progress) {
+            progress(QStringLiteral("  таблица %1…").arg(schema.name));
+        }
         old.tables.push_back(TableReader(file, schema, old.notes).read());
     }
     QStringList unknown;
@@ -253,11 +256,11 @@ namespace {
 
 enum class ApartAnswer : qint32 { Read, Refused };
 
-QByteArray readAndPack(const QString& path) {
+QByteArray readAndPack(const QString& path, const ApartProgress& progress) {
     QByteArray packed;
     QDataStream out(&packed, QIODevice::WriteOnly);
     try {
-        const OldDatabase old = readOldDatabase(*JetFile::open(path));
+        const OldDatabase old = readOldDatabase(*JetFile::open(path), progress);
         out << qint32(ApartAnswer::Read) << old.notes << qint32(old.tables.size());
         for (const OldTable& table : old.tables) {
             out << table.schema->name << qint64(table.rows.size());
@@ -275,14 +278,24 @@ QByteArray readAndPack(const QString& path) {
 
 } // namespace
 
-OldDatabase readOldDatabaseApart(const QString& path) {
+OldDatabase readOldDatabaseApart(const QString& path, const ApartProgress& progress) {
     const qint64 size = QFileInfo(path).size();
-    // Room for the program's own libraries, and many times the file for what is read from it.
-    const qint64 memory = 512LL * 1024 * 1024 + 64 * size;
-    const ApartResult read = runApart([&path] { return readAndPack(path); }, memory, 300);
+    if (size > largestOldDatabase) {
+        throw ImportError(
+            QStringLiteral("Файл «%1» занимает %2 МБ, а база данных курса, даже очень большого, "
+                           "меньше %3 МБ: это не база данных курса или она повреждена. "
+                           "Проверьте, тот ли каталог выбран.")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(size / (1024 * 1024))
+                .arg(largestOldDatabase / (1024 * 1024)));
+    }
+    const ApartResult read =
+        runApart([&path](const ApartProgress& report) { return readAndPack(path, report); },
+                 oldDatabaseReading, progress);
     if (!read.finished) {
         throw ImportError(QStringLiteral("База данных «%1» повреждена: чтение её таблиц пришлось прервать, "
-                                         "оно заняло слишком много памяти или времени.")
+                                         "программа чтения заняла слишком много памяти или времени или "
+                                         "завершилась с ошибкой.")
                               .arg(QDir::toNativeSeparators(path)));
     }
     QDataStream in(read.bytes);

@@ -40,38 +40,6 @@ void addSkinRows(Database& database, const QStringList& names) {
     }
 }
 
-// The command the program starts for "Создать копию": a shell script that runs this tool's backup
-// command on the directory it lies in. It names this tool by its absolute path, single-quoted for the
-// shell, so that blanks, quotes and Cyrillic in the path survive.
-void writeBackupScript(const QDir& directory) {
-    QFile source(QStringLiteral(":/script/backup_creator.bat.in"));
-    if (!source.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("Нет шаблона «backup_creator.bat» в программе установки."));
-    }
-    QString tool = QCoreApplication::applicationFilePath();
-    tool.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
-    QString script = QString::fromUtf8(source.readAll());
-    script.replace(QStringLiteral("@LARVENTA_SETUP@"), QStringLiteral("'%1'").arg(tool));
-    const QString path = directory.filePath(backupScriptName);
-    writeFile(path, script.toUtf8());
-    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                         QFileDevice::ExeOther)) {
-        throw Error(
-            QStringLiteral("Не удаётся сделать «%1» исполняемым.").arg(QDir::toNativeSeparators(path)));
-    }
-}
-
-// The user's manual the program's "Руководство пользователя" opens (made by larventa-manual).
-void writeManual(const QDir& directory) {
-    QFile manual(QStringLiteral(":/help/rukovodstvo.mht"));
-    if (!manual.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("Нет руководства пользователя в программе установки."));
-    }
-    writeFile(directory.filePath(QStringLiteral("rukovodstvo.mht")), manual.readAll());
-}
-
 void addDemoCourse(Database& database, const DemoCourse& course, const QDir& lectionDirectory) {
     TableCursor lectures(database, QStringLiteral("lection"));
     for (qsizetype i = 0; i < course.lectures.size(); ++i) {
@@ -170,6 +138,38 @@ void build(const QFileInfo& target, const SetupRequest& request) {
 }
 
 } // namespace
+
+// The command the program starts for "Создать копию": a shell script that runs this tool's backup
+// command on the directory it lies in. It names this tool by its absolute path, single-quoted for the
+// shell, so that blanks, quotes and Cyrillic in the path survive.
+void writeBackupScript(const QDir& directory) {
+    QFile source(QStringLiteral(":/script/backup_creator.bat.in"));
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw Error(QStringLiteral("Нет шаблона «backup_creator.bat» в программе установки."));
+    }
+    QString tool = QCoreApplication::applicationFilePath();
+    tool.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
+    QString script = QString::fromUtf8(source.readAll());
+    script.replace(QStringLiteral("@LARVENTA_SETUP@"), QStringLiteral("'%1'").arg(tool));
+    const QString path = directory.filePath(backupScriptName);
+    writeFile(path, script.toUtf8());
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther)) {
+        throw Error(
+            QStringLiteral("Не удаётся сделать «%1» исполняемым.").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+// The user's manual the program's "Руководство пользователя" opens (made by larventa-manual).
+void writeManual(const QDir& directory) {
+    QFile manual(QStringLiteral(":/help/rukovodstvo.mht"));
+    if (!manual.open(QIODevice::ReadOnly)) {
+        throw Error(QStringLiteral("Нет руководства пользователя в программе установки."));
+    }
+    writeFile(directory.filePath(QStringLiteral("rukovodstvo.mht")), manual.readAll());
+}
 
 void createWorkingDirectory(const SetupRequest& request) {
     Accounts::requireCredentials(request.adminLogin, request.adminPassword);

@@ -6,6 +6,15 @@
 // script that runs "larventa-setup backup" on that directory.
 inline const QString backupScriptName = QStringLiteral("backup_creator.bat");
 
+class QDir;
+
+// The command the program starts for "Создать копию": a shell script that runs this tool's backup
+// command on the directory it lies in. Throws Error when it cannot be written.
+void writeBackupScript(const QDir& directory);
+// The user's manual the program's "Руководство пользователя" opens. Throws Error when it cannot be
+// written.
+void writeManual(const QDir& directory);
+
 // Makes a new working directory for the program: base.mdb with the schema and an administrator
 // account, the lection, usersfile and Skins directories with the skins, the backup command, the user's
 // manual rukovodstvo.mht, and with the demo a small course of lectures and questions. The directory appears

@@ -2,19 +2,28 @@
 // usage.txt, which --help shows.
 #include "Accounts.h"
 #include "Backup.h"
+#include "ItemReport.h"
 #include "JetImport.h"
+#include "ResultsCommand.h"
 #include "ServerMove.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
+#include "course/AnswerCheck.h"
+#include "course/BankSnapshot.h"
+#include "course/exchange/QuestionFile.h"
+#include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "platform/os/QtTranslations.h"
+#include "platform/os/ShortDate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -156,31 +165,172 @@ int passwdOnServer(const QString& login, const QString& connection) {
     return 0;
 }
 
+// --- Item analysis and the answer check: analyse and check ---------------------------------------
+
+void noteRefused(const AttemptSet& results) {
+    for (const RefusedFile& file : results.refused) {
+        std::cerr << "Пропущен файл " << file.fileName.toStdString() << ": " << file.reason.toStdString()
+                  << std::endl;
+    }
+}
+
+// --from and --to as DD.MM.YYYY; an empty option is no bound.
+QDate boundDate(const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QDate date = os::shortDateFromText(text);
+    if (!date.isValid()) {
+        throw Error(QStringLiteral("дата «%1» не в виде ДД.ММ.ГГГГ.").arg(text));
+    }
+    return date;
+}
+
+int analyse(const QString& directory, const AttemptSelection& selection, bool csv) {
+    const ItemReport::Course course = ItemReport::read(directory);
+    noteRefused(course.results);
+    const ItemAnalysis::Analysis analysis =
+        ItemAnalysis::analyse(Attempts::select(course.results.attempts, selection), course.bank);
+    if (csv) {
+        std::cout << ItemReport::csvTable(analysis).toStdString() << std::flush;
+        return 0;
+    }
+    const ItemAnalysis::Summary& summary = analysis.summary;
+    say(QStringLiteral("Попыток: %1; средний балл %2; медиана %3; стандартное отклонение (выборочное) %4")
+            .arg(summary.attempts)
+            .arg(summary.mean, 0, 'f', 2)
+            .arg(summary.median, 0, 'f', 1)
+            .arg(summary.standardDeviation ? QString::number(*summary.standardDeviation, 'f', 2)
+                                           : QStringLiteral("—")));
+    say(QStringLiteral("Оценки: «5» %1, «4» %2, «3» %3, «2» %4")
+            .arg(summary.grades[0])
+            .arg(summary.grades[1])
+            .arg(summary.grades[2])
+            .arg(summary.grades[3]));
+    std::cout << '\n' << ItemReport::alignedTable(analysis).toStdString() << std::flush;
+    return 0;
+}
+
+int check(const QString& directory) {
+    const ItemReport::Course course = ItemReport::read(directory);
+    noteRefused(course.results);
+    const std::vector<AnswerCheck::Finding> findings =
+        AnswerCheck::check(course.results.attempts, course.bank);
+    for (const AnswerCheck::Finding& finding : findings) {
+        say(AnswerCheck::describe(finding));
+    }
+    if (findings.empty()) {
+        std::cerr << "Оценки всех файлов совпадают с их ответами." << std::endl;
+        return 0;
+    }
+    std::cerr << AnswerCheck::caveat().toStdString() << std::endl;
+    return 1;
+}
+
+// --- end of analyse and check ------------------------------------------------------------------------
+
+// The results command draws its PDF list with Qt's fonts, which need a GUI application; it needs no
+// display, so it runs on the offscreen platform unless another is named.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "results") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// questions import / export: the bank of a working directory to and from Moodle XML, GIFT and Aiken.
+std::optional<exchange::Format> questionFormat(const QString& name) {
+    const std::optional<exchange::Format> format = exchange::formatNamed(name);
+    if (!format) {
+        throw Error(QStringLiteral("--format: «%1» — не moodle, не gift и не aiken.").arg(name));
+    }
+    return format;
+}
+
+int importQuestions(const QString& directory, const QString& file, const QString& formatName, bool dryRun) {
+    Database database(QDir(directory).absoluteFilePath(databaseFileName));
+    const exchange::QuestionFile read =
+        exchange::readQuestionFile(file, formatName.isEmpty() ? std::nullopt : questionFormat(formatName));
+    const exchange::ImportPlan plan = exchange::planImport(read.questions, exchange::bankTexts(database));
+    if (!dryRun) {
+        exchange::addToBank(database, plan.toAdd);
+    }
+    for (const QString& line : plan.lines()) {
+        say(line);
+    }
+    say(plan.summary(!dryRun));
+    return plan.toAdd.empty() ? 1 : 0;
+}
+
+int exportQuestions(const QString& directory, const QString& file, const QString& formatName) {
+    if (formatName.isEmpty()) {
+        return fail(QStringLiteral("укажите --format moodle, gift или aiken."));
+    }
+    const exchange::Format format = *questionFormat(formatName);
+    Database database(QDir(directory).absoluteFilePath(databaseFileName));
+    const exchange::ExportResult written =
+        exchange::writeQuestionFile(file, format, BankSnapshot::read(database).rows());
+    for (const exchange::ReportLine& line : written.leftOut) {
+        say(QStringLiteral("Не записан: ") + line.shown());
+    }
+    say(QStringLiteral("Записано: %1. Не записано: %2.").arg(written.written).arg(written.leftOut.size()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("larventa-setup"));
     os::loadRussianQtTranslations();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("команда"),
-                                 QStringLiteral("create, backup, passwd или import"),
-                                 QStringLiteral("<команда> <каталог> …"));
+    parser.addPositionalArgument(
+        QStringLiteral("команда"),
+        QStringLiteral(
+            "create, backup, passwd, import, move-to-postgres, results export, questions, analyse или check"),
+        QStringLiteral("<команда> <каталог> …"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("имя"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Добавить учебный курс для примера (create)."));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QStringLiteral(
+            "Формат файла: xlsx, csv или pdf (results export); moodle, gift или aiken (questions)."),
+        QStringLiteral("format"));
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        QStringLiteral("Только показать, что будет добавлено (questions import)."));
     parser.addOption(admin);
     parser.addOption(demo);
     const QCommandLineOption postgres(
         QStringLiteral("postgres"),
         QStringLiteral("Строка соединения с сервером PostgreSQL (create, passwd)."),
         QStringLiteral("строка"));
-    parser.addOption(postgres);
-    parser.process(application);
+    // results export, analyse: which attempts
+    const QCommandLineOption group(QStringLiteral("group"),
+                                   QStringLiteral("Только эта группа (results export, analyse)."),
+                                   QStringLiteral("group"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("С этой даты, ДД.ММ.ГГГГ (results export, analyse)."),
+                                  QStringLiteral("date"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("По эту дату, ДД.ММ.ГГГГ (results export, analyse)."),
+                                QStringLiteral("date"));
+    // results export
+    const QCommandLineOption order(QStringLiteral("order"),
+                                   QStringLiteral("name, points или date (results export)."),
+                                   QStringLiteral("order"));
+    // analyse
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("Таблица в CSV (analyse)."));
+    parser.addOptions({format, dryRun, group, from, to, order, csv, postgres});
+    parser.process(*application);
 
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
@@ -206,6 +356,34 @@ int main(int argc, char** argv) {
         }
         if (command == QStringLiteral("import") && arguments.size() == 3) {
             return import(arguments[1], arguments[2]);
+        }
+        if (command == QStringLiteral("analyse") && arguments.size() == 2) {
+            AttemptSelection selection;
+            if (parser.isSet(group)) {
+                selection.group = parser.value(group);
+            }
+            selection.from = boundDate(parser.value(from));
+            selection.to = boundDate(parser.value(to));
+            return analyse(arguments[1], selection, parser.isSet(csv));
+        }
+        if (command == QStringLiteral("check") && arguments.size() == 2) {
+            return check(arguments[1]);
+        }
+        if (command == QStringLiteral("results") && arguments.value(1) == QStringLiteral("export") &&
+            arguments.size() == 4) {
+            exportResults({arguments[2], arguments[3], parser.value(format), parser.value(group),
+                           parser.value(from), parser.value(to), parser.value(order)},
+                          say);
+            return 0;
+        }
+        if (command == QStringLiteral("questions") && arguments.size() == 4) {
+            if (arguments[1] == QStringLiteral("import")) {
+                return importQuestions(arguments[2], arguments[3], parser.value(format),
+                                       parser.isSet(dryRun));
+            }
+            if (arguments[1] == QStringLiteral("export")) {
+                return exportQuestions(arguments[2], arguments[3], parser.value(format));
+            }
         }
     } catch (const std::exception& error) {
         return fail(QString::fromUtf8(error.what()));

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "course/BankSnapshot.h"
+#include "course/ResultReader.h"
+#include "course/TableWriter.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+// Which questions of the bank work, from the answer lines of the attempts joined with the bank as it
+// stands now.
+//
+// Each answer line that names a question is one draw of it: a question drawn twice in one attempt
+// counts twice, as grading counts it. An empty line names no question and counts for none; a line
+// whose question is no longer in the bank counts for none either (grading counts both as wrong).
+// An attempt's points here are its points by its answer lines against the current bank.
+namespace ItemAnalysis {
+
+// Below this many draws a question gets no figures, only the flag «мало данных».
+constexpr int fewestDraws = 10;
+// The top and the bottom group are 27 % of the attempts each.
+constexpr int groupPercent = 27;
+
+struct Summary {
+    int attempts = 0;
+    // Over the stored points of the attempts, as they were awarded.
+    double mean = 0;
+    double median = 0;
+    // The sample standard deviation (divided by n - 1); nothing for fewer than two attempts.
+    std::optional<double> standardDeviation;
+    // Attempts with the stored grade 5, 4, 3 and 2, in this order.
+    std::array<int, 4> grades{};
+    // Attempts with 0 to 40 stored points.
+    std::array<int, 41> histogram{};
+};
+
+// How often each answer was chosen: A to E, and lines that name the question with no letter A to E.
+struct Choices {
+    std::array<int, 5> options{};
+    int unanswered = 0;
+    int draws = 0;
+    int right = 0;
+};
+
+enum class Flag { TooEasy, TooHard, NoDiscrimination, Reversed, KeySuspect, EmptyOption, FewData };
+
+struct Question {
+    qint64 id = 0;
+    QString text;
+    std::array<QString, 5> answers;
+    QString key;
+    Choices all;
+    Choices top;    // in the top group
+    Choices bottom; // in the bottom group
+    // Nothing below fewestDraws; discrimination also when it is undefined (every draw right, every
+    // draw wrong, or the rest of the points the same in every draw), the upper-lower index also when
+    // the groups do not split or one of them never drew the question.
+    std::optional<double> facility;
+    std::optional<double> discrimination;
+    std::optional<double> upperLower;
+    std::vector<Flag> flags;
+};
+
+struct Analysis {
+    Summary summary;
+    // One per question drawn at least once, by id.
+    std::vector<Question> questions;
+    // Lines that name a question no longer in the bank.
+    int unknownQuestionLines = 0;
+    // The attempts in the top and the bottom group; 0 when the points do not split into two groups.
+    int topGroup = 0;
+    int bottomGroup = 0;
+};
+
+// The top group: the g attempts with the most points, g being 27 % of the attempts rounded to the
+// nearest (a half up), at least 1; every attempt with as many points as the g-th is in the group too,
+// so that equal points never part ways by file order. The bottom group alike from the least points.
+// When the two would share attempts, the points do not split and neither group is formed.
+Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank);
+
+// The flag as the analysis window and the setup tool word it.
+QString word(Flag flag);
+QStringList words(const std::vector<Flag>& flags);
+// The start of the question's text on one line, for a table cell.
+QString textStart(const QString& text);
+
+// The question table as the setup tool prints it and the exports write it: the header, and a
+// question's cells, with a figure as a point and six decimals and an undefined one as an empty cell.
+// The text is the start of the question's, or its whole text on one line.
+QStringList tableHeader();
+enum class TextLength { Start, Whole };
+QStringList tableRow(const Question& question, TextLength length);
+QString figure(std::optional<double> value);
+// The same table as a sheet for the spreadsheet writers: numbers as numbers (figures rounded to six
+// decimals, a missing one an empty cell), the whole text, the key's count marked as the right answer.
+TableWriter::Sheet questionSheet(const Analysis& analysis);
+
+} // namespace ItemAnalysis

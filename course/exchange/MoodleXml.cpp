@@ -1,0 +1,282 @@
+#include "course/exchange/MoodleXml.h"
+
+#include "core/Error.h"
+#include "course/exchange/PlainText.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <cmath>
+
+namespace exchange::moodle {
+
+namespace {
+
+struct Text {
+    QString text;
+    QString format;
+    bool hadFile = false;
+};
+
+struct Answer {
+    Text text;
+    QString fraction;
+};
+
+struct Question {
+    qint64 line = 0;
+    QString type;
+    QString name;
+    Text text;
+    QString single;
+    std::vector<Answer> answers;
+};
+
+PlainText plainOf(const Text& text) {
+    const QString format = text.format.isEmpty() ? QStringLiteral("moodle_auto_format") : text.format;
+    PlainText converted;
+    if (format == QStringLiteral("plain_text") || format == QStringLiteral("markdown")) {
+        converted.text = tidyLines(text.text);
+    } else {
+        converted = htmlToText(text.text);
+    }
+    converted.hadMedia = converted.hadMedia || text.hadFile;
+    return converted;
+}
+
+class Reader {
+public:
+    explicit Reader(const QString& text)
+        : xml(text) {}
+
+    ReadQuestions read() {
+        bool quiz = false;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
+                throw Error(QStringLiteral("в нём объявлен тип документа или сущности (<!DOCTYPE>), "
+                                           "а файлы вопросов Moodle их не содержат"));
+            }
+            if (token != QXmlStreamReader::StartElement) {
+                continue;
+            }
+            if (!quiz) {
+                if (xml.name() != QStringLiteral("quiz")) {
+                    throw Error(QStringLiteral("это не файл вопросов Moodle XML: нет элемента <quiz>"));
+                }
+                quiz = true;
+                continue;
+            }
+            if (xml.name() == QStringLiteral("question")) {
+                readQuestion();
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        if (xml.hasError()) {
+            throw Error(QStringLiteral("файл XML повреждён (строка %1: %2)")
+                            .arg(xml.lineNumber())
+                            .arg(xml.errorString()));
+        }
+        if (!quiz) {
+            throw Error(QStringLiteral("это не файл вопросов Moodle XML: нет элемента <quiz>"));
+        }
+        return questions;
+    }
+
+private:
+    // The text of the element that just started, with the text of every element inside it.
+    QString elementText() {
+        QString text;
+        int depth = 1;
+        while (depth > 0 && !xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                ++depth;
+            } else if (token == QXmlStreamReader::EndElement) {
+                --depth;
+            } else if (token == QXmlStreamReader::Characters) {
+                text += xml.text();
+            }
+        }
+        return text;
+    }
+
+    // An element holding <text> and maybe <file> (a name, a question text, an answer).
+    Text readText() {
+        Text text;
+        text.format = xml.attributes().value(QStringLiteral("format")).toString();
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QStringLiteral("text")) {
+                text.text = elementText();
+            } else {
+                if (xml.name() == QStringLiteral("file")) {
+                    text.hadFile = true;
+                }
+                xml.skipCurrentElement();
+            }
+        }
+        return text;
+    }
+
+    void readQuestion() {
+        Question question;
+        question.line = xml.lineNumber();
+        question.type = xml.attributes().value(QStringLiteral("type")).toString();
+        while (xml.readNextStartElement()) {
+            const QStringView name = xml.name();
+            if (name == QStringLiteral("name")) {
+                question.name = readText().text.simplified();
+            } else if (name == QStringLiteral("questiontext")) {
+                question.text = readText();
+            } else if (name == QStringLiteral("answer")) {
+                Answer answer;
+                answer.fraction = xml.attributes().value(QStringLiteral("fraction")).toString();
+                answer.text = readText();
+                question.answers.push_back(answer);
+            } else if (name == QStringLiteral("single")) {
+                question.single = elementText().trimmed();
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        if (xml.hasError() || question.type == QStringLiteral("category")) {
+            return;
+        }
+        questions.push_back(convert(question));
+    }
+
+    static ReadQuestion convert(const Question& question) {
+        const QString where = placeOf(question.line, question.name);
+        const auto skip = [&where](const QString& reason) { return skippedQuestion(where, reason); };
+        const QString& type = question.type;
+        if (type != QStringLiteral("multichoice") && type != QStringLiteral("truefalse")) {
+            return skip(otherType(type));
+        }
+        const PlainText text = plainOf(question.text);
+        LeftBehind leftBehind;
+        leftBehind.note(text);
+        std::vector<double> fractions;
+        for (const Answer& answer : question.answers) {
+            bool ok = false;
+            const double fraction = answer.fraction.trimmed().toDouble(&ok);
+            if (!ok) {
+                return skip(QStringLiteral("непонятная доля балла «%1»").arg(answer.fraction.left(12)));
+            }
+            fractions.push_back(fraction);
+        }
+        const auto full = [](double fraction) { return std::abs(fraction - 100) < 1e-6; };
+        const auto none = [](double fraction) { return std::abs(fraction) < 1e-6; };
+        QStringList options;
+        std::vector<int> rights;
+        if (type == QStringLiteral("truefalse")) {
+            options = QStringList{trueOption, falseOption};
+            for (size_t i = 0; i < question.answers.size(); ++i) {
+                if (full(fractions[i])) {
+                    const QString said = plainOf(question.answers[i].text).text.toLower();
+                    rights.push_back(said == QStringLiteral("false") || said == falseOption.toLower() ? 1
+                                                                                                      : 0);
+                }
+            }
+        } else {
+            const QString single = question.single.toLower();
+            if (single == QStringLiteral("false") || single == QStringLiteral("0")) {
+                return skip(QStringLiteral("можно выбрать несколько ответов"));
+            }
+            for (size_t i = 0; i < question.answers.size(); ++i) {
+                if (!full(fractions[i]) && !none(fractions[i])) {
+                    return skip(QStringLiteral("частичные баллы (%1%)").arg(question.answers[i].fraction));
+                }
+            }
+            for (size_t i = 0; i < question.answers.size(); ++i) {
+                const PlainText answer = plainOf(question.answers[i].text);
+                leftBehind.note(answer);
+                if (answer.onlyPictureOrMedia()) {
+                    return skip(onlyPictureOption);
+                }
+                if (full(fractions[i])) {
+                    rights.push_back(int(options.size()));
+                }
+                options << answer.text;
+            }
+        }
+        return bankQuestionFrom(where, text.text, options, rights, leftBehind);
+    }
+
+    static QString otherType(const QString& type) {
+        static const std::pair<const char*, const char*> known[] = {
+            {"shortanswer", "короткий ответ"},
+            {"numerical", "числовой ответ"},
+            {"matching", "вопрос на соответствие"},
+            {"essay", "эссе"},
+            {"description", "описание без ответов"},
+            {"cloze", "вопрос с вложенными ответами (cloze)"},
+            {"multianswer", "вопрос с вложенными ответами (cloze)"},
+            {"calculated", "вычисляемый вопрос"},
+            {"ddwtos", "перетаскивание в текст"},
+            {"gapselect", "выбор пропущенных слов"},
+        };
+        for (const auto& [name, title] : known) {
+            if (type == QLatin1String(name)) {
+                return QStringLiteral("тип вопроса «%1» (%2) не переносится")
+                    .arg(type, QString::fromUtf8(title));
+            }
+        }
+        return QStringLiteral("тип вопроса «%1» не переносится").arg(type);
+    }
+
+    QXmlStreamReader xml;
+    ReadQuestions questions;
+};
+
+} // namespace
+
+ReadQuestions read(const QString& text) {
+    return Reader(text).read();
+}
+
+ExportResult write(const std::vector<BankRow>& rows) {
+    ExportResult result;
+    QXmlStreamWriter xml(&result.bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("quiz"));
+    const auto textElement = [&xml](const QString& element, const QString& format, const QString& text) {
+        xml.writeStartElement(element);
+        if (!format.isEmpty()) {
+            xml.writeAttribute(QStringLiteral("format"), format);
+        }
+        xml.writeTextElement(QStringLiteral("text"), text);
+        xml.writeEndElement();
+    };
+    const QString plain = QStringLiteral("plain_text");
+    writeEach(rows, result, [&](const ExportQuestion& question) {
+        xml.writeStartElement(QStringLiteral("question"));
+        xml.writeAttribute(QStringLiteral("type"), QStringLiteral("multichoice"));
+        textElement(QStringLiteral("name"), {}, nameFrom(question.text));
+        textElement(QStringLiteral("questiontext"), plain, question.text);
+        textElement(QStringLiteral("generalfeedback"), plain, {});
+        xml.writeTextElement(QStringLiteral("defaultgrade"), QStringLiteral("1"));
+        xml.writeTextElement(QStringLiteral("penalty"), QStringLiteral("0"));
+        xml.writeTextElement(QStringLiteral("hidden"), QStringLiteral("0"));
+        xml.writeTextElement(QStringLiteral("single"), QStringLiteral("true"));
+        xml.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("0"));
+        xml.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("ABCD"));
+        for (qsizetype i = 0; i < question.options.size(); ++i) {
+            xml.writeStartElement(QStringLiteral("answer"));
+            xml.writeAttribute(QStringLiteral("fraction"),
+                               i == question.right ? QStringLiteral("100") : QStringLiteral("0"));
+            xml.writeAttribute(QStringLiteral("format"), plain);
+            xml.writeTextElement(QStringLiteral("text"), question.options[i]);
+            textElement(QStringLiteral("feedback"), plain, {});
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+        return QString();
+    });
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return result;
+}
+
+} // namespace exchange::moodle

@@ -1,0 +1,6 @@
+#include "platform/PlatformRegistry.h"
+
+PlatformRegistry& PlatformRegistry::instance() {
+    static PlatformRegistry registry;
+    return registry;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/os/FileMoves.h"
+
+#include <QLibrary>
+#include <map>
+
+// The platform layer's one place for what lives as long as the process rather than as long as an
+// object: the engine's library, opened once and never unloaded, whether the page editor was ever
+// started (the end of the program waits for its windows only then), and who is told of files moved
+// (os/FileMoves.h). Nothing else in platform/ keeps mutable state outside an object's life.
+class PlatformRegistry {
+public:
+    static PlatformRegistry& instance();
+
+    QLibrary engineLibrary;
+    bool pageEditorStarted = false;
+    // By the number watchFileMoves gave out, in the order they came.
+    std::map<int, os::FileMoved> fileMoveObservers;
+    int lastFileMoveWatch = 0;
+
+private:
+    PlatformRegistry() = default;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QPagedPaintDevice;
+
+// A table laid out on pages, for a printer or a PDF file: the title above the first page's rows, the
+// header row again at the top of every page, the summary line after the last row, and the page number
+// at the foot of every page. The content comes from the caller; this only lays it out.
+struct PagedTable {
+    QStringList title;  // the first line large and bold, the rest below it
+    QStringList header; // one title per column
+    std::vector<QStringList> rows;
+    std::vector<bool> rightAligned; // per column: numbers stand right, texts left
+    QString summary;
+    // The foot of a page, with %1 for its number and %2 for the count of pages.
+    QString pageFoot = QStringLiteral("стр. %1 из %2");
+};
+
+namespace PagedTables {
+// Paints the table onto the device (a QPrinter, a QPdfWriter), as many pages as it takes, within the
+// device's page margins. Returns the count of pages.
+int paint(QPagedPaintDevice& device, const PagedTable& table);
+// The table as the bytes of an A4 PDF document with the title, for writing through the file layer.
+QByteArray pdf(const PagedTable& table, const QString& documentTitle);
+// How many pages the table takes on an A4 page in portrait, as pdf() lays it out.
+int pageCount(const PagedTable& table);
+} // namespace PagedTables

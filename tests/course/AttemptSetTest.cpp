@@ -1,0 +1,156 @@
+#include "course/AttemptSet.h"
+#include "course/ResultFile.h"
+#include "course/ResultLines.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+QStringList fileNames(const std::vector<Attempt>& attempts) {
+    QStringList names;
+    for (const Attempt& attempt : attempts) {
+        names << attempt.fileName;
+    }
+    return names;
+}
+
+// Five scored attempts in two groups, listed in directory order (by name), with a file still open
+// and a malformed one among them.
+class AttemptSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const ScoredAttempt& attempt : attempts) {
+            writeResult(folder, attempt);
+        }
+        writeResult(folder, QStringLiteral("Ёлкин Открытый.dat"), attempts[0].openLines());
+        QStringList malformed = attempts[1].lines();
+        malformed[ResultFile::pointsLine] = QStringLiteral("много");
+        writeResult(folder, QStringLiteral("Жуков Испорченный.dat"), malformed);
+        folder.writeFile(QStringLiteral("usersfile/не результат.txt"), "other files are not read");
+    }
+    AttemptSet read() { return Attempts::read(); }
+    std::vector<Attempt> select(const AttemptSelection& selection) {
+        return Attempts::select(read().attempts, selection);
+    }
+
+    TestDirectory folder;
+    const std::vector<ScoredAttempt> attempts{
+        {QStringLiteral("Антонов"), QStringLiteral("Антон"), 30, QStringLiteral("03.09.2010")},
+        {QStringLiteral("Борисов"), QStringLiteral("Борис"), 10, QStringLiteral("01.09.2010"),
+         QStringLiteral("ИВТ-22")},
+        {QStringLiteral("Васильев"), QStringLiteral("Василий"), 30, QStringLiteral("01.09.2010")},
+        {QStringLiteral("Григорьев"), QStringLiteral("Григорий"), 10, QStringLiteral("02.09.2010"),
+         QStringLiteral("ИВТ-22")},
+        {QStringLiteral("Дмитриев"), QStringLiteral("Дмитрий"), 20, QStringLiteral("03.09.2010")},
+    };
+};
+
+TEST_F(AttemptSetTest, EveryScoredFileIsReadWholeAndTheOthersAreRefusedWithTheirReasons) {
+    const AttemptSet set = read();
+    EXPECT_EQ(fileNames(set.attempts),
+              (QStringList{QStringLiteral("Антонов Антон.dat"), QStringLiteral("Борисов Борис.dat"),
+                           QStringLiteral("Васильев Василий.dat"), QStringLiteral("Григорьев Григорий.dat"),
+                           QStringLiteral("Дмитриев Дмитрий.dat")}));
+    const Attempt& second = set.attempts[1];
+    EXPECT_EQ(second.answerLines, attempts[1].openLines().mid(0, ResultFile::answerLines));
+    EXPECT_EQ(second.summary.group, QStringLiteral("ИВТ-22"));
+    EXPECT_EQ(second.summary.surname, QStringLiteral("Борисов"));
+    EXPECT_EQ(second.summary.points, 10);
+    EXPECT_EQ(second.summary.date, QDate(2010, 9, 1));
+
+    ASSERT_EQ(set.refused.size(), 2U);
+    QStringList refusedFiles;
+    for (const RefusedFile& refused : set.refused) {
+        refusedFiles << refused.fileName;
+        EXPECT_FALSE(refused.reason.isEmpty()) << refused.fileName.toStdString();
+    }
+    EXPECT_TRUE(refusedFiles.contains(QStringLiteral("Ёлкин Открытый.dat")));
+    EXPECT_TRUE(refusedFiles.contains(QStringLiteral("Жуков Испорченный.dat")));
+    for (const RefusedFile& refused : set.refused) {
+        if (refused.fileName.startsWith(QStringLiteral("Жуков"))) {
+            EXPECT_TRUE(refused.reason.contains(QStringLiteral("44"))) << refused.reason.toStdString();
+        } else {
+            EXPECT_TRUE(refused.reason.contains(QStringLiteral("не закончено")))
+                << refused.reason.toStdString();
+        }
+    }
+}
+
+TEST_F(AttemptSetTest, ReadingCanBeFollowedAndStopped) {
+    std::vector<std::pair<qsizetype, qsizetype>> told;
+    const AttemptSet set = Attempts::read({}, [&](qsizetype done, qsizetype total) {
+        told.emplace_back(done, total);
+        return done < 2;
+    });
+    EXPECT_EQ((std::vector<std::pair<qsizetype, qsizetype>>{{1, 7}, {2, 7}}), told);
+    EXPECT_EQ(set.attempts.size() + set.refused.size(), 2U) << "the set read so far";
+    EXPECT_TRUE(Attempts::read(folder.file(QStringLiteral("nowhere"))).attempts.empty());
+}
+
+TEST_F(AttemptSetTest, TheSelectionFiltersByGroupAndDatesAndOrdersStably) {
+    using Order = AttemptSelection::Order;
+    const QDate first(2010, 9, 1);
+    const QDate second(2010, 9, 2);
+    const QDate third(2010, 9, 3);
+    const QString ivt21 = QStringLiteral("ИВТ-21");
+    const QString ivt22 = QStringLiteral("ИВТ-22");
+    const QString unknown = QStringLiteral("ивт-22");
+    struct Case {
+        const char* what;
+        const QString* group; // every group when null
+        QDate from;
+        QDate to;
+        Order order;
+        std::vector<std::string> surnames;
+    } cases[] = {
+        {"everything by name",
+         nullptr,
+         {},
+         {},
+         Order::ByName,
+         {"Антонов", "Борисов", "Васильев", "Григорьев", "Дмитриев"}},
+        {"by points, equal points in name order",
+         nullptr,
+         {},
+         {},
+         Order::ByPoints,
+         {"Борисов", "Григорьев", "Дмитриев", "Антонов", "Васильев"}},
+        {"by date, one day's attempts in name order",
+         nullptr,
+         {},
+         {},
+         Order::ByDate,
+         {"Борисов", "Васильев", "Григорьев", "Антонов", "Дмитриев"}},
+        {"one group", &ivt22, {}, {}, Order::ByName, {"Борисов", "Григорьев"}},
+        {"a group is matched as typed", &unknown, {}, {}, Order::ByName, {}},
+        {"from a day on, both ends kept",
+         nullptr,
+         second,
+         {},
+         Order::ByName,
+         {"Антонов", "Григорьев", "Дмитриев"}},
+        {"up to a day", nullptr, {}, first, Order::ByName, {"Борисов", "Васильев"}},
+        {"one day", nullptr, third, third, Order::ByPoints, {"Дмитриев", "Антонов"}},
+        {"a group and a range", &ivt21, first, second, Order::ByDate, {"Васильев"}},
+        {"an empty range", nullptr, third, first, Order::ByName, {}},
+    };
+    const std::vector<Attempt> all = read().attempts;
+    for (const Case& c : cases) {
+        AttemptSelection selection;
+        if (c.group) {
+            selection.group = *c.group;
+        }
+        selection.from = c.from;
+        selection.to = c.to;
+        selection.order = c.order;
+        std::vector<std::string> surnames;
+        for (const Attempt& attempt : Attempts::select(all, selection)) {
+            surnames.push_back(attempt.summary.surname.toStdString());
+        }
+        EXPECT_EQ(surnames, c.surnames) << c.what;
+    }
+    EXPECT_EQ(Attempts::groups(all), (QStringList{QStringLiteral("ИВТ-21"), QStringLiteral("ИВТ-22")}));
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "course/ResultsIndex.h"
+#include "course/ResultLines.h"
+#include "data/Database.h"
+#include "data/TableCursor.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The index in vremen over result files written into usersfile; every update of a record is logged
+// by a trigger, so that what the rebuild wrote can be told from what it left.
+class ResultsIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.execute(QStringLiteral("CREATE TABLE written (id INTEGER)"));
+        folder.execute(QStringLiteral("CREATE TRIGGER log_update AFTER UPDATE ON vremen BEGIN "
+                                      "INSERT INTO written VALUES (new.id); END"));
+        folder.execute(QStringLiteral("CREATE TRIGGER log_insert AFTER INSERT ON vremen BEGIN "
+                                      "INSERT INTO written VALUES (new.id); END"));
+    }
+    ResultsListing rebuild() {
+        TableCursor records(folder.database(), QStringLiteral("vremen"));
+        return ResultsIndex::rebuild(folder.database(), records);
+    }
+    QStringList rows(const QString& sql, int columns) {
+        Statement found = folder.database().prepare(sql);
+        QStringList values;
+        while (found.step()) {
+            QStringList fields;
+            for (int column = 0; column < columns; ++column) {
+                fields << found.text(column);
+            }
+            values << fields.join(QLatin1Char('|'));
+        }
+        return values;
+    }
+    // id, listname, data, group, ball, procent, ocenka, fam, nam in storage order.
+    QStringList vremen() {
+        return rows(QStringLiteral("SELECT id, listname, data, \"group\", ball, procent, ocenka, fam, nam "
+                                   "FROM vremen ORDER BY rowid"),
+                    9);
+    }
+    QStringList written() {
+        QStringList ids = rows(QStringLiteral("SELECT id FROM written ORDER BY rowid"), 1);
+        folder.execute(QStringLiteral("DELETE FROM written"));
+        return ids;
+    }
+
+    // Puts back ids taken by written(), so that a look in between does not hide them.
+    void restoreWritten(const QStringList& ids) {
+        for (const QString& id : ids) {
+            folder.execute(QStringLiteral("INSERT INTO written VALUES (%1)").arg(id.toInt()));
+        }
+    }
+
+    TestDirectory folder;
+    const ScoredAttempt antonov{QStringLiteral("Антонов"), QStringLiteral("Антон"), 10,
+                                QStringLiteral("01.09.2010")};
+    const ScoredAttempt borisov{QStringLiteral("Борисов"), QStringLiteral("Борис"), 30,
+                                QStringLiteral("02.09.2010"), QStringLiteral("ИВТ-22")};
+};
+
+TEST_F(ResultsIndexTest, RecordNHoldsTheNthScoredFileAndTheListsAgreeWithTheRecords) {
+    writeResult(folder, antonov);
+    writeResult(folder, QStringLiteral("Андреев Открытый.dat"), antonov.openLines());
+    writeResult(folder, borisov);
+    const ResultsListing listing = rebuild();
+    EXPECT_EQ(listing.names, (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Борисов Борис")}));
+    EXPECT_EQ(listing.dates, (QStringList{QStringLiteral("01.09.2010"), QStringLiteral("02.09.2010")}));
+    EXPECT_EQ(listing.points, (QStringList{QStringLiteral("10"), QStringLiteral("30")}));
+    ASSERT_EQ(listing.leftOut.size(), 1);
+    EXPECT_TRUE(listing.leftOut[0].startsWith(QStringLiteral("«Андреев Открытый.dat»: ")))
+        << listing.leftOut[0].toStdString();
+    EXPECT_EQ(vremen(), (QStringList{
+                            QStringLiteral("1|Антонов Антон.dat|2010-09-01|ИВТ-21|10|25|3|Антонов|Антон"),
+                            QStringLiteral("2|Борисов Борис.dat|2010-09-02|ИВТ-22|30|75|4|Борисов|Борис"),
+                        }));
+}
+
+TEST_F(ResultsIndexTest, ARecordIsWrittenOnlyWhenItsAttemptChangedAndRecordsAboveAreKept) {
+    folder.execute(QStringLiteral("INSERT INTO vremen (id, listname, ball) VALUES (2, 'старый.dat', 1), "
+                                  "(9, 'старый9.dat', 9)"));
+    writeResult(folder, antonov);
+    writeResult(folder, borisov);
+    written();
+    rebuild();
+    EXPECT_EQ(written(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}))
+        << "1 added, 2 changed in place";
+    EXPECT_EQ(vremen().size(), 3);
+    EXPECT_EQ(vremen()[1], QStringLiteral("9|старый9.dat|||9||||"));
+
+    rebuild();
+    EXPECT_EQ(written(), QStringList()) << "coming back to the same files writes nothing";
+
+    ScoredAttempt later = borisov;
+    later.points = 40;
+    writeResult(folder, later);
+    rebuild();
+    EXPECT_EQ(written(), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(vremen()[0], QStringLiteral("2|Борисов Борис.dat|2010-09-02|ИВТ-22|40|100|4|Борисов|Борис"));
+}
+
+TEST_F(ResultsIndexTest, AFailedWriteLeavesTheTableAsItWas) {
+    writeResult(folder, antonov);
+    writeResult(folder, borisov);
+    rebuild();
+    const QStringList before = vremen();
+    ScoredAttempt changed = antonov;
+    changed.points = 20;
+    writeResult(folder, changed);
+    folder.execute(QStringLiteral("CREATE TRIGGER refuse_second AFTER UPDATE ON vremen WHEN new.id = 2 BEGIN "
+                                  "SELECT RAISE(ABORT, 'no room'); END"));
+    ScoredAttempt alsoChanged = borisov;
+    alsoChanged.points = 20;
+    writeResult(folder, alsoChanged);
+    EXPECT_ANY_THROW(rebuild());
+    EXPECT_EQ(vremen(), before) << "record 1, written before the failure, is rolled back";
+}
+
+// A file's modification time set as given, so that a rewrite can keep or change it.
+void setModified(const TestDirectory& folder, const QString& fileName, const QDateTime& when) {
+    QFile file(folder.file(QStringLiteral("usersfile/") + fileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+TEST_F(ResultsIndexTest, AReopenedIndexReadsOnlyNewOrChangedFilesAndListsAsAFullReadDoes) {
+    TableCursor records(folder.database(), QStringLiteral("vremen"));
+    ResultsIndex::Known known;
+    const auto reopened = [&] { return ResultsIndex::rebuild(folder.database(), records, {}, &known); };
+    const auto sameAsAFullRead = [&](const ResultsListing& listing) {
+        const QStringList table = vremen();
+        const QStringList writtenBefore = written();
+        const ResultsListing full = rebuild();
+        EXPECT_EQ(listing.names, full.names);
+        EXPECT_EQ(listing.dates, full.dates);
+        EXPECT_EQ(listing.points, full.points);
+        EXPECT_EQ(listing.leftOut, full.leftOut);
+        EXPECT_EQ(table, vremen());
+        EXPECT_EQ(written(), QStringList()) << "the full read finds every record as it should be";
+        restoreWritten(writtenBefore);
+    };
+    const QString antonovFile = antonov.stem() + QStringLiteral(".dat");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-3600);
+    writeResult(folder, antonov);
+    writeResult(folder, QStringLiteral("Андреев Открытый.dat"), antonov.openLines());
+    writeResult(folder, borisov);
+    setModified(folder, antonovFile, stamp);
+    sameAsAFullRead(reopened());
+    written();
+
+    sameAsAFullRead(reopened());
+    EXPECT_EQ(written(), QStringList()) << "nothing changed, nothing written";
+
+    // The same size and modification time: the file counts as the one already read.
+    ScoredAttempt sameSize = antonov;
+    sameSize.points = 20;
+    const qint64 size = QFileInfo(folder.file(QStringLiteral("usersfile/") + antonovFile)).size();
+    writeResult(folder, sameSize);
+    ASSERT_EQ(QFileInfo(folder.file(QStringLiteral("usersfile/") + antonovFile)).size(), size);
+    setModified(folder, antonovFile, stamp);
+    EXPECT_EQ(reopened().points, (QStringList{QStringLiteral("10"), QStringLiteral("30")}))
+        << "a file of the same name, size and time is not read again";
+
+    struct Case {
+        const char* change;
+        ScoredAttempt attempt;
+        QDateTime modified;
+        QString points;
+    } cases[] = {
+        {"a later time", sameSize, stamp.addSecs(60), QStringLiteral("20")},
+        {"another size", ScoredAttempt{antonov.surname, antonov.firstName, 5, antonov.date},
+         stamp.addSecs(60), QStringLiteral("5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        writeResult(folder, c.attempt);
+        setModified(folder, antonovFile, c.modified);
+        const ResultsListing listing = reopened();
+        EXPECT_EQ(listing.points, (QStringList{c.points, QStringLiteral("30")}));
+        EXPECT_EQ(written(), QStringList{QStringLiteral("1")});
+        sameAsAFullRead(listing);
+    }
+
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("usersfile/") + antonovFile)));
+    const ResultsListing withoutAntonov = reopened();
+    EXPECT_EQ(withoutAntonov.names, QStringList{borisov.stem()}) << "a removed file is no longer listed";
+    sameAsAFullRead(withoutAntonov);
+}
+
+TEST_F(ResultsIndexTest, AReopenedIndexLooksAgainAtRecordsChangedBehindIt) {
+    writeResult(folder, antonov);
+    writeResult(folder, borisov);
+    TableCursor records(folder.database(), QStringLiteral("vremen"));
+    ResultsIndex::Known known;
+    const auto reopened = [&] { return ResultsIndex::rebuild(folder.database(), records, {}, &known); };
+    reopened();
+    const QStringList expected = vremen();
+    written();
+
+    {
+        Database otherProgram(folder.database().path());
+        otherProgram.execute(QStringLiteral("UPDATE vremen SET ball = 99 WHERE id = 1"));
+    }
+    written();
+    reopened();
+    EXPECT_EQ(written(), QStringList{QStringLiteral("1")}) << "a commit by another connection";
+    EXPECT_EQ(vremen(), expected);
+
+    records.moveToRowid(2);
+    records.edit();
+    records.setFieldText(QStringLiteral("fam"), QStringLiteral("Другой"));
+    records.post();
+    written();
+    reopened();
+    EXPECT_EQ(written(), QStringList{QStringLiteral("2")}) << "a change through the cursor itself";
+    EXPECT_EQ(vremen(), expected);
+}
+
+} // namespace

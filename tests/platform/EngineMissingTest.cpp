@@ -1,0 +1,47 @@
+// This test program lies in a directory of its own, without the engine's library beside it, as a
+// program installed without it would.
+#include "core/Error.h"
+#include "platform/browser/LazyWebEngine.h"
+#include "platform/recording/RecordingServices.h"
+#include "platform/word/PageEditorLoader.h"
+#include "platform/word/WordAutomation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The user is told what is missing and why the system could not load it, not only that it failed.
+TEST(EngineMissingTest, TheMessageKeepsTheReasonTheLibraryDidNotLoad) {
+    ASSERT_FALSE(QFileInfo::exists(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_webengine.so"))));
+    RecordingServices services;
+    try {
+        loadPageEditor(services);
+        FAIL() << "the editor loaded without its library";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Редактор страниц не установлен: ")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("liblarventa_webengine")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("No such file")))
+            << error.message().toStdString();
+    }
+
+    QWidget pane;
+    LazyWebEngine engine(&pane);
+    engine.navigate(QStringLiteral("/nowhere/0.mht"));
+    const QList<QLabel*> labels = pane.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(
+        labels.first()->text().startsWith(QStringLiteral("Не удалось запустить обозреватель страниц: ")))
+        << labels.first()->text().toStdString();
+    EXPECT_TRUE(labels.first()->text().contains(QStringLiteral("No such file")))
+        << labels.first()->text().toStdString();
+}
+
+} // namespace

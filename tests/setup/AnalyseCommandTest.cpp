@@ -1,0 +1,124 @@
+#include "SetupTool.h"
+#include "course/AttemptSet.h"
+#include "course/BankSnapshot.h"
+#include "course/ItemAnalysis.h"
+#include "support/OutsideReaders.h"
+#include "support/TestDirectory.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A working directory with the bank the result files of tests/fixtures/check were scored against
+// (ids 1 to 5, keys A to E), the first question's text holding what CSV must quote, and those files.
+void prepareCheckedCourse(TestDirectory& folder) {
+    folder.addQuestion(QStringLiteral("Первый; \"в кавычках\""), QStringLiteral("A"));
+    for (const char* key : {"B", "C", "D", "E"}) {
+        folder.addQuestion(QStringLiteral("Вопрос ") + QLatin1String(key), QLatin1String(key));
+    }
+    folder.closeDatabase();
+    for (const QString& name :
+         QDir(QStringLiteral(LARVENTA_FIXTURES "/check")).entryList({QStringLiteral("*.dat")})) {
+        QFile::copy(QStringLiteral(LARVENTA_FIXTURES "/check/") + name,
+                    folder.file(QStringLiteral("usersfile/") + name));
+    }
+}
+
+TEST(AnalyseCommandTest, TheCsvTableReadsBackWithPythonsCsvAsTheAnalysisHasIt) {
+    TestDirectory folder;
+    prepareCheckedCourse(folder);
+    const ToolRun run = runTool({QStringLiteral("analyse"), folder.path(), QStringLiteral("--csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString written = folder.file(QStringLiteral("table.csv"));
+    {
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(run.output.toUtf8());
+    }
+    const OutsideReaders::CsvReading reading = OutsideReaders::csv(written);
+    EXPECT_FALSE(reading.byteOrderMark);
+    ASSERT_EQ(reading.rows.size(), 6);
+    EXPECT_EQ(
+        reading.rows[0].join(u';'),
+        QStringLiteral("id;Текст;Выдан;Лёгкость;Различение;Верх-низ;A;B;C;D;E;Без ответа;Ключ;Отметки"));
+
+    Database database(folder.file(QStringLiteral("base.mdb")));
+    const ItemAnalysis::Analysis expected = ItemAnalysis::analyse(
+        Attempts::read(folder.file(QStringLiteral("usersfile"))).attempts, BankSnapshot::read(database));
+    ASSERT_EQ(expected.questions.size(), 5u);
+    const QRegularExpression figure(QStringLiteral("^(-?[0-9]+\\.[0-9]{6})?$"));
+    for (int row = 1; row <= 5; ++row) {
+        SCOPED_TRACE(row);
+        const QStringList& cells = reading.rows[row];
+        ASSERT_EQ(cells.size(), 14);
+        EXPECT_EQ(cells, ItemAnalysis::tableRow(expected.questions[size_t(row - 1)],
+                                                ItemAnalysis::TextLength::Whole));
+        for (int column = 3; column <= 5; ++column) {
+            EXPECT_TRUE(figure.match(cells[column]).hasMatch()) << cells[column].toStdString();
+        }
+        // The facility is the key's share of the draws.
+        EXPECT_NEAR(cells[3].toDouble(), cells[6 + row - 1].toDouble() / cells[2].toDouble(), 1e-6);
+    }
+    EXPECT_EQ(reading.rows[1][1], QStringLiteral("Первый; \"в кавычках\""));
+    // Question 1 stands on eight lines of each file, one of them empty in one file.
+    EXPECT_EQ(reading.rows[1][2], QStringLiteral("47"));
+}
+
+TEST(AnalyseCommandTest, GroupAndDatesChooseTheAttemptsAndTheTextTableIsAligned) {
+    TestDirectory folder;
+    prepareCheckedCourse(folder);
+    const struct {
+        QStringList options;
+        const char* attempts;
+        int exitCode;
+    } cases[] = {
+        {{}, "Попыток: 6;", 0},
+        {{QStringLiteral("--group"), QStringLiteral("ИВТ-22")}, "Попыток: 3;", 0},
+        {{QStringLiteral("--from"), QStringLiteral("21.12.2026")}, "Попыток: 0;", 0},
+        {{QStringLiteral("--from"), QStringLiteral("20.12.2026"), QStringLiteral("--to"),
+          QStringLiteral("20.12.2026")},
+         "Попыток: 6;",
+         0},
+        {{QStringLiteral("--to"), QStringLiteral("31.02.2026")}, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const ToolRun run = runTool(QStringList{QStringLiteral("analyse"), folder.path()} + c.options);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        EXPECT_TRUE(c.exitCode ? run.output.isEmpty() : run.output.startsWith(QString::fromUtf8(c.attempts)))
+            << run.output.toStdString();
+    }
+    const QStringList lines = runTool({QStringLiteral("analyse"), folder.path()}).output.split(u'\n');
+    const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("id  Текст.*")));
+    ASSERT_GE(header, 0);
+    // Every row puts its draws where the header has «Выдан».
+    const qsizetype drawnEnd = lines[header].indexOf(QStringLiteral("Выдан")) + 5;
+    for (qsizetype row = header + 1; row < header + 6; ++row) {
+        EXPECT_TRUE(lines[row].mid(drawnEnd - 2, 2).trimmed().toInt() > 0) << lines[row].toStdString();
+        EXPECT_EQ(lines[row].mid(drawnEnd, 2), QStringLiteral("  "));
+    }
+}
+
+TEST(AnalyseCommandTest, CheckListsTheEditedFilesOneALineAndExitsOneUntilNoneDiffers) {
+    TestDirectory folder;
+    prepareCheckedCourse(folder);
+    const ToolRun run = runTool({QStringLiteral("check"), folder.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    QStringList files;
+    for (const QString& line : run.output.split(u'\n', Qt::SkipEmptyParts)) {
+        files << line.section(u':', 0, 0);
+    }
+    EXPECT_EQ(files, (QStringList{QStringLiteral("Козлов Олег.dat"), QStringLiteral("Орлов Илья.dat"),
+                                  QStringLiteral("Петров Пётр.dat"), QStringLiteral("Сидорова Анна.dat")}));
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("изменили после попытки")));
+    for (const QString& name : files) {
+        QFile::remove(folder.file(QStringLiteral("usersfile/") + name));
+    }
+    const ToolRun clean = runTool({QStringLiteral("check"), folder.path()});
+    EXPECT_EQ(clean.exitCode, 0);
+    EXPECT_TRUE(clean.output.isEmpty());
+}
+
+} // namespace

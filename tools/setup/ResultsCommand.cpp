@@ -1,0 +1,80 @@
+#include "ResultsCommand.h"
+
+#include "core/Error.h"
+#include "course/AttemptSet.h"
+#include "course/ResultsExport.h"
+#include "data/Database.h"
+#include "platform/os/ShortDate.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QDate dateOption(const QString& option, const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QDate date = os::shortDateFromText(text);
+    if (!date.isValid()) {
+        throw Error(QStringLiteral("%1 «%2» — не дата; нужна дата как ДД.ММ.ГГГГ.").arg(option, text));
+    }
+    return date;
+}
+
+AttemptSelection::Order orderOption(const QString& text) {
+    if (text.isEmpty() || text == QStringLiteral("name")) {
+        return AttemptSelection::Order::ByName;
+    }
+    if (text == QStringLiteral("points")) {
+        return AttemptSelection::Order::ByPoints;
+    }
+    if (text == QStringLiteral("date")) {
+        return AttemptSelection::Order::ByDate;
+    }
+    throw Error(QStringLiteral("--order «%1»: порядок бывает name, points или date.").arg(text));
+}
+
+} // namespace
+
+void exportResults(const ResultsExportRequest& request, const std::function<void(const QString&)>& say) {
+    const std::optional<ResultsExport::Format> format = request.format.isEmpty()
+                                                            ? ResultsExport::formatOfFile(request.file)
+                                                            : ResultsExport::formatNamed(request.format);
+    if (!format) {
+        throw Error(
+            request.format.isEmpty()
+                ? QStringLiteral("по имени «%1» не понять формат: укажите --format xlsx, csv или pdf.")
+                      .arg(request.file)
+                : QStringLiteral("--format «%1»: формат бывает xlsx, csv или pdf.").arg(request.format));
+    }
+    AttemptSelection selection;
+    if (!request.group.isEmpty()) {
+        selection.group = request.group;
+    }
+    selection.from = dateOption(QStringLiteral("--from"), request.from);
+    selection.to = dateOption(QStringLiteral("--to"), request.to);
+    selection.order = orderOption(request.order);
+
+    const QDir directory(request.directory);
+    const QString base = directory.absoluteFilePath(databaseFileName);
+    if (!QFileInfo::exists(base)) {
+        throw Error(QStringLiteral("в каталоге «%1» нет %2: это не рабочий каталог.")
+                        .arg(QDir::toNativeSeparators(request.directory), databaseFileName));
+    }
+    Database database(base);
+    const AttemptSet set = Attempts::read(directory.absoluteFilePath(QStringLiteral("usersfile")));
+    const std::vector<Attempt> chosen = Attempts::select(set.attempts, selection);
+    ResultsExport::write(request.file, *format, chosen, selection, ResultsExport::bankKeys(database),
+                         QDate::currentDate());
+    say(QStringLiteral("Записано попыток: %1 в %2")
+            .arg(chosen.size())
+            .arg(QDir::toNativeSeparators(request.file)));
+    if (!set.refused.empty()) {
+        say(QStringLiteral("Не прочитаны файлы (%1):").arg(set.refused.size()));
+        for (const RefusedFile& file : set.refused) {
+            say(QStringLiteral("  «%1»: %2").arg(file.fileName, file.reason));
+        }
+    }
+}

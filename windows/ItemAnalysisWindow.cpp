@@ -1,0 +1,450 @@
+#include "windows/ItemAnalysisWindow.h"
+
+#include "course/TableWriter.h"
+#include "platform/Services.h"
+#include "platform/os/ShortDate.h"
+#include "platform/ui/Controls.h"
+#include "windows/AnalysisCharts.h"
+#include "windows/FormRegistry.h"
+#include "windows/QuestionTableModel.h"
+#include "windows/Unit12.h"
+#include "windows/Unit13.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QString everyGroup = QStringLiteral("Все группы");
+
+QString decimal(double value, int decimals) {
+    return QLocale().toString(value, 'f', decimals);
+}
+
+QString figures(const Grading::Score& score) {
+    return QStringLiteral("%1 б., %2 %, оценка %3").arg(score.points).arg(score.percentage).arg(score.grade);
+}
+} // namespace
+
+ItemAnalysisWindow::ItemAnalysisWindow(FormRegistry& owner)
+    : Form(owner, QStringLiteral("ItemAnalysisWindow"), QStringLiteral("Анализ вопросов"), QSize(1100, 780))
+    , program(owner)
+    , connection(databaseFileName) {
+    createControls();
+    placeControls();
+    connectHandlers();
+}
+
+ItemAnalysisWindow::~ItemAnalysisWindow() = default;
+
+void ItemAnalysisWindow::createControls() {
+    groupLabel = makeLabel("groupLabel", QStringLiteral("&Группа:"));
+    groupBox = makeComboBox("groupBox", {}, groupLabel);
+    fromLabel = makeLabel("fromLabel", QStringLiteral("&С даты:"));
+    fromEdit = makeEdit("fromEdit", fromLabel);
+    toLabel = makeLabel("toLabel", QStringLiteral("&По дату:"));
+    toEdit = makeEdit("toEdit", toLabel);
+    for (QLineEdit* date : {fromEdit, toEdit}) {
+        date->setPlaceholderText(QStringLiteral("ДД.ММ.ГГГГ"));
+        date->setToolTip(QStringLiteral("ДД.ММ.ГГГГ, пусто — без границы"));
+        date->setMaximumWidth(110);
+    }
+    showButton = makeButton("showButton", QStringLiteral("Пока&зать"));
+    setDefaultButton(showButton);
+    filesLabel = makeLabel("filesLabel", QString());
+
+    tabs = new QTabWidget(client());
+    tabs->setObjectName(QStringLiteral("tabs"));
+    // No pane of its own: the pages lie on the window's background, whatever the skin paints there.
+    tabs->setDocumentMode(true);
+    summaryLabel = makeLabel("summaryLabel", QString());
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    histogram = new HistogramChart(client());
+    histogram->setObjectName(QStringLiteral("histogram"));
+    histogram->setAccessibleName(QStringLiteral("Баллы попыток"));
+
+    tableLabel = makeLabel("tableLabel", QStringLiteral("&Вопросы"), true);
+    questionModel = new QuestionTableModel(this);
+    sortedQuestions = new QSortFilterProxyModel(this);
+    sortedQuestions->setSourceModel(questionModel);
+    sortedQuestions->setSortRole(QuestionTableModel::sortRole);
+    questionTable = new QTableView(client());
+    questionTable->setObjectName(QStringLiteral("questionTable"));
+    questionTable->setAccessibleName(QStringLiteral("Вопросы"));
+    questionTable->setModel(sortedQuestions);
+    questionTable->setSortingEnabled(true);
+    questionTable->sortByColumn(QuestionTableModel::Id, Qt::AscendingOrder);
+    questionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    questionTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    questionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    questionTable->verticalHeader()->hide();
+    questionTable->setWordWrap(false);
+    questionTable->horizontalHeader()->setStretchLastSection(true);
+    tableLabel->setBuddy(questionTable);
+    scatter = new ScatterChart(client());
+    scatter->setObjectName(QStringLiteral("scatter"));
+    scatter->setAccessibleName(QStringLiteral("Лёгкость и различение"));
+
+    questionLabel = makeLabel("questionLabel", QStringLiteral("Выбранный вопр&ос"), true);
+    questionMemo = makeMemo("questionMemo", questionLabel, true);
+    options = new OptionsChart(client());
+    options->setObjectName(QStringLiteral("options"));
+    options->setAccessibleName(QStringLiteral("Выбор ответов в группах"));
+    exportButton = makeButton("exportButton", QStringLiteral("&Экспорт таблицы…"));
+
+    checkNote = makeLabel("checkNote", AnswerCheck::caveat());
+    checkNote->setWordWrap(true);
+    checkModel = new QStandardItemModel(this);
+    checkTable = new QTableView(client());
+    checkTable->setObjectName(QStringLiteral("checkTable"));
+    checkTable->setAccessibleName(QStringLiteral("Проверка оценок"));
+    checkTable->setModel(checkModel);
+    checkTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    checkTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    checkTable->verticalHeader()->hide();
+    checkTable->horizontalHeader()->setStretchLastSection(true);
+    checkNote->setBuddy(checkTable);
+}
+
+void ItemAnalysisWindow::placeControls() {
+    auto* layout = new QVBoxLayout(client());
+    auto* filters = new QHBoxLayout;
+    for (QWidget* control : std::initializer_list<QWidget*>{groupLabel, groupBox, fromLabel, fromEdit,
+                                                            toLabel, toEdit, showButton}) {
+        filters->addWidget(control);
+    }
+    groupBox->setMinimumWidth(160);
+    filters->addStretch(1);
+    filters->addWidget(filesLabel);
+    layout->addLayout(filters);
+    layout->addWidget(tabs, 1);
+
+    auto* questionsPage = new QWidget;
+    auto* page = new QVBoxLayout(questionsPage);
+    auto* top = new QHBoxLayout;
+    summaryLabel->setMinimumWidth(300);
+    summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    top->addWidget(summaryLabel);
+    top->addWidget(histogram, 1);
+    histogram->setMinimumHeight(190);
+    page->addLayout(top);
+
+    auto* middle = new QSplitter(Qt::Horizontal);
+    auto* tableSide = new QWidget;
+    auto* tableColumn = new QVBoxLayout(tableSide);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    auto* tableTitle = new QHBoxLayout;
+    tableTitle->addWidget(tableLabel);
+    tableTitle->addStretch(1);
+    tableTitle->addWidget(exportButton);
+    tableColumn->addLayout(tableTitle);
+    tableColumn->addWidget(questionTable, 1);
+    middle->addWidget(tableSide);
+    middle->addWidget(scatter);
+    middle->setStretchFactor(0, 5);
+    middle->setStretchFactor(1, 2);
+    scatter->setMinimumWidth(300);
+    page->addWidget(middle, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* memoColumn = new QVBoxLayout;
+    memoColumn->addWidget(questionLabel);
+    memoColumn->addWidget(questionMemo, 1);
+    bottom->addLayout(memoColumn, 1);
+    bottom->addWidget(options, 1);
+    options->setMinimumHeight(210);
+    questionMemo->setMinimumHeight(150);
+    page->addLayout(bottom);
+    tabs->addTab(questionsPage, QStringLiteral("Вопросы"));
+
+    auto* checkPage = new QWidget;
+    auto* check = new QVBoxLayout(checkPage);
+    check->addWidget(checkNote);
+    check->addWidget(checkTable, 1);
+    tabs->addTab(checkPage, QStringLiteral("Проверка оценок"));
+}
+
+void ItemAnalysisWindow::connectHandlers() {
+    connectHandler(showButton, &QPushButton::clicked, &ItemAnalysisWindow::showButtonClick);
+    connectHandler(questionTable->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                   &ItemAnalysisWindow::questionTableCurrentChanged);
+    // A double click, or Enter on the current row; Enter in a table never presses «Показать».
+    connectHandler(questionTable, &QTableView::activated, &ItemAnalysisWindow::questionTableActivated);
+    setEnterButton(questionTable, nullptr);
+    setEnterButton(checkTable, nullptr);
+    connectHandler(exportButton, &QPushButton::clicked, &ItemAnalysisWindow::exportButtonClick);
+    connect(scatter, &ScatterChart::questionClicked, this,
+            [this](qint64 id) { guarded([this, id] { scatterPointClick(id); }); });
+    // The window only reads: closing it loses nothing, as with the results window.
+    closeOnEscape();
+}
+
+void ItemAnalysisWindow::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) {
+        useSkinColoursOnTabs();
+    }
+}
+
+// The skins style the window and its controls but not tab bars, which the toolkit would draw in its
+// own light colours under the skin's text colour: the tabs take the window's colours instead.
+void ItemAnalysisWindow::useSkinColoursOnTabs() {
+    const QColor background = palette().color(QPalette::Window);
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor chosen = palette().color(QPalette::Highlight);
+    const QColor chosenText = palette().color(QPalette::HighlightedText);
+    QColor border = text;
+    border.setAlpha(90);
+    const QString sheet = QStringLiteral("QTabBar::tab { background: %1; color: %2; border: 1px solid %3; "
+                                         "padding: 4px 12px; margin-right: 2px; } "
+                                         "QTabBar::tab:selected { background: %4; color: %5; }")
+                              .arg(background.name(), text.name(), border.name(QColor::HexArgb),
+                                   chosen.name(), chosenText.name());
+    if (tabs->tabBar()->styleSheet() != sheet) {
+        tabs->tabBar()->setStyleSheet(sheet);
+    }
+}
+
+void ItemAnalysisWindow::open() {
+    useSkinColoursOnTabs();
+    show();
+    readCourse();
+    fillGroups();
+    const std::optional<AttemptSelection> selection = typedSelection();
+    analyseSelection(selection.value_or(AttemptSelection{}));
+}
+
+void ItemAnalysisWindow::showButtonClick() {
+    const std::optional<AttemptSelection> selection = typedSelection();
+    if (!selection) {
+        return;
+    }
+    readCourse();
+    fillGroups();
+    analyseSelection(*selection);
+}
+
+void ItemAnalysisWindow::readCourse() {
+    const BusyCursor busy;
+    bank = BankSnapshot::read(connection);
+    results = Attempts::read();
+    QString files = QStringLiteral("Файлов результатов: %1").arg(results.attempts.size());
+    QStringList refused;
+    for (const RefusedFile& file : results.refused) {
+        refused << file.fileName + QStringLiteral(": ") + file.reason;
+    }
+    if (!refused.isEmpty()) {
+        files += QStringLiteral(", пропущено: %1").arg(refused.size());
+    }
+    filesLabel->setText(files);
+    filesLabel->setToolTip(refused.join(u'\n'));
+}
+
+void ItemAnalysisWindow::fillGroups() {
+    const QString typed = groupBox->currentText();
+    groupBox->clear();
+    groupBox->addItems(QStringList{everyGroup} + Attempts::groups(results.attempts));
+    groupBox->setEditText(typed.isEmpty() ? everyGroup : typed);
+}
+
+std::optional<AttemptSelection> ItemAnalysisWindow::typedSelection() {
+    AttemptSelection selection;
+    const QString group = groupBox->currentText();
+    if (!group.isEmpty() && group != everyGroup) {
+        selection.group = group;
+    }
+    for (const auto& [edit, bound] :
+         {std::pair{fromEdit, &selection.from}, std::pair{toEdit, &selection.to}}) {
+        const QString text = edit->text().trimmed();
+        if (text.isEmpty()) {
+            continue;
+        }
+        *bound = os::shortDateFromText(text);
+        if (!bound->isValid()) {
+            services.messageBox(
+                QStringLiteral("«%1» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым.")
+                    .arg(text));
+            edit->setFocus();
+            return std::nullopt;
+        }
+    }
+    return selection;
+}
+
+void ItemAnalysisWindow::analyseSelection(const AttemptSelection& selection) {
+    const BusyCursor busy;
+    const std::vector<Attempt> chosen = Attempts::select(results.attempts, selection);
+    analysis = ItemAnalysis::analyse(chosen, bank);
+    findings = AnswerCheck::check(chosen, bank);
+    questionModel->setQuestions(analysis.questions);
+    questionTable->resizeColumnsToContents();
+    questionTable->setColumnWidth(QuestionTableModel::Text, 220);
+    scatter->setQuestions(analysis.questions);
+    histogram->setHistogram(analysis.summary.histogram);
+    showSummary();
+    showFindings();
+    if (sortedQuestions->rowCount() > 0) {
+        questionTable->setCurrentIndex(sortedQuestions->index(0, 0));
+    } else {
+        questionTableCurrentChanged();
+    }
+}
+
+void ItemAnalysisWindow::showSummary() {
+    const ItemAnalysis::Summary& summary = analysis.summary;
+    QStringList lines;
+    lines << QStringLiteral("Попыток: %1").arg(summary.attempts);
+    if (summary.attempts > 0) {
+        lines << QStringLiteral("Средний балл: %1").arg(decimal(summary.mean, 1))
+              << QStringLiteral("Медиана: %1").arg(decimal(summary.median, 1))
+              << QStringLiteral("Стандартное отклонение (выборочное): %1")
+                     .arg(summary.standardDeviation ? decimal(*summary.standardDeviation, 1)
+                                                    : QStringLiteral("—"));
+    }
+    lines << QStringLiteral("Оценки: «5» — %1, «4» — %2, «3» — %3, «2» — %4")
+                 .arg(summary.grades[0])
+                 .arg(summary.grades[1])
+                 .arg(summary.grades[2])
+                 .arg(summary.grades[3]);
+    if (analysis.topGroup > 0) {
+        lines << QStringLiteral("Верхняя группа: %1 попыток, нижняя: %2")
+                     .arg(analysis.topGroup)
+                     .arg(analysis.bottomGroup);
+    } else if (summary.attempts > 0) {
+        lines << QStringLiteral("Баллы не делятся на верхнюю и нижнюю группы");
+    }
+    if (analysis.unknownQuestionLines > 0) {
+        lines << QStringLiteral("Ответов на вопросы, которых нет в базе: %1")
+                     .arg(analysis.unknownQuestionLines);
+    }
+    summaryLabel->setText(lines.join(u'\n'));
+}
+
+void ItemAnalysisWindow::showFindings() {
+    checkModel->clear();
+    checkModel->setHorizontalHeaderLabels({QStringLiteral("Файл"), QStringLiteral("В файле"),
+                                           QStringLiteral("По ответам"), QStringLiteral("Замечание")});
+    for (const AnswerCheck::Finding& finding : findings) {
+        QString note;
+        if (!finding.missingQuestions.isEmpty()) {
+            note = (finding.missingQuestions.size() == 1 ? QStringLiteral("вопроса %1 больше нет в базе")
+                                                         : QStringLiteral("вопросов %1 больше нет в базе"))
+                       .arg(finding.missingQuestions.join(QStringLiteral(", ")));
+        }
+        QList<QStandardItem*> row;
+        for (const QString& text :
+             {finding.fileName, figures(finding.stored), figures(finding.byAnswers), note}) {
+            row << new QStandardItem(text);
+        }
+        checkModel->appendRow(row);
+    }
+    checkTable->resizeColumnsToContents();
+    tabs->setTabText(1, findings.empty() ? QStringLiteral("Проверка оценок")
+                                         : QStringLiteral("Проверка оценок (%1)").arg(findings.size()));
+}
+
+const ItemAnalysis::Question* ItemAnalysisWindow::chosenQuestion() const {
+    const QModelIndex current = questionTable->currentIndex();
+    if (!current.isValid()) {
+        return nullptr;
+    }
+    const int row = sortedQuestions->mapToSource(current).row();
+    return &questionModel->questions()[size_t(row)];
+}
+
+bool ItemAnalysisWindow::chooseQuestion(qint64 id) {
+    const std::vector<ItemAnalysis::Question>& questions = questionModel->questions();
+    for (size_t row = 0; row < questions.size(); ++row) {
+        if (questions[row].id == id) {
+            const QModelIndex index = sortedQuestions->mapFromSource(questionModel->index(int(row), 0));
+            questionTable->setCurrentIndex(index);
+            questionTable->scrollTo(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ItemAnalysisWindow::questionTableCurrentChanged() {
+    const ItemAnalysis::Question* question = chosenQuestion();
+    options->setQuestion(question);
+    if (!question) {
+        questionMemo->clear();
+        return;
+    }
+    QStringList text{QStringLiteral("Вопрос %1").arg(question->id), question->text, QString()};
+    for (int option = 0; option < 5; ++option) {
+        const QString letter(QChar(u'A' + option));
+        text << QStringLiteral("%1) %2%3")
+                    .arg(letter, question->answers[size_t(option)],
+                         question->key == letter ? QStringLiteral("   ← правильный ответ") : QString());
+    }
+    if (question->key.size() != 1 || !QStringLiteral("ABCDE").contains(question->key)) {
+        text << QString() << QStringLiteral("Правильный ответ в базе: «%1»").arg(question->key);
+    }
+    const QStringList flags = ItemAnalysis::words(question->flags);
+    if (!flags.isEmpty()) {
+        text << QString() << QStringLiteral("Отметки: ") + flags.join(QStringLiteral(", "));
+    }
+    questionMemo->setPlainText(text.join(u'\n'));
+}
+
+void ItemAnalysisWindow::questionTableActivated() {
+    const ItemAnalysis::Question* question = chosenQuestion();
+    if (!question) {
+        return;
+    }
+    TableCursor& questions = program.Form12->ADOTable1;
+    if (!questions.locate(QStringLiteral("id"), QString::number(question->id))) {
+        services.messageBox(QStringLiteral("Вопроса %1 больше нет в базе вопросов.").arg(question->id));
+        return;
+    }
+    program.Form13->show();
+}
+
+void ItemAnalysisWindow::scatterPointClick(qint64 id) {
+    chooseQuestion(id);
+}
+
+void ItemAnalysisWindow::exportButtonClick() {
+    const QString workbook = QStringLiteral("Книга Excel (*.xlsx)");
+    const QString csv = QStringLiteral("Текст CSV для таблиц (*.csv)");
+    const Services::SaveChoice choice = services.saveFileName(
+        QStringLiteral("Экспорт анализа вопросов"),
+        QDir::current().filePath(QStringLiteral("Анализ вопросов.xlsx")), {workbook, csv});
+    if (choice.path.isEmpty()) {
+        return;
+    }
+    QString path = choice.path;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    bool asCsv = suffix == QStringLiteral("csv");
+    if (suffix != QStringLiteral("csv") && suffix != QStringLiteral("xlsx")) {
+        asCsv = choice.filter == csv;
+        path += asCsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    }
+    const BusyCursor busy;
+    const TableWriter::Sheet sheet = ItemAnalysis::questionSheet(analysis);
+    if (asCsv) {
+        TableWriter::writeCsv(path, sheet);
+    } else {
+        TableWriter::writeXlsx(path, {sheet});
+    }
+    services.messageBox(QStringLiteral("Записано вопросов: %1.\nФайл: %2")
+                            .arg(sheet.rows.size())
+                            .arg(QDir::toNativeSeparators(path)));
+}

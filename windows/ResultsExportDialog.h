@@ -1,0 +1,53 @@
+#pragma once
+
+#include "course/AttemptSet.h"
+#include "course/ResultsExport.h"
+#include "platform/ui/Form.h"
+
+class FormRegistry;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Which results go out, asked before they are written to a file or printed: the group, the dates and
+// the order. Made at its first use from the main window's "Тестирование" menu.
+class ResultsExportDialog : public Form {
+    Q_OBJECT
+public:
+    enum class Purpose { Export, Print };
+
+    explicit ResultsExportDialog(FormRegistry& program);
+
+    // Reads the attempts anew and shows the dialog for the purpose; the files that could not be read
+    // are named in the error box first.
+    void open(Purpose purpose);
+
+    QLabel* groupLabel = nullptr;
+    QComboBox* groupBox = nullptr;
+    QLabel* fromLabel = nullptr;
+    QLineEdit* fromEdit = nullptr;
+    QLabel* toLabel = nullptr;
+    QLineEdit* toEdit = nullptr;
+    QLabel* orderLabel = nullptr;
+    QComboBox* orderBox = nullptr;
+    QPushButton* goButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+    void goButtonClick();
+
+private:
+    void createControls();
+    void placeControls();
+    bool readAttempts();
+    void fillGroups();
+    std::optional<AttemptSelection> chosenSelection();
+    void exportTo(const std::vector<Attempt>& chosen, const AttemptSelection& selection);
+    bool writeWithProgress(const QString& path, ResultsExport::Format format,
+                           const std::vector<Attempt>& chosen, const AttemptSelection& selection);
+    void print(const std::vector<Attempt>& chosen, const AttemptSelection& selection);
+
+    FormRegistry& program;
+    Purpose purpose = Purpose::Export;
+    AttemptSet attempts;
+};
