@@ -17,18 +17,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QSet>
 #include <QTimer>
 
 namespace {
 
 // The editor's window: the one top-level window that is none of the program's own.
-QWidget* editorWindow(const Program& program) {
+QMainWindow* editorWindow(const Program& program) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         const bool ours = std::any_of(program.windows().begin(), program.windows().end(),
                                       [window](const auto& form) { return form.get() == window; });
         if (!ours && window->isVisible() && window->inherits("QMainWindow")) {
-            return window;
+            return static_cast<QMainWindow*>(window);
         }
     }
     return nullptr;
@@ -86,8 +87,12 @@ int main(int argc, char** argv) {
     QEventLoop loop;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        QWidget* window =
-            editor ? editorWindow(program) : static_cast<QWidget*>(program.Form16->WebBrowser1.get());
+        // The page's own view is grabbed, as the bare view is: grabbing the editor's whole window,
+        // its tool bar and menus with it, every few milliseconds keeps the GUI thread, and the engine's
+        // browser side that runs on it, so busy that the page itself comes seconds late.
+        QMainWindow* editorShown = editor ? editorWindow(program) : nullptr;
+        QWidget* window = editor ? (editorShown ? editorShown->centralWidget() : nullptr)
+                                 : static_cast<QWidget*>(program.Form16->WebBrowser1.get());
         if (!window) {
             return;
         }

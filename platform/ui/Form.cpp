@@ -93,7 +93,12 @@ void Form::focusDefaultButton() {
             focused = next;
         }
     }
-    if (!focused || qobject_cast<QAbstractButton*>(focused)) {
+    // Only a control the user types into keeps the focus from the default button: a read-only field
+    // only shows a value, and Enter there should do what the window is for.
+    const auto* edit = qobject_cast<QLineEdit*>(focused);
+    const auto* memo = qobject_cast<QPlainTextEdit*>(focused);
+    if (!focused || qobject_cast<QAbstractButton*>(focused) || (edit && edit->isReadOnly()) ||
+        (memo && memo->isReadOnly())) {
         defaultButton->setFocus();
     }
 }

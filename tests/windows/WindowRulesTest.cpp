@@ -182,6 +182,7 @@ TEST_F(WindowRules, AWindowOpensWithTheFocusOnItsDefaultButtonOrInAControlToType
         {w.Form14, w.Form14->sEdit1},  // so is the question text
         {w.Form10, w.Form10->sEdit1},  // and the group
         {w.Form13, w.Form13->DBGrid1},
+        {w.Form9, w.Form9->sBitBtn2}, // «Выйти»: the read-only name fields before it only show
     };
     for (const auto& [window, expected] : opening) {
         window->show();
