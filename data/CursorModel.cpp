@@ -1,4 +1,4 @@
-#include "CursorModel.h"
+#include "data/CursorModel.h"
 
 #include "core/Error.h"
 #include "core/HandlerGuard.h"

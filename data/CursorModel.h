@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableCursor.h"
+#include "data/TableCursor.h"
 
 #include <QAbstractTableModel>
 #include <QString>

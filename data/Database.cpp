@@ -1,8 +1,8 @@
-#include "Database.h"
+#include "data/Database.h"
 
-#include "Errors.h"
-#include "PostgresStore.h"
-#include "SqliteStore.h"
+#include "data/Errors.h"
+#include "data/PostgresStore.h"
+#include "data/SqliteStore.h"
 
 #include <QDir>
 #include <QFileInfo>

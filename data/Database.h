@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 #include <QString>
 #include <QStringList>

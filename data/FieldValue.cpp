@@ -1,7 +1,7 @@
-#include "FieldValue.h"
+#include "data/FieldValue.h"
 
-#include "Errors.h"
 #include "core/ShortDate.h"
+#include "data/Errors.h"
 
 #include <QDate>
 #include <limits>

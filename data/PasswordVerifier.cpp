@@ -1,6 +1,6 @@
-#include "PasswordVerifier.h"
+#include "data/PasswordVerifier.h"
 
-#include "Errors.h"
+#include "data/Errors.h"
 
 #include <sodium.h>
 

@@ -1,7 +1,7 @@
-#include "PostgresStore.h"
+#include "data/PostgresStore.h"
 
-#include "Errors.h"
-#include "Sql.h"
+#include "data/Errors.h"
+#include "data/Sql.h"
 
 #include <QDir>
 #include <QFile>

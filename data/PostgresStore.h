@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store.h"
+#include "data/Store.h"
 
 #include <QByteArray>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "RowCount.h"
+#include "data/RowCount.h"
 
-#include "TableCursor.h"
+#include "data/TableCursor.h"
 
 int countRecords(TableCursor& cursor, const std::function<void(TableCursor&)>& visit) {
     const QString id = QStringLiteral("id");

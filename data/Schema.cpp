@@ -1,8 +1,8 @@
-#include "Schema.h"
+#include "data/Schema.h"
 
-#include "Database.h"
-#include "Errors.h"
-#include "Sql.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Sql.h"
 
 #include <QDir>
 
@@ -110,26 +110,26 @@ QString createStatement(const TableSpec& table) {
 
 void check(const Database& database) {
     const QString shown = database.shownName();
-    for (const TableSpec& spec : tables()) {
-        if (database.isView(spec.name)) {
+    for (const TableSpec& table : tables()) {
+        if (database.isView(table.name)) {
             throw DatabaseError(QStringLiteral("В базе данных «%1» «%2» — не таблица, а представление "
                                                "(VIEW): программа записывает в эту таблицу. %3")
-                                    .arg(shown, spec.name, database.repairAdvice()));
+                                    .arg(shown, table.name, database.repairAdvice()));
         }
-        database.requireFields(spec.name, spec.fieldNames());
+        database.requireFields(table.name, table.fieldNames());
         // Every record is found by its key: a table without one (on a file WITHOUT ROWID, a virtual
         // table) cannot be read.
         try {
             database.prepare(
-                QStringLiteral("SELECT %2 FROM %1").arg(Sql::quoted(spec.name), database.rowKey(spec)));
+                QStringLiteral("SELECT %2 FROM %1").arg(Sql::quoted(table.name), database.rowKey(table)));
         } catch (const DatabaseError&) {
             throw DatabaseError(QStringLiteral("В таблице «%2» базы данных «%1» нет номеров записей (rowid), "
                                                "а программа находит записи по ним. %3")
-                                    .arg(shown, spec.name, database.repairAdvice()));
+                                    .arg(shown, table.name, database.repairAdvice()));
         }
-        for (const FieldSpec& field : spec.fields) {
+        for (const FieldSpec& field : table.fields) {
             if (field.kind == FieldKind::AutoNumber) {
-                database.requireRowKey(spec.name, field.name);
+                database.requireRowKey(table.name, field.name);
             }
         }
     }

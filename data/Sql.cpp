@@ -1,6 +1,6 @@
-#include "Sql.h"
+#include "data/Sql.h"
 
-#include "Store.h"
+#include "data/Store.h"
 
 namespace Sql {
 QString quoted(const QString& identifier) {

@@ -1,9 +1,9 @@
-#include "SqliteStore.h"
+#include "data/SqliteStore.h"
 
-#include "Database.h"
-#include "Errors.h"
-#include "Sql.h"
 #include "core/DatabaseFormat.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Sql.h"
 
 #include <QDir>
 #include <QFile>

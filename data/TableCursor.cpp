@@ -1,8 +1,8 @@
-#include "TableCursor.h"
+#include "data/TableCursor.h"
 
-#include "Database.h"
-#include "Errors.h"
-#include "FieldValue.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/FieldValue.h"
 
 #include <algorithm>
 #include <limits>

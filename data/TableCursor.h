@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Schema.h"
-#include "Snapshot.h"
-#include "Sql.h"
+#include "data/Schema.h"
+#include "data/Snapshot.h"
+#include "data/Sql.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "RealServices.h"
+#include "platform/RealServices.h"
 
 #include "core/Error.h"
 #include "platform/browser/LazyWebEngine.h"

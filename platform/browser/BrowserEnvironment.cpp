@@ -1,4 +1,4 @@
-#include "BrowserEnvironment.h"
+#include "platform/browser/BrowserEnvironment.h"
 
 #include <QByteArray>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "BrowserPane.h"
+#include "platform/browser/BrowserPane.h"
 
 #include "platform/Services.h"
 #include "platform/browser/BrowserEngine.h"

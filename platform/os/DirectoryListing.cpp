@@ -1,4 +1,4 @@
-#include "DirectoryListing.h"
+#include "platform/os/DirectoryListing.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "platform/os/Paths.h"
 
 #include <QDir>
 

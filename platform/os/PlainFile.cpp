@@ -1,6 +1,6 @@
-#include "PlainFile.h"
+#include "platform/os/PlainFile.h"
 
-#include "FileError.h"
+#include "platform/os/FileError.h"
 
 #include <QDir>
 #include <QFile>

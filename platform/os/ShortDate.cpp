@@ -1,4 +1,4 @@
-#include "ShortDate.h"
+#include "platform/os/ShortDate.h"
 
 #include "core/ShortDate.h"
 

@@ -1,8 +1,8 @@
-#include "TextFile.h"
+#include "platform/os/TextFile.h"
 
-#include "FileError.h"
-#include "PlainFile.h"
 #include "core/CodePage.h"
+#include "platform/os/FileError.h"
+#include "platform/os/PlainFile.h"
 
 #include <QDir>
 #include <QStringDecoder>

@@ -1,8 +1,8 @@
-#include "SkinManager.h"
+#include "platform/skins/SkinManager.h"
 
-#include "SkinSheet.h"
 #include "platform/os/FileError.h"
 #include "platform/os/PlainFile.h"
+#include "platform/skins/SkinSheet.h"
 
 #include <QApplication>
 #include <QDir>

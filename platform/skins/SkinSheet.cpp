@@ -1,4 +1,4 @@
-#include "SkinSheet.h"
+#include "platform/skins/SkinSheet.h"
 
 #include <QStringDecoder>
 #include <QtGui/private/qcssparser_p.h>

@@ -1,4 +1,4 @@
-#include "DataGrid.h"
+#include "platform/ui/DataGrid.h"
 
 #include "platform/Services.h"
 

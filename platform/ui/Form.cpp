@@ -1,12 +1,12 @@
-#include "Form.h"
+#include "platform/ui/Form.h"
 
-#include "Controls.h"
-#include "FormContext.h"
-#include "FormStack.h"
-#include "NameEdit.h"
 #include "core/Error.h"
 #include "core/HandlerGuard.h"
 #include "platform/Services.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FormContext.h"
+#include "platform/ui/FormStack.h"
+#include "platform/ui/NameEdit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

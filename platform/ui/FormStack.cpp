@@ -1,6 +1,6 @@
-#include "FormStack.h"
+#include "platform/ui/FormStack.h"
 
-#include "Form.h"
+#include "platform/ui/Form.h"
 
 #include <algorithm>
 

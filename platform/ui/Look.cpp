@@ -1,4 +1,4 @@
-#include "Look.h"
+#include "platform/ui/Look.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "NameEdit.h"
+#include "platform/ui/NameEdit.h"
 
 #include "core/CodePage.h"
 
