@@ -1,5 +1,6 @@
 // One activation of the results window over 10,000 result files, side by side with a bare Qt loop
 // that reads the same files and decodes their seven summary lines, and nothing else.
+#include "AgainstBare.h"
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
@@ -11,8 +12,6 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QStringDecoder>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,36 +31,27 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
             state.SkipWithError("the activation did not list every file");
             return;
         }
-        double window = 0;
-        double bare = 0;
-        double index = 0;
-        double listing = 0;
-        for (auto _ : state) {
-            clock.restart();
-            results.FormActivate();
-            const qint64 windowNs = clock.nsecsElapsed();
-            clock.restart();
-            benchmark::DoNotOptimize(bareSummaryLoop());
-            const qint64 bareNs = clock.nsecsElapsed();
-            clock.restart();
-            benchmark::DoNotOptimize(
-                ResultsIndex::rebuild(results.ADOConnection1, results.ADOTable1, {}, &results.resultsKnown));
-            index += double(clock.nsecsElapsed()) / 1e6;
-            clock.restart();
-            benchmark::DoNotOptimize(
-                os::listFilesWithStamps(QStringLiteral("usersfile/"), QStringLiteral(".dat")));
-            listing += double(clock.nsecsElapsed()) / 1e6;
-            state.SetIterationTime(double(windowNs) / 1e9);
-            window += double(windowNs) / 1e6;
-            bare += double(bareNs) / 1e6;
-        }
-        const double runs = double(state.iterations());
+        const AgainstBare timed = timeAgainstBare(
+            state,
+            [&] {
+                results.FormActivate();
+                return true;
+            },
+            bareSummaryLoop);
         state.counters["first_activation_ms"] = firstMs;
-        state.counters["activation_ms"] = window / runs;
-        state.counters["bare_loop_ms"] = bare / runs;
-        state.counters["time_ratio"] = window / bare;
-        state.counters["index_ms"] = index / runs;
-        state.counters["listing_ms"] = listing / runs;
+        state.counters["activation_ms"] = timed.stepMs;
+        state.counters["bare_loop_ms"] = timed.bareMs;
+        state.counters["time_ratio"] = timed.stepMs / timed.bareMs;
+        // Where a reopening's time goes: the index over files it already knows, and the listing with
+        // each file's size and time alone, which no reopening can go below.
+        clock.restart();
+        benchmark::DoNotOptimize(
+            ResultsIndex::rebuild(results.ADOConnection1, results.ADOTable1, {}, &results.resultsKnown));
+        state.counters["index_ms"] = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        benchmark::DoNotOptimize(
+            os::listFilesWithStamps(QStringLiteral("usersfile/"), QStringLiteral(".dat")));
+        state.counters["listing_ms"] = double(clock.nsecsElapsed()) / 1e6;
     }
     QDir::setCurrent(previous);
 }

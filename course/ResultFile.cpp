@@ -44,10 +44,6 @@ void write(const QString& path, const QStringList& lines) {
     os::writeLines(path, withoutControls(lines));
 }
 
-void append(const QString& path, const QStringList& lines) {
-    os::appendLines(path, withoutControls(lines));
-}
-
 void writeScored(const QString& path, const QStringList& attemptLines, const QStringList& summary) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     write(path, attemptLines.mid(0, openLines) + summary);

@@ -35,8 +35,6 @@ inline QString extension() {
 // fixed lines of the file, so each is written as a blank. Both throw FileError and keep the earlier
 // file when the write fails or the name holds anything but a regular file.
 void write(const QString& path, const QStringList& lines);
-// Appends to the file as it stands; never to end an attempt (see writeScored).
-void append(const QString& path, const QStringList& lines);
 // Ends an attempt: its own 43 lines and the 4 summary lines, written whole in one replacement, with
 // usersfile made again when it went away. Never an append: a second attempt under the same name (two
 // takers of one name in a lab on a shared folder) may have rewritten the file since, and an append
