@@ -86,6 +86,11 @@ TEST_F(PageEditingTest, WordPageWithAWordMadeBoldKeepsItsOtherPartsByteForByte) 
         << bodyHtml(window).toStdString();
     EXPECT_TRUE(waitUntil([&] { return window->isWindowModified(); }));
     pressKey(window, Qt::Key_End, Qt::ControlModifier);
+    // The key reaches the page by another road than the picture's command: wait until it has moved
+    // the caret off the bold word, or the picture could take the word's place.
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluate(window->view()->page(), QStringLiteral("window.getSelection().isCollapsed")).toBool();
+    }));
     QSignalSpy changed(window, &PageEditorWindow::stateChanged);
     window->insertPicture(writeFile(path(QStringLiteral("новый.png")), samples::picture(QSize(9, 4))));
     ASSERT_TRUE(changed.wait(engineTimeout));
