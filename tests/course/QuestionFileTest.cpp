@@ -166,8 +166,8 @@ TEST(QuestionImportTest, AdditionIsOneTransactionAndImportingTwiceAddsNothing) {
     EXPECT_EQ(planImport(file.questions, bankTexts(database)).toAdd.size(), 0u);
 
     // A failure in the middle leaves the bank as it was.
-    folder.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON test WHEN NEW.vopros = 'Второй?' "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    folder.refuseWrites(QStringLiteral("BEFORE INSERT"), QStringLiteral("test"), QStringLiteral("refused"),
+                        QStringLiteral("NEW.vopros = 'Второй?'"));
     plan = planImport(
         parseQuestionFile("Первый?{=a ~b}\n\nВторой?{=a ~b}\n", QStringLiteral("q.gift")).questions,
         bankTexts(database));

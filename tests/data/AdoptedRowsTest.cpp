@@ -9,7 +9,7 @@ namespace {
 
 qint64 insertLecture(Database& database, const QString& title) {
     Statement insert =
-        database.prepare(QStringLiteral("INSERT INTO lection (lection) VALUES (?1) RETURNING rowid"));
+        database.prepare(QStringLiteral("INSERT INTO lection (lection) VALUES (?1) RETURNING id"));
     insert.bindText(1, title);
     insert.step();
     return insert.integer(0);

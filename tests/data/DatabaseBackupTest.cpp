@@ -18,6 +18,7 @@ QStringList lectures(Database& database) {
 }
 
 TEST(DatabaseBackupTest, TheCopyHoldsWhatIsCommittedWhileAnotherConnectionIsInsideAWrite) {
+    LARVENTA_ONLY_ON_BASE_MDB("about base.mdb itself");
     TestDirectory folder;
     folder.addLectures({QStringLiteral("Первая"), QStringLiteral("Вторая")});
     Database writer(QStringLiteral("base.mdb"));
@@ -36,6 +37,7 @@ TEST(DatabaseBackupTest, TheCopyHoldsWhatIsCommittedWhileAnotherConnectionIsInsi
 }
 
 TEST(DatabaseBackupTest, ACopyNeverReplacesAFileAndAFailedCopyLeavesNone) {
+    LARVENTA_ONLY_ON_BASE_MDB("about base.mdb itself");
     TestDirectory folder;
     folder.writeFile(QStringLiteral("copy.mdb"), QByteArrayLiteral("keep me"));
     EXPECT_THROW(folder.database().backupTo(QStringLiteral("copy.mdb")), DatabaseError);

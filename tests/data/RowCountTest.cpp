@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -125,8 +126,8 @@ TEST(RowCountWalkTest, TheWalkReadInOneStatementReadsAndEndsAsTheStepsDo) {
             folder.addLectures(c.titles);
             TableCursor measured(folder.database(), QStringLiteral("lection"));
             measured.first();
-            Database otherConnection(folder.database().path());
-            TableCursor other(otherConnection, QStringLiteral("lection"));
+            const std::unique_ptr<Database> otherConnection = folder.separateConnection();
+            TableCursor other(*otherConnection, QStringLiteral("lection"));
             if (c.change) {
                 c.change(measured, other);
             }

@@ -67,6 +67,7 @@ TEST(StoreChoiceTest, AServerThatCannotBeReachedIsNamedWithWhatToDo) {
 }
 
 TEST(StoreChoiceTest, BaseMdbStaysTheStoreWhereBothAreThere) {
+    LARVENTA_ONLY_ON_BASE_MDB("about base.mdb itself");
     TestDirectory folder;
     folder.addLecture(QStringLiteral("Из файла"));
     folder.writeFile(serverFileName, QByteArrayLiteral("host=/nonexistent dbname=larventa\n"));

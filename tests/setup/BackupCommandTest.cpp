@@ -45,6 +45,7 @@ QString copyNamedIn(const QString& output) {
 }
 
 TEST(BackupCommandTest, TheCopyIsWholeAndConsistentWhileAnotherConnectionWrites) {
+    LARVENTA_ONLY_ON_BASE_MDB("about base.mdb itself");
     TestDirectory folder;
     folder.addQuestions(50000);
     addDataFiles(folder);
@@ -102,6 +103,7 @@ TEST(BackupCommandTest, TheCopyIsWholeAndConsistentWhileAnotherConnectionWrites)
 }
 
 TEST(BackupCommandTest, ACopyWithinTheSameSecondTakesTheNextNameAndKeepsTheFirst) {
+    LARVENTA_ONLY_ON_BASE_MDB("about base.mdb itself");
     TestDirectory folder;
     const QDateTime at(QDate(2024, 9, 1), QTime(8, 30, 5));
     QStringList copies;
@@ -121,6 +123,7 @@ TEST(BackupCommandTest, ACopyWithinTheSameSecondTakesTheNextNameAndKeepsTheFirst
 }
 
 TEST(BackupCommandTest, AFailureLeavesNoCopyAndChangesNothing) {
+    LARVENTA_ONLY_ON_BASE_MDB("about base.mdb itself");
     const struct {
         const char* what;
         std::function<void(TestDirectory&)> damage;

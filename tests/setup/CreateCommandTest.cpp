@@ -51,7 +51,7 @@ TEST(CreateCommandTest, WithoutTheDemoTheDirectoryHoldsTheAdministratorTheSkinsA
     EXPECT_TRUE(QFileInfo(course + QStringLiteral("/backup_creator.bat")).isExecutable());
 
     Database database(course + QStringLiteral("/base.mdb"));
-    EXPECT_EQ(rowsOf(database, QStringLiteral("SELECT user || '|' || uroven FROM users")),
+    EXPECT_EQ(rowsOf(database, QStringLiteral("SELECT \"user\" || '|' || uroven FROM users")),
               QStringList{QStringLiteral("Преподаватель|Администратор")});
     const QString verifier = rowsOf(database, QStringLiteral("SELECT pass FROM users")).value(0);
     EXPECT_TRUE(PasswordVerifier::isVerifier(verifier));
@@ -113,7 +113,7 @@ TEST(CreateCommandTest, TheDemoCourseHasSixArchivesTheViewerReadsEightyQuestions
               QStringList{QStringLiteral("80")});
     EXPECT_EQ(
         rowsOf(database, QStringLiteral("SELECT count(*) FROM test WHERE otvet NOT IN ('A','B','C','D','E') "
-                                        "OR '' IN (vopros, A, B, C, D, E)")),
+                                        "OR '' IN (vopros, \"A\", \"B\", \"C\", \"D\", \"E\")")),
         QStringList{QStringLiteral("0")});
     EXPECT_EQ(rowsOf(database, QStringLiteral("SELECT skinname || '|' || metka FROM skins")),
               (QStringList{QStringLiteral("Birch|1"), QStringLiteral("Night|"), QStringLiteral("Sea|"),

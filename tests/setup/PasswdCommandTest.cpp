@@ -10,11 +10,11 @@ namespace {
 // Accounts as the users window lists them: id, login and level.
 QStringList accounts(Database& database) {
     return rowsOf(database,
-                  QStringLiteral("SELECT id || '|' || user || '|' || uroven FROM users ORDER BY id"));
+                  QStringLiteral("SELECT id || '|' || \"user\" || '|' || uroven FROM users ORDER BY id"));
 }
 
 QString verifierOf(Database& database, const QString& login) {
-    Statement select = database.prepare(QStringLiteral("SELECT pass FROM users WHERE user = ?1"));
+    Statement select = database.prepare(QStringLiteral("SELECT pass FROM users WHERE \"user\" = ?1"));
     select.bindText(1, login);
     return select.step() ? select.text(0) : QString();
 }
@@ -27,6 +27,7 @@ void addAccounts(TestDirectory& folder) {
 }
 
 TEST(PasswdCommandTest, SetsThePasswordOfTheAccountWithExactlyThatLoginOrAddsItAsAdministrator) {
+    LARVENTA_ONLY_ON_BASE_MDB("the file's own form of the command; on a server it takes --postgres");
     const struct {
         QString login;
         QString says;
@@ -72,6 +73,7 @@ TEST(PasswdCommandTest, SetsThePasswordOfTheAccountWithExactlyThatLoginOrAddsItA
 }
 
 TEST(PasswdCommandTest, AFailureChangesNothing) {
+    LARVENTA_ONLY_ON_BASE_MDB("the file's own form of the command; on a server it takes --postgres");
     const struct {
         const char* what;
         bool removeDatabase;

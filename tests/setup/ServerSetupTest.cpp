@@ -104,7 +104,7 @@ TEST_F(SetupOnPostgreSQLTest, MoveCopiesEveryRowWithItsNumberAndRenamesBaseMdb) 
     QString directory;
     QString verifier;
     {
-        TestDirectory folder;
+        TestDirectory folder(StoreKind::SQLite);
         directory = folder.path();
         folder.addLectures({QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")});
         folder.addQuestions(5);

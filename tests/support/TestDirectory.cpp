@@ -32,10 +32,14 @@ bool testServerGiven() {
     return qEnvironmentVariableIsSet("LARVENTA_TEST_POSTGRES");
 }
 
+StoreKind suiteStore() {
+    return qEnvironmentVariable("LARVENTA_TEST_STORE") == QLatin1String("PostgreSQL") ? StoreKind::PostgreSQL
+                                                                                      : StoreKind::SQLite;
+}
+
 TestDirectory::TestDirectory(Contents contents, StoreKind store)
     : previous(QDir::currentPath())
-    , kind(qEnvironmentVariable("LARVENTA_TEST_STORE") == QLatin1String("PostgreSQL") ? StoreKind::PostgreSQL
-                                                                                      : store) {
+    , kind(store) {
     if (!directory.isValid()) {
         throw std::runtime_error("no temporary directory");
     }
@@ -58,6 +62,9 @@ TestDirectory::TestDirectory(Contents contents, StoreKind store)
     connection = server->connection();
     writeFile(serverFileName, connection.toUtf8() + '\n');
     db = Database::createOnServer(connection);
+    // The program comes in as the server's superuser, as on the teacher's own PC; the course's roles
+    // are there so that a teacher's login is checked by the server.
+    db->createRoles();
 }
 
 TestDirectory::~TestDirectory() {
@@ -139,13 +146,56 @@ void TestDirectory::addSkin(const QString& name, const QString& mark, const QByt
     }
 }
 
-void TestDirectory::addUser(const QString& login, const QString& pass, const QString& level) {
+void TestDirectory::addUser(const QString& login, const QString& pass, const QString& level,
+                            const QString& serverPassword) {
     Statement insert =
         db->prepare(QStringLiteral("INSERT INTO users (\"user\", pass, uroven) VALUES (?1, ?2, ?3)"));
     insert.bindText(1, login);
     insert.bindText(2, pass);
     insert.bindText(3, level);
     insert.step();
+    // On the server a teacher logs in as a role of their own, which the users window makes beside the row.
+    const QString rolePassword = serverPassword.isEmpty() ? pass : serverPassword;
+    if (kind == StoreKind::PostgreSQL && !rolePassword.isEmpty()) {
+        db->setAccount(login, rolePassword, level == QStringLiteral("Администратор"));
+    }
+}
+
+void TestDirectory::emptyTable(const QString& table) {
+    if (kind == StoreKind::SQLite) {
+        execute(QStringLiteral("DELETE FROM %1").arg(table));
+        execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '%1'").arg(table));
+    } else {
+        execute(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(table));
+    }
+}
+
+void TestDirectory::refuseWrites(const QString& event, const QString& table, const QString& message,
+                                 const QString& when) {
+    static int made = 0;
+    const QString name = QStringLiteral("refuse_%1").arg(++made);
+    refusals.emplace_back(name, table);
+    if (kind == StoreKind::SQLite) {
+        execute(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                    .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when,
+                         message));
+        return;
+    }
+    execute(
+        QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+                       "'%2'; END $$")
+            .arg(name, message));
+    execute(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
+                .arg(name, event, table,
+                     when.isEmpty() ? QString() : QStringLiteral("WHEN (") + when + QLatin1Char(')')));
+}
+
+void TestDirectory::stopRefusing() {
+    for (const auto& [trigger, table] : refusals) {
+        execute(kind == StoreKind::SQLite ? QStringLiteral("DROP TRIGGER %1").arg(trigger)
+                                          : QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger, table));
+    }
+    refusals.clear();
 }
 
 void TestDirectory::writeFile(const QString& relative, const QByteArray& bytes) const {

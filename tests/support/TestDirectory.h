@@ -5,14 +5,29 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Where a test's tables live: base.mdb, or a database of its own on the test server that
 // scripts/with-postgres.sh starts, named by base.conn.
 enum class StoreKind { SQLite, PostgreSQL };
 // Whether a test server was given (scripts/with-postgres.sh sets LARVENTA_TEST_POSTGRES).
 bool testServerGiven();
+// The store of this run's working directories: PostgreSQL when LARVENTA_TEST_STORE=PostgreSQL (ctest's
+// PostgreSQL.* tests), base.mdb otherwise.
+StoreKind suiteStore();
+
+// For a test of what only base.mdb has (its file, its journal, its locks, a scratch table kept
+// between sessions): in the PostgreSQL run it is skipped, saying why.
+#define LARVENTA_ONLY_ON_BASE_MDB(why)                                                                       \
+    do {                                                                                                     \
+        if (suiteStore() == StoreKind::PostgreSQL) {                                                         \
+            GTEST_SKIP() << why << "; it runs on base.mdb";                                                  \
+        }                                                                                                    \
+    } while (false)
 
 // An empty database of its own on the test server, dropped with the course's roles when it goes.
 class TestServerDatabase {
@@ -37,9 +52,7 @@ private:
 class TestDirectory {
 public:
     enum class Contents { Full, Empty };
-    // LARVENTA_TEST_STORE=PostgreSQL (under scripts/with-postgres.sh) makes every directory on the
-    // server, to try a whole suite there; tests whose own SQL is SQLite's then fail.
-    explicit TestDirectory(Contents contents = Contents::Full, StoreKind store = StoreKind::SQLite);
+    explicit TestDirectory(Contents contents = Contents::Full, StoreKind store = suiteStore());
     explicit TestDirectory(StoreKind store)
         : TestDirectory(Contents::Full, store) {}
     ~TestDirectory();
@@ -60,8 +73,19 @@ public:
     int addQuestion(const QString& text, const QString& right = QStringLiteral("A"));
     void addQuestions(int count);
     void addSkin(const QString& name, const QString& mark = {}, const QByteArray& styleSheet = {});
-    void addUser(const QString& login, const QString& pass, const QString& level);
+    // On the server the account also gets its role, whose password is `serverPassword` or else `pass`
+    // (a stored verifier cannot be a role's password).
+    void addUser(const QString& login, const QString& pass, const QString& level,
+                 const QString& serverPassword = {});
     void execute(const QString& sql) { db->execute(sql); }
+    // Deletes every row and starts the numbering of ids again at 1.
+    void emptyTable(const QString& table);
+    // A trigger on either store that refuses a write with `message`: `event` is "BEFORE INSERT",
+    // "BEFORE UPDATE" or "BEFORE DELETE"; `when` (NEW.id = 3) limits it to some rows.
+    void refuseWrites(const QString& event, const QString& table, const QString& message,
+                      const QString& when = {});
+    // Drops every refusal made by refuseWrites.
+    void stopRefusing();
     // Closes the test's own connection, for tests that replace or remove base.mdb.
     void closeDatabase() { db.reset(); }
 
@@ -75,4 +99,5 @@ private:
     std::unique_ptr<TestServerDatabase> server;
     QString connection;
     std::unique_ptr<Database> db;
+    std::vector<std::pair<QString, QString>> refusals; // trigger, table
 };

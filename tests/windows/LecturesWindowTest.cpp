@@ -58,7 +58,7 @@ protected:
     QStringList stored() {
         QStringList titles;
         Statement select =
-            folder->database().prepare(QStringLiteral("SELECT lection FROM lection ORDER BY rowid"));
+            folder->database().prepare(QStringLiteral("SELECT lection FROM lection ORDER BY id"));
         while (select.step()) {
             titles << select.text(0);
         }
@@ -265,14 +265,14 @@ TEST_F(LecturesWindowTest, AFileAlreadyUnderTheNewPageNumberIsKeptAside) {
 
 TEST_F(LecturesWindowTest, ARecordTheTableRefusesIsNotWrittenLaterEither) {
     open({introduction});
-    folder->execute(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE INSERT ON lection BEGIN SELECT RAISE(ABORT, 'no more lectures'); END"));
+    folder->refuseWrites(QStringLiteral("BEFORE INSERT"), QStringLiteral("lection"),
+                         QStringLiteral("no more lectures"));
     setTitle(algorithms);
     program->click(lectures().sBitBtn1);
     ASSERT_EQ(services().errors.size(), 1);
     EXPECT_TRUE(services().wordCalls.contains(QStringLiteral("W11 Percentage 75"))) << "the page came first";
     EXPECT_EQ(counter(), QStringLiteral("0"));
-    folder->execute(QStringLiteral("DROP TRIGGER refuse"));
+    folder->stopRefusing();
     // The refused record is dropped, not posted at the cursor's next move.
     expectEveryEntryOpensItsOwnPage({introduction}, "after the refusal");
     program->click(lectures().sBitBtn3);
@@ -402,8 +402,8 @@ TEST_F(LecturesWindowTest, DeletingATitleThatNoLectureHasExactlyDeletesNothingAn
 
 TEST_F(LecturesWindowTest, ADeletionThatFailsLeavesTheLectureAndEveryPage) {
     open(four);
-    folder->execute(QStringLiteral(
-        "CREATE TRIGGER keep BEFORE DELETE ON lection BEGIN SELECT RAISE(ABORT, 'the table keeps it'); END"));
+    folder->refuseWrites(QStringLiteral("BEFORE DELETE"), QStringLiteral("lection"),
+                         QStringLiteral("the table keeps it"));
     setTitle(algorithms);
     program->click(lectures().sBitBtn2);
     ASSERT_EQ(services().errors.size(), 1);
@@ -411,7 +411,7 @@ TEST_F(LecturesWindowTest, ADeletionThatFailsLeavesTheLectureAndEveryPage) {
         << services().errors[0].toStdString();
     EXPECT_EQ(counter(), QStringLiteral("0"));
     EXPECT_EQ(lines(stored()), lines(four));
-    folder->execute(QStringLiteral("DROP TRIGGER keep"));
+    folder->stopRefusing();
     expectEveryEntryOpensItsOwnPage(four, "after the table refused");
 
     services().errors.clear();

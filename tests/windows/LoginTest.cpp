@@ -30,7 +30,7 @@ protected:
         folder.addUser(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Администратор"));
         folder.addUser(QStringLiteral("Ирина"),
                        PasswordVerifier::make(QStringLiteral("пароль 2"), PasswordVerifier::Cost::Minimal),
-                       QStringLiteral("Модератор"));
+                       QStringLiteral("Модератор"), QStringLiteral("пароль 2"));
         folder.addUser(QStringLiteral("method"), QStringLiteral("m"), QStringLiteral("Методист"));
         program = std::make_unique<RunningProgram>();
     }
@@ -76,7 +76,8 @@ TEST_F(LoginTest, TheMenuFollowsTheLevelOfTheAccountAndLogoutRestoresIt) {
         logIn(QString::fromUtf8(c.name), QString::fromUtf8(c.password));
         EXPECT_EQ(state(), QString::fromUtf8(c.loggedIn)) << c.name;
         EXPECT_FALSE(login().isVisible());
-        EXPECT_TRUE(program->services.messages.isEmpty()) << c.name;
+        EXPECT_TRUE(program->services.messages.isEmpty())
+            << c.name << ": " << program->services.messages.join(QLatin1Char('\n')).toStdString();
         program->trigger(main().N13);
         EXPECT_EQ(state(), atStart) << "after logging out " << c.name;
     }
@@ -134,7 +135,7 @@ TEST_F(LoginTest, AWrongNameOrPasswordGetsOneMessageAndChangesNothing) {
 }
 
 TEST_F(LoginTest, AnAccountWithoutAPasswordCannotLogInAndTheMessageNamesTheCommand) {
-    folder.execute(QStringLiteral("INSERT INTO users (user, pass, uroven) VALUES ('пусто', '', "
+    folder.execute(QStringLiteral("INSERT INTO users (\"user\", pass, uroven) VALUES ('пусто', '', "
                                   "'Администратор'), ('ничего', NULL, 'Модератор')"));
     program.reset();
     program = std::make_unique<RunningProgram>();
@@ -144,9 +145,14 @@ TEST_F(LoginTest, AnAccountWithoutAPasswordCannotLogInAndTheMessageNamesTheComma
             logIn(QString::fromUtf8(name), QString::fromUtf8(typed));
             ASSERT_EQ(program->services.messages.size(), 1) << name << " " << typed;
             const QString& message = program->services.messages[0];
+            EXPECT_EQ(state(), atStart) << name << " " << typed;
+            // On a server the server checks the login first, and such an account has no role there.
+            if (suiteStore() == StoreKind::PostgreSQL) {
+                EXPECT_EQ(message, QStringLiteral("Не верный пользователь или пароль!"));
+                continue;
+            }
             EXPECT_TRUE(message.contains(QStringLiteral("нет пароля"))) << message.toStdString();
             EXPECT_TRUE(message.contains(QStringLiteral("larventa-setup passwd"))) << message.toStdString();
-            EXPECT_EQ(state(), atStart) << name << " " << typed;
         }
     }
 }

@@ -72,8 +72,8 @@ protected:
     // The table as it stands in the file, in stored order.
     std::vector<Row> stored() {
         std::vector<Row> rows;
-        Statement select = folder.database().prepare(
-            QStringLiteral("SELECT id, vopros, A, B, C, D, E, otvet FROM test ORDER BY id"));
+        Statement select = folder.database().prepare(QStringLiteral(
+            "SELECT id, vopros, \"A\", \"B\", \"C\", \"D\", \"E\", otvet FROM test ORDER BY id"));
         while (select.step()) {
             Row row;
             for (int column = 0; column < 8; ++column) {

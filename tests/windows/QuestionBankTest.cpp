@@ -170,8 +170,8 @@ TEST_F(QuestionBankTest, AChangeTheBaseRefusesAtCloseIsKeptOrDroppedAsTheUserAns
     folder.addQuestions(2);
     const std::vector<Row> before = stored();
     // As a base another program holds locked: every change of the table is refused.
-    folder.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON test "
-                                  "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    folder.refuseWrites(QStringLiteral("BEFORE UPDATE"), QStringLiteral("test"),
+                        QStringLiteral("database is locked"));
     start();
     typeIntoCell(1, 1, QStringLiteral("Исправленный ответ"));
     ASSERT_TRUE(questions().isEditing());
@@ -196,7 +196,7 @@ TEST_F(QuestionBankTest, AChangeTheBaseRefusesAtCloseIsKeptOrDroppedAsTheUserAns
     EXPECT_EQ(services().questions.size(), 3);
     EXPECT_EQ(services().errors.size(), 3) << "each close tries to save first";
 
-    folder.execute(QStringLiteral("DROP TRIGGER refuse"));
+    folder.stopRefusing();
     program->trigger(windows().Form1->N6);
     EXPECT_EQ(cell(1, 1), before[1][2]) << "the grid shows what is stored";
     questions().first();

@@ -38,8 +38,7 @@ TEST_F(QuestionEditorTest, ApplyAddsOrChangesTheQuestionAndCloses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        folder.execute(QStringLiteral("DELETE FROM test"));
-        folder.execute(QStringLiteral("DELETE FROM sqlite_sequence"));
+        folder.emptyTable(QStringLiteral("test"));
         folder.addQuestions(c.bankSize);
         start();
         if (c.currentRow >= 0) {
@@ -202,8 +201,8 @@ TEST_F(QuestionEditorTest, AnOverlongTextIsRefusedBeforeAnythingIsWrittenAndTheE
 
 TEST_F(QuestionEditorTest, AFailedPostShowsTheErrorAndKeepsTheEditorOpenInItsMode) {
     folder.addQuestions(2);
-    folder.execute(QStringLiteral("CREATE TRIGGER locked BEFORE INSERT ON test BEGIN SELECT RAISE(ABORT, "
-                                  "'таблица заблокирована'); END"));
+    folder.refuseWrites(QStringLiteral("BEFORE INSERT"), QStringLiteral("test"),
+                        QStringLiteral("таблица заблокирована"));
     start();
     add();
     fillEditor(QStringLiteral("Новый"), typedAnswers, QStringLiteral("B"));
@@ -216,7 +215,7 @@ TEST_F(QuestionEditorTest, AFailedPostShowsTheErrorAndKeepsTheEditorOpenInItsMod
     EXPECT_FALSE(questions().isInserting()) << "no record is left started for a later move to write";
     EXPECT_EQ(model().rowCount(), 2);
 
-    folder.execute(QStringLiteral("DROP TRIGGER locked"));
+    folder.stopRefusing();
     click(bank().sBitBtn4);
     apply();
     EXPECT_EQ(services().messages, QStringList{QStringLiteral("Вопрос добавлен!")});

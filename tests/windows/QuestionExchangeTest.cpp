@@ -58,8 +58,9 @@ protected:
     }
     QStringList stored() {
         QStringList rows;
-        Statement select = folder.database().prepare(QStringLiteral(
-            "SELECT vopros || '|' || A || '|' || B || '|' || C || '|' || otvet FROM test ORDER BY id"));
+        Statement select =
+            folder.database().prepare(QStringLiteral("SELECT vopros || '|' || \"A\" || '|' || \"B\" || '|' "
+                                                     "|| \"C\" || '|' || otvet FROM test ORDER BY id"));
         while (select.step()) {
             rows << select.text(0);
         }
@@ -200,8 +201,9 @@ TEST_F(QuestionExchangeTest, AFileThatCannotBeReadGetsAMessageAndNoReport) {
 }
 
 TEST_F(QuestionExchangeTest, ExportWritesTheWholeBankAndSaysWhatWasLeftOut) {
-    folder.execute(QStringLiteral("INSERT INTO test (vopros, A, B, C, D, E, otvet) VALUES "
-                                  "('Без ответа', 'да', 'нет', '', '', '', 'C')"));
+    folder.execute(
+        QStringLiteral("INSERT INTO test (vopros, \"A\", \"B\", \"C\", \"D\", \"E\", otvet) VALUES "
+                       "('Без ответа', 'да', 'нет', '', '', '', 'C')"));
     logIn();
     const QString file = folder.file(QStringLiteral("bank.xml"));
     services().setNextFileName(file);

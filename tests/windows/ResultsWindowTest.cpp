@@ -104,11 +104,13 @@ protected:
         return {results().sEdit2->text(), results().sEdit6->text(), results().sEdit3->text(),
                 results().sEdit4->text(), results().sEdit5->text()};
     }
-    // The table vremen as stored: id, listname, data, group, ball, procent, ocenka, fam, nam.
+    // The table vremen as stored: id, listname, data, group, ball, procent, ocenka, fam, nam. Read
+    // through the window's own connection: on a server the table is that session's own.
     QStringList vremen() {
-        Statement rows =
-            folder.database().prepare(QStringLiteral("SELECT id, listname, data, \"group\", ball, procent, "
-                                                     "ocenka, fam, nam FROM vremen ORDER BY rowid"));
+        Statement rows = results().ADOConnection1.prepare(
+            QStringLiteral("SELECT id, listname, data, \"group\", ball, procent, "
+                           "ocenka, fam, nam FROM vremen ORDER BY %1")
+                .arg(suiteStore() == StoreKind::SQLite ? QStringLiteral("rowid") : QStringLiteral("id")));
         QStringList stored;
         while (rows.step()) {
             QStringList fields;
@@ -189,6 +191,7 @@ TEST_F(ResultsWindowTest, NamesAreListedExactlyAsTheFilesAreNamedInNtfsOrder) {
 }
 
 TEST_F(ResultsWindowTest, EachActivationWritesRecordNByItsIdAndKeepsTheRecordsAbove) {
+    LARVENTA_ONLY_ON_BASE_MDB("on a server each session has a scratch table of its own, empty at first");
     folder.execute(QStringLiteral("INSERT INTO vremen (id, listname, ball) VALUES (2, 'старый2.dat', 1), "
                                   "(9, 'старый9.dat', 9), (1, 'старый1.dat', 1)"));
     write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
@@ -503,12 +506,13 @@ TEST_F(ResultsWindowTest, WithoutResultFilesTheWindowSaysSoAndItsButtonsDoNothin
 }
 
 TEST_F(ResultsWindowTest, AFailedWriteLeavesTheTableAsItWasAndTheListsEmpty) {
+    LARVENTA_ONLY_ON_BASE_MDB("on a server each session has a scratch table of its own, empty at first");
     write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
            {QStringLiteral("Борисов Борис"), 20, QStringLiteral("02.09.2010")},
            {QStringLiteral("Васильев Василий"), 30, QStringLiteral("03.09.2010")}});
     folder.execute(QStringLiteral("INSERT INTO vremen (id, listname) VALUES (1, 'старый.dat')"));
-    folder.execute(QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON vremen WHEN NEW.id = 3 "
-                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    folder.refuseWrites(QStringLiteral("BEFORE INSERT"), QStringLiteral("vremen"),
+                        QStringLiteral("database or disk is full"), QStringLiteral("NEW.id = 3"));
     start();
     openResults();
     EXPECT_EQ(services().errors.size(), 1);

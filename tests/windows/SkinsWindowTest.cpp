@@ -70,7 +70,7 @@ protected:
     Rows rows() {
         Rows stored;
         Statement select =
-            folder.database().prepare(QStringLiteral("SELECT skinname, metka FROM skins ORDER BY rowid"));
+            folder.database().prepare(QStringLiteral("SELECT skinname, metka FROM skins ORDER BY id"));
         while (select.step()) {
             stored.emplace_back(select.text(0), select.text(1));
         }
@@ -286,8 +286,8 @@ TEST_F(SkinsWindowTest, ExitClosesTheWindowAndChangesNothing) {
 
 TEST_F(SkinsWindowTest, AFailedWriteShowsTheErrorAndTellsTheLayerNothing) {
     addThreeSkins(0);
-    folder.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON skins WHEN NEW.metka = '1' "
-                                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    folder.refuseWrites(QStringLiteral("BEFORE UPDATE"), QStringLiteral("skins"), QStringLiteral("disk full"),
+                        QStringLiteral("NEW.metka = '1'"));
     start();
     open();
     choose(QStringLiteral("Sea"));
@@ -304,8 +304,8 @@ namespace {
 TEST_F(SkinsWindowTest, ARefusedApplyLeavesNoChangeForALaterOpeningToWrite) {
     addThreeSkins(0);
     // As a base another program holds locked: every change of the table is refused.
-    folder.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON skins "
-                                  "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    folder.refuseWrites(QStringLiteral("BEFORE UPDATE"), QStringLiteral("skins"),
+                        QStringLiteral("database is locked"));
     start();
     open();
     choose(QStringLiteral("Sea"));
@@ -314,7 +314,7 @@ TEST_F(SkinsWindowTest, ARefusedApplyLeavesNoChangeForALaterOpeningToWrite) {
     TableCursor& cursor = main().ADOTable1;
     EXPECT_FALSE(cursor.isEditing()) << "the refused change is dropped";
 
-    folder.execute(QStringLiteral("DROP TRIGGER refuse"));
+    folder.stopRefusing();
     program->click(skins().sBitBtn1);
     open();
     EXPECT_EQ(rows(), (table({{"Birch", "1"}, {"Night", ""}, {"Sea", ""}})))

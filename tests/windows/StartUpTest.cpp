@@ -128,6 +128,7 @@ std::vector<Damage> everySchemaDamage() {
 }
 
 TEST(StartUpTest, EveryDamagedTableStopsStartUpWithItsMessageAndNoBoxOverAFreedWindow) {
+    LARVENTA_ONLY_ON_BASE_MDB("about base.mdb itself");
     for (const Damage& damage : everySchemaDamage()) {
         const std::string label = std::string(damage.table) + " " + damage.kind;
         TestDirectory folder;
@@ -154,6 +155,7 @@ TEST(StartUpTest, EveryDamagedTableStopsStartUpWithItsMessageAndNoBoxOverAFreedW
 }
 
 TEST(StartUpTest, ADatabaseInWalModeStartsAndAnIdThatIsNotTheRowidStops) {
+    LARVENTA_ONLY_ON_BASE_MDB("about base.mdb itself");
     {
         TestDirectory folder;
         folder.addQuestion(QStringLiteral("Вопрос"));

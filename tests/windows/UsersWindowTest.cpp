@@ -34,7 +34,7 @@ struct StoredAccount {
 std::vector<StoredAccount> storedAccounts(TestDirectory& folder) {
     std::vector<StoredAccount> accounts;
     Statement rows =
-        folder.database().prepare(QStringLiteral("SELECT id, user, pass, uroven FROM users ORDER BY id"));
+        folder.database().prepare(QStringLiteral("SELECT id, \"user\", pass, uroven FROM users ORDER BY id"));
     while (rows.step()) {
         accounts.push_back({rows.integer(0), rows.text(1), rows.text(2), rows.text(3)});
     }

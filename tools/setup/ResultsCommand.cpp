@@ -59,7 +59,8 @@ void exportResults(const ResultsExportRequest& request, const std::function<void
 
     const QDir directory(request.directory);
     const QString base = directory.absoluteFilePath(databaseFileName);
-    if (!QFileInfo::exists(base)) {
+    // The bank's keys come from base.mdb or, in a lab, from the server base.conn names.
+    if (!QFileInfo::exists(base) && !QFileInfo::exists(directory.absoluteFilePath(serverFileName))) {
         throw Error(QStringLiteral("в каталоге «%1» нет %2: это не рабочий каталог.")
                         .arg(QDir::toNativeSeparators(request.directory), databaseFileName));
     }
