@@ -138,6 +138,9 @@ void TForm8::connectHandlers() {
 }
 
 void TForm8::sBitBtnClick(int k) {
+    // The question is looked up first: where the store cannot be read (a server that has stopped), the
+    // window stays on the question it shows, with its text and its chosen answer.
+    ADOTable1.locate(QStringLiteral("id"), ListBox1->itemText(k - 1));
     if (Label2->text() == QStringLiteral("0")) {
         for (int line = 0; line < ResultFile::answerLines; ++line) {
             ResultLines[line].clear();
@@ -155,7 +158,6 @@ void TForm8::sBitBtnClick(int k) {
         }
     }
     sMemo1->clear();
-    ADOTable1.locate(QStringLiteral("id"), ListBox1->itemText(k - 1));
     // Set as one text: appending to an empty memo would swallow an empty first line.
     QStringList question{ADOTable1.fieldText(QStringLiteral("vopros"))};
     for (const QChar answer : letters) {
@@ -214,14 +216,14 @@ void TForm8::sBitBtn46Click() {
 }
 
 void TForm8::FormClose() {
+    // The keys are read before anything is shown: where the store cannot be read (a server that has
+    // stopped) the error box says so, and the attempt stays open to be handed in again, with no score
+    // shown and no summary written.
+    const int points = answerPoints();
     TForm9& score = *program.Form9;
     score.show();
     const QString path = ResultFile::path(TakerName);
-    score.sLabelFX2->setText(QStringLiteral("0"));
-    score.sLabelFX6->setText(QStringLiteral("0"));
-    score.sLabelFX7->setText(QStringLiteral("0"));
-    countPoints();
-    const int points = labelInteger(score.sLabelFX2);
+    score.sLabelFX2->setText(QString::number(points));
     score.sLabelFX7->setText(QString::number(Grading::percentage(points)));
     const int percentage = labelInteger(score.sLabelFX7);
     score.sLabelFX6->setText(QString::number(Grading::grade(percentage)));
@@ -233,9 +235,8 @@ void TForm8::FormClose() {
     score.sEdit3->setText(sEdit3->text());
 }
 
-void TForm8::countPoints() {
-    TForm9& score = *program.Form9;
-    const int points = Grading::points(ResultLines, [this](QStringView id) -> std::optional<QString> {
+int TForm8::answerPoints() {
+    return Grading::points(ResultLines, [this](QStringView id) -> std::optional<QString> {
         // A question deleted while the attempt was open has no key: its line counts as wrong, never
         // against the key of whichever record was current.
         if (!ADOTable1.locate(QStringLiteral("id"), id.toString())) {
@@ -243,7 +244,6 @@ void TForm8::countPoints() {
         }
         return ADOTable1.fieldText(QStringLiteral("otvet"));
     });
-    score.sLabelFX2->setText(QString::number(labelInteger(score.sLabelFX2) + points));
 }
 
 void TForm8::writeSummary(const QString& path) {

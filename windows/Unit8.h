@@ -61,7 +61,7 @@ private:
     void createControls();
     void placeControls();
     void connectHandlers();
-    void countPoints();
+    int answerPoints();
     void writeSummary(const QString& path);
 
     FormRegistry& program;

@@ -3,7 +3,6 @@
 #include "data/TableCursor.h"
 #include "support/TestDirectory.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -13,7 +12,7 @@ namespace {
 class ServerFaultOnPostgreSQLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testServerGiven() || qEnvironmentVariableIsEmpty("LARVENTA_PG_CTL")) {
+        if (!testServerControllable()) {
             GTEST_SKIP() << "no PostgreSQL test server given: run under scripts/with-postgres.sh";
         }
         folder.emplace(StoreKind::PostgreSQL);
@@ -25,14 +24,7 @@ protected:
         }
     }
     void serverControl(const char* action) {
-        const QString command =
-            QStringLiteral("%1 -D '%2' -l '%3' -w -m fast %4")
-                .arg(qEnvironmentVariable("LARVENTA_PG_CTL"), qEnvironmentVariable("LARVENTA_PG_DATA"),
-                     qEnvironmentVariable("LARVENTA_PG_LOG"), QLatin1String(action));
-        QProcess control;
-        control.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-        ASSERT_TRUE(control.waitForFinished(60000));
-        ASSERT_EQ(control.exitCode(), 0) << control.readAllStandardError().toStdString();
+        controlTestServer(action);
         stopped = qstrcmp(action, "stop") == 0;
     }
     static QString failure(const std::function<void()>& action) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <stdexcept>
@@ -30,6 +31,23 @@ void onTestServer(const QByteArray& sql) {
 
 bool testServerGiven() {
     return qEnvironmentVariableIsSet("LARVENTA_TEST_POSTGRES");
+}
+
+bool testServerControllable() {
+    return testServerGiven() && !qEnvironmentVariableIsEmpty("LARVENTA_PG_CTL");
+}
+
+void controlTestServer(const char* action) {
+    const QString command =
+        QStringLiteral("%1 -D '%2' -l '%3' -w -m fast %4")
+            .arg(qEnvironmentVariable("LARVENTA_PG_CTL"), qEnvironmentVariable("LARVENTA_PG_DATA"),
+                 qEnvironmentVariable("LARVENTA_PG_LOG"), QLatin1String(action));
+    QProcess control;
+    control.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    if (!control.waitForFinished(60000) || control.exitCode() != 0) {
+        throw std::runtime_error("pg_ctl " + std::string(action) + ": " +
+                                 control.readAllStandardError().toStdString());
+    }
 }
 
 StoreKind suiteStore() {

@@ -16,6 +16,10 @@
 enum class StoreKind { SQLite, PostgreSQL };
 // Whether a test server was given (scripts/with-postgres.sh sets LARVENTA_TEST_POSTGRES).
 bool testServerGiven();
+// Whether the test server may be stopped and started (scripts/with-postgres.sh says how).
+bool testServerControllable();
+// Stops ("stop", at once but cleanly) or starts ("start") the test server, waiting until it is done.
+void controlTestServer(const char* action);
 // The store of this run's working directories: PostgreSQL when LARVENTA_TEST_STORE=PostgreSQL (ctest's
 // PostgreSQL.* tests), base.mdb otherwise.
 StoreKind suiteStore();

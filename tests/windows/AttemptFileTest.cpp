@@ -33,6 +33,50 @@ TEST_F(AttemptFileTest, AnAttemptWritesExactlyTheBytesOfTheFormat) {
     EXPECT_EQ(resultFile(stem), resultFixture("complete-attempt.dat"));
 }
 
+// A lab PC whose server stops during an attempt: the shown question is still answered into the file;
+// moving to another question and handing in need the store, so each says the server is gone and
+// leaves the attempt as it was, and works once the server is back.
+TEST_F(AttemptFileTest,
+       WhileTheServerIsStoppedTheAttemptGoesOnAndWhatNeedsItWaitsUntilItIsBack_OnPostgreSQL) {
+    if (suiteStore() != StoreKind::PostgreSQL || !testServerControllable()) {
+        GTEST_SKIP() << "needs a test server to stop: the PostgreSQL run has one";
+    }
+    const QString stem = QStringLiteral("Петров Олег");
+    const auto noConnection = [this](const char* what) {
+        ASSERT_EQ(services().errors.size(), 1) << what;
+        EXPECT_TRUE(services().errors[0].contains(QStringLiteral("Нет связи с сервером базы данных")))
+            << what << ": " << services().errors[0].toStdString();
+        services().errors.clear();
+    };
+    signIn(QStringLiteral("ИВТ-21"), QStringLiteral("Петров"), QStringLiteral("Олег"));
+    drawn({2, 4});
+    controlTestServer("stop");
+    answer('A');
+    answer('B');
+    EXPECT_EQ(resultLines(stem).value(0), QStringLiteral("2 B"));
+    EXPECT_TRUE(services().errors.isEmpty());
+
+    question(2);
+    noConnection("another question");
+    EXPECT_TRUE(testing().questionButtons[0]->isPressed()) << "still on the first question";
+    EXPECT_EQ(memo().first(), QStringLiteral("Вопрос"));
+    program->click(testing().sBitBtn46);
+    noConnection("handing in");
+    EXPECT_TRUE(testing().isVisible());
+    EXPECT_FALSE(score().isVisible()) << "no score before the keys were read";
+    EXPECT_EQ(resultLines(stem).size(), 43) << "no summary written";
+
+    controlTestServer("start");
+    question(2);
+    answer('D');
+    program->click(testing().sBitBtn46);
+    EXPECT_TRUE(services().errors.isEmpty());
+    EXPECT_TRUE(score().isVisible());
+    EXPECT_EQ(points(), QStringLiteral("2"));
+    EXPECT_EQ(resultLines(stem).mid(0, 2), (QStringList{QStringLiteral("2 B"), QStringLiteral("4 D")}));
+    EXPECT_EQ(resultLines(stem).size(), 47);
+}
+
 TEST_F(AttemptFileTest, AnEmptyGroupIsAnEmptyLineAndTheFileStillHas47Lines) {
     signIn(QString(), QStringLiteral("Петров"), QStringLiteral("Олег"));
     drawn({2});
