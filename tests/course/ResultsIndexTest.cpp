@@ -2,6 +2,7 @@
 #include "course/ResultLines.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
+#include "support/TestDirectory.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,13 +15,7 @@ namespace {
 // by a trigger, so that what the rebuild wrote can be told from what it left.
 class ResultsIndexTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder.execute(QStringLiteral("CREATE TABLE written (id INTEGER)"));
-        folder.execute(QStringLiteral("CREATE TRIGGER log_update AFTER UPDATE ON vremen BEGIN "
-                                      "INSERT INTO written VALUES (new.id); END"));
-        folder.execute(QStringLiteral("CREATE TRIGGER log_insert AFTER INSERT ON vremen BEGIN "
-                                      "INSERT INTO written VALUES (new.id); END"));
-    }
+    void SetUp() override { folder.logWrites(QStringLiteral("vremen"), QStringLiteral("written")); }
     ResultsListing rebuild() {
         TableCursor records(folder.database(), QStringLiteral("vremen"));
         return ResultsIndex::rebuild(folder.database(), records);
@@ -39,12 +34,14 @@ protected:
     }
     // id, listname, data, group, ball, procent, ocenka, fam, nam in storage order.
     QStringList vremen() {
-        return rows(QStringLiteral("SELECT id, listname, data, \"group\", ball, procent, ocenka, fam, nam "
-                                   "FROM vremen ORDER BY rowid"),
-                    9);
+        return rows(
+            QStringLiteral("SELECT id, listname, data, \"group\", ball, procent, ocenka, fam, nam "
+                           "FROM vremen ORDER BY %1")
+                .arg(suiteStore() == StoreKind::SQLite ? QStringLiteral("rowid") : QStringLiteral("id")),
+            9);
     }
     QStringList written() {
-        QStringList ids = rows(QStringLiteral("SELECT id FROM written ORDER BY rowid"), 1);
+        QStringList ids = rows(QStringLiteral("SELECT id FROM written ORDER BY seq"), 1);
         folder.execute(QStringLiteral("DELETE FROM written"));
         return ids;
     }
@@ -52,7 +49,7 @@ protected:
     // Puts back ids taken by written(), so that a look in between does not hide them.
     void restoreWritten(const QStringList& ids) {
         for (const QString& id : ids) {
-            folder.execute(QStringLiteral("INSERT INTO written VALUES (%1)").arg(id.toInt()));
+            folder.execute(QStringLiteral("INSERT INTO written (id) VALUES (%1)").arg(id.toInt()));
         }
     }
 
@@ -90,7 +87,7 @@ TEST_F(ResultsIndexTest, ARecordIsWrittenOnlyWhenItsAttemptChangedAndRecordsAbov
     EXPECT_EQ(written(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}))
         << "1 added, 2 changed in place";
     EXPECT_EQ(vremen().size(), 3);
-    EXPECT_EQ(vremen()[1], QStringLiteral("9|старый9.dat|||9||||"));
+    EXPECT_TRUE(vremen().contains(QStringLiteral("9|старый9.dat|||9||||"))) << "9 is kept as it was";
 
     rebuild();
     EXPECT_EQ(written(), QStringList()) << "coming back to the same files writes nothing";
@@ -100,7 +97,8 @@ TEST_F(ResultsIndexTest, ARecordIsWrittenOnlyWhenItsAttemptChangedAndRecordsAbov
     writeResult(folder, later);
     rebuild();
     EXPECT_EQ(written(), QStringList{QStringLiteral("2")});
-    EXPECT_EQ(vremen()[0], QStringLiteral("2|Борисов Борис.dat|2010-09-02|ИВТ-22|40|100|4|Борисов|Борис"));
+    EXPECT_TRUE(
+        vremen().contains(QStringLiteral("2|Борисов Борис.dat|2010-09-02|ИВТ-22|40|100|4|Борисов|Борис")));
 }
 
 TEST_F(ResultsIndexTest, AFailedWriteLeavesTheTableAsItWas) {
@@ -111,8 +109,8 @@ TEST_F(ResultsIndexTest, AFailedWriteLeavesTheTableAsItWas) {
     ScoredAttempt changed = antonov;
     changed.points = 20;
     writeResult(folder, changed);
-    folder.execute(QStringLiteral("CREATE TRIGGER refuse_second AFTER UPDATE ON vremen WHEN new.id = 2 BEGIN "
-                                  "SELECT RAISE(ABORT, 'no room'); END"));
+    folder.refuseWrites(QStringLiteral("AFTER UPDATE"), QStringLiteral("vremen"), QStringLiteral("no room"),
+                        QStringLiteral("NEW.id = 2"));
     ScoredAttempt alsoChanged = borisov;
     alsoChanged.points = 20;
     writeResult(folder, alsoChanged);
@@ -192,6 +190,8 @@ TEST_F(ResultsIndexTest, AReopenedIndexReadsOnlyNewOrChangedFilesAndListsAsAFull
 }
 
 TEST_F(ResultsIndexTest, AReopenedIndexLooksAgainAtRecordsChangedBehindIt) {
+    LARVENTA_ONLY_ON_BASE_MDB(
+        "on a server the scratch table is the session's own, out of other programs' reach");
     writeResult(folder, antonov);
     writeResult(folder, borisov);
     TableCursor records(folder.database(), QStringLiteral("vremen"));

@@ -208,6 +208,28 @@ void TestDirectory::refuseWrites(const QString& event, const QString& table, con
                      when.isEmpty() ? QString() : QStringLiteral("WHEN (") + when + QLatin1Char(')')));
 }
 
+void TestDirectory::logWrites(const QString& table, const QString& log) {
+    if (kind == StoreKind::SQLite) {
+        execute(QStringLiteral("CREATE TABLE %1 (seq INTEGER PRIMARY KEY, id INTEGER)").arg(log));
+        for (const char* event : {"INSERT", "UPDATE"}) {
+            execute(QStringLiteral("CREATE TRIGGER log_%1_%2 AFTER %2 ON %3 BEGIN INSERT INTO %1 (id) VALUES "
+                                   "(new.id); END")
+                        .arg(log, QLatin1String(event), table));
+        }
+        return;
+    }
+    execute(
+        QStringLiteral("CREATE TABLE %1 (seq bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, id integer)")
+            .arg(log));
+    execute(
+        QStringLiteral("CREATE FUNCTION log_%1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO %1 "
+                       "(id) VALUES (NEW.id); RETURN NULL; END $$")
+            .arg(log));
+    execute(QStringLiteral(
+                "CREATE TRIGGER log_%1 AFTER INSERT OR UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION log_%1()")
+                .arg(log, table));
+}
+
 void TestDirectory::stopRefusing() {
     for (const auto& [trigger, table] : refusals) {
         execute(kind == StoreKind::SQLite ? QStringLiteral("DROP TRIGGER %1").arg(trigger)

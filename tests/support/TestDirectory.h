@@ -88,6 +88,9 @@ public:
     // "BEFORE UPDATE" or "BEFORE DELETE"; `when` (NEW.id = 3) limits it to some rows.
     void refuseWrites(const QString& event, const QString& table, const QString& message,
                       const QString& when = {});
+    // Makes the table `log` (seq, id) and logs into it, in order of seq, the id of every row that is
+    // inserted into or updated in `table`.
+    void logWrites(const QString& table, const QString& log);
     // Drops every refusal made by refuseWrites.
     void stopRefusing();
     // Closes the test's own connection, for tests that replace or remove base.mdb.
