@@ -546,6 +546,10 @@ QString PostgresStore::teachersRole() const {
     return QString::fromUtf8(PQdb(connection.get())) + QStringLiteral("_teachers");
 }
 
+QString PostgresStore::teacherRole(const QString& login) const {
+    return QString::fromUtf8(PQdb(connection.get())) + QLatin1Char('/') + login;
+}
+
 // Utility statements take no parameters: role names go in as quoted identifiers and passwords only
 // as the SCRAM verifier libpq computes here, as an escaped literal; the typed password never leaves.
 void PostgresStore::createRoles() {
@@ -600,35 +604,32 @@ void PostgresStore::createRoles() {
 }
 
 void PostgresStore::setAccount(const QString& login, const QString& password, bool administrator) {
-    if (login.isEmpty() || login.toUtf8().size() > 63) {
+    const QString roleName = teacherRole(login);
+    if (login.isEmpty() || roleName.toUtf8().size() > 63) {
         throw DatabaseError(
-            QStringLiteral("Имя «%1» не подходит для роли на сервере базы данных: нужно от 1 до "
-                           "63 байт (около 30 русских букв).")
-                .arg(login));
+            QStringLiteral("Имя «%1» не подходит для роли на сервере базы данных: вместе с именем базы "
+                           "данных «%2» и косой чертой нужно не больше 63 байт (около 30 русских букв).")
+                .arg(login, QString::fromUtf8(PQdb(connection.get()))));
     }
-    const QByteArray utf8Login = login.toUtf8();
+    const QByteArray utf8Role = roleName.toUtf8();
     const QByteArray utf8Password = password.toUtf8();
-    char* verifier = PQencryptPasswordConn(liveConnection(), utf8Password.constData(), utf8Login.constData(),
+    char* verifier = PQencryptPasswordConn(liveConnection(), utf8Password.constData(), utf8Role.constData(),
                                            "scram-sha-256");
     if (!verifier) {
         throw DatabaseError(failureMessage(nullptr));
     }
     const QString scram = QString::fromUtf8(verifier);
     PQfreemem(verifier);
-    const QString role = Sql::quoted(login);
+    const QString role = Sql::quoted(roleName);
     const QString attributes =
         administrator ? QStringLiteral("LOGIN CREATEROLE") : QStringLiteral("LOGIN NOCREATEROLE");
     transaction([&] {
-        if (roleExists(login)) {
-            PostgresStatement member(*this, QStringLiteral("SELECT pg_has_role(?1, ?2, 'MEMBER')"));
-            member.bindText(1, login);
-            member.bindText(2, teachersRole());
-            member.step();
-            if (member.text(0) != QLatin1String("t")) {
+        if (roleExists(roleName)) {
+            if (!isTeacher(roleName)) {
                 throw DatabaseError(
                     QStringLiteral("На сервере базы данных «%1» уже есть роль «%2», и это не роль "
                                    "преподавателя курса. Выберите другое имя.")
-                        .arg(shownName(), login));
+                        .arg(shownName(), roleName));
             }
             execute(QStringLiteral("ALTER ROLE %1 %2 PASSWORD %3").arg(role, attributes, literal(scram)));
         } else {
@@ -638,16 +639,18 @@ void PostgresStore::setAccount(const QString& login, const QString& password, bo
     });
 }
 
-void PostgresStore::dropAccount(const QString& login) {
-    if (!roleExists(login)) {
-        return;
-    }
+bool PostgresStore::isTeacher(const QString& role) {
     PostgresStatement member(*this, QStringLiteral("SELECT pg_has_role(?1, ?2, 'MEMBER')"));
-    member.bindText(1, login);
+    member.bindText(1, role);
     member.bindText(2, teachersRole());
     member.step();
-    if (member.text(0) == QLatin1String("t")) {
-        execute(QStringLiteral("DROP ROLE %1").arg(Sql::quoted(login)));
+    return member.text(0) == QLatin1String("t");
+}
+
+void PostgresStore::dropAccount(const QString& login) {
+    const QString role = teacherRole(login);
+    if (roleExists(role) && isTeacher(role)) {
+        execute(QStringLiteral("DROP ROLE %1").arg(Sql::quoted(role)));
     }
 }
 
@@ -658,7 +661,7 @@ bool PostgresStore::signIn(const QString& login, const QString& password) {
         return false;
     }
     const QByteArray utf8 = connectionText.toUtf8();
-    const QByteArray user = login.toUtf8();
+    const QByteArray user = teacherRole(login).toUtf8();
     const QByteArray secret = password.toUtf8();
     const char* keywords[] = {"connect_timeout", "dbname",           "user", "password",
                               "client_encoding", "application_name", nullptr};
@@ -678,7 +681,7 @@ bool PostgresStore::signIn(const QString& login, const QString& password) {
             QStringLiteral("Сервер базы данных «%1» впустил роль «%2», не проверив пароль. Настройте "
                            "на сервере вход по паролю (scram-sha-256 в pg_hba.conf) для ролей "
                            "преподавателей.")
-                .arg(shownName(), login));
+                .arg(shownName(), teacherRole(login)));
     }
     Result member(PQexec(teacher.get(), ("SELECT pg_has_role(current_user, " +
                                          literal(teachersRole()).toUtf8() + ", 'MEMBER')")

@@ -60,6 +60,9 @@ public:
     // This session's connection text with the lab role as its user: what base.conn holds.
     QString labConnection() const;
     QString teachersRole() const;
+    // The server role a teacher of this course logs in as: the database's name, a slash and the login,
+    // so that the same login in two courses on one server names two roles.
+    QString teacherRole(const QString& login) const;
 
     // For the statements: the server-side name of the statement prepared for this text and these
     // parameter types, preparing it on first use; the connection, re-opened once when it was lost.
@@ -76,6 +79,8 @@ private:
     void prepareSession();
     QString literal(const QString& text) const;
     bool roleExists(const QString& role);
+    // Whether the role is a member of this course's teachers' group.
+    bool isTeacher(const QString& role);
     void execute(const QString& sql);
 
     struct Closer {

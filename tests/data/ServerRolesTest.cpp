@@ -5,7 +5,9 @@
 
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,31 @@ TEST_F(ServerRolesOnPostgreSQLTest, EachClientHasItsOwnScratchResults) {
     addResult(labPc, 4);
     TableCursor labResults(labPc, QStringLiteral("vremen"));
     EXPECT_EQ(labResults.recordCount(), 1) << "the lab role writes its own rows";
+}
+
+// Two courses on one server, each with a teacher named "Учитель": each login is its course's own role,
+// with its own password, and deleting one leaves the other.
+TEST(TeacherRolesOnPostgreSQLTest, TheSameLoginInTwoCoursesOnOneServerNamesTwoRoles) {
+    if (!testServerGiven()) {
+        GTEST_SKIP() << "no PostgreSQL test server given: run under scripts/with-postgres.sh";
+    }
+    const QString login = QStringLiteral("Учитель");
+    std::vector<std::unique_ptr<TestDirectory>> courses;
+    for (const char* password : {"первый пароль", "второй пароль"}) {
+        courses.push_back(std::make_unique<TestDirectory>(StoreKind::PostgreSQL));
+        courses.back()->database().setAccount(login, QString::fromUtf8(password), true);
+    }
+    const auto signsIn = [&](size_t course, const char* password) {
+        const std::unique_ptr<Database> session = courses[course]->separateConnection();
+        return session->signIn(login, QString::fromUtf8(password));
+    };
+    EXPECT_TRUE(signsIn(0, "первый пароль"));
+    EXPECT_FALSE(signsIn(0, "второй пароль"));
+    EXPECT_TRUE(signsIn(1, "второй пароль"));
+    EXPECT_FALSE(signsIn(1, "первый пароль"));
+    courses[0]->database().dropAccount(login);
+    EXPECT_FALSE(signsIn(0, "первый пароль"));
+    EXPECT_TRUE(signsIn(1, "второй пароль")) << "the other course's teacher keeps their role";
 }
 
 } // namespace
