@@ -98,7 +98,32 @@ Statement Database::prepare(const QString& sql) const {
 }
 
 void Database::transaction(const std::function<void()>& work) {
-    store->transaction(work);
+    const size_t mark = rollbackUndos.size();
+    ++transactionDepth;
+    try {
+        store->transaction(work);
+    } catch (...) {
+        --transactionDepth;
+        while (rollbackUndos.size() > mark) {
+            const std::function<void()> undo = std::move(rollbackUndos.back());
+            rollbackUndos.pop_back();
+            // What the caller must hear is why the work failed, not a listener's later trouble.
+            try {
+                undo();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (--transactionDepth == 0) {
+        rollbackUndos.clear();
+    }
+}
+
+void Database::onRollback(std::function<void()> undo) {
+    if (inTransaction()) {
+        rollbackUndos.push_back(std::move(undo));
+    }
 }
 
 QStringList Database::columns(const QString& table) const {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Store;
 struct TableSpec;
@@ -63,6 +64,11 @@ public:
     // Called inside another transaction, the work joins it as a savepoint: an exception undoes only
     // this work (and still reaches the caller), and it is written when the outer transaction commits.
     void transaction(const std::function<void()>& work);
+    // Whether a transaction of this connection is open.
+    bool inTransaction() const { return transactionDepth > 0; }
+    // Inside a transaction: what to put back in memory (a cursor's view of its rows) if the
+    // transaction that is open now is rolled back. The newest runs first.
+    void onRollback(std::function<void()> undo);
 
     // Column names of the table; empty when the table does not exist.
     QStringList columns(const QString& table) const;
@@ -102,4 +108,6 @@ private:
 
     QString filePath;
     std::shared_ptr<Store> store;
+    int transactionDepth = 0;
+    std::vector<std::function<void()>> rollbackUndos;
 };

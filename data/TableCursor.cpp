@@ -215,6 +215,23 @@ void TableCursor::setCurrent(qint64 rowid, bool announce) {
     }
 }
 
+void TableCursor::restoreOnRollback() {
+    if (!database.inTransaction()) {
+        return;
+    }
+    database.onRollback([this, shown = snapshot, shownCurrent = current] {
+        snapshot = shown;
+        readAhead.clear();
+        state = State::Browse;
+        buffer.clear();
+        changed.clear();
+        endReached = false;
+        const qint64 was = current;
+        current = shownCurrent;
+        tell(Event::Kind::Moved, was == shownCurrent ? current : shownCurrent);
+    });
+}
+
 void TableCursor::leaveEditing() {
     if (state == State::Browse) {
         return;
@@ -565,6 +582,7 @@ void TableCursor::postChange() {
         cancel();
         return;
     }
+    restoreOnRollback();
     const qint64 rowid = current;
     OpenCursors::forOthers(registryKey, this,
                            [rowid](TableCursor& other) { other.otherWillChange(rowid, false); });
@@ -602,6 +620,7 @@ void TableCursor::postNewRecord() {
             values.push_back(buffer[i]);
         }
     }
+    restoreOnRollback();
     qint64 rowid = noRowid;
     database.transaction([&] {
         Statement add = prepare(
@@ -658,6 +677,7 @@ void TableCursor::deleteRecord() {
         throw DatabaseError(
             QStringLiteral("Нельзя удалить запись: в таблице «%1» нет записей.").arg(definition.name));
     }
+    restoreOnRollback();
     const qint64 rowid = current;
     OpenCursors::forOthers(registryKey, this,
                            [rowid](TableCursor& other) { other.otherWillChange(rowid, true); });

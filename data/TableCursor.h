@@ -127,6 +127,9 @@ private:
     QVariant currentValue(int index);
     void leaveEditing();
     void setCurrent(qint64 rowid, bool tell = true);
+    // Inside a transaction of the caller: has the database put back what this cursor shows now if
+    // that transaction is rolled back, so that a row it took back is not shown, or counted, as written.
+    void restoreOnRollback();
     void tell(Event::Kind kind, qint64 rowid);
     std::optional<qint64> locateWhere(const QString& condition, const QVariant& parameter,
                                       const std::function<bool(const QVariant&)>& matches, int index);

@@ -3,6 +3,7 @@
 #include "data/TableCursor.h"
 #include "support/OnEachStore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -50,6 +51,62 @@ TEST_P(TransactionTest, AFailureUndoesEveryPostOfTheTransaction) {
     EXPECT_TRUE(storedTitles().isEmpty());
     add(lectures, QStringLiteral("Третья"));
     EXPECT_EQ(storedTitles(), QStringList{QStringLiteral("Третья")}) << "the connection is usable again";
+}
+
+// What a cursor shows after a rolled-back transaction is what the table holds: an addition, a change
+// and a deletion made through it are taken back in what it shows, its count and its current record
+// (the one it showed before the write).
+TEST_P(TransactionTest, ACursorShowsWhatTheTableHoldsAfterARollback) {
+    add(lectures, QStringLiteral("Первая"));
+    add(lectures, QStringLiteral("Вторая"));
+    const auto shown = [&] {
+        QStringList titles;
+        for (lectures.first(); !lectures.atEnd(); lectures.next()) {
+            titles << lectures.fieldText(QStringLiteral("lection"));
+        }
+        return titles;
+    };
+    const QStringList before = shown();
+    const struct {
+        const char* what;
+        std::function<void()> work;
+    } cases[] = {
+        {"an addition", [&] { add(lectures, QStringLiteral("Третья")); }},
+        {"a change",
+         [&] {
+             lectures.first();
+             lectures.edit();
+             lectures.setFieldText(QStringLiteral("lection"), QStringLiteral("Другая"));
+             lectures.post();
+         }},
+        {"a deletion",
+         [&] {
+             lectures.first();
+             lectures.deleteRecord();
+         }},
+        {"all three",
+         [&] {
+             add(lectures, QStringLiteral("Третья"));
+             lectures.first();
+             lectures.deleteRecord();
+             lectures.edit();
+             lectures.setFieldText(QStringLiteral("lection"), QStringLiteral("Другая"));
+             lectures.post();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(connection.transaction([&] {
+            c.work();
+            throw std::runtime_error("the role cannot be made");
+        }),
+                     std::runtime_error);
+        EXPECT_TRUE(before.contains(lectures.fieldText(QStringLiteral("lection"))))
+            << "the current record is one the table holds";
+        EXPECT_EQ(lectures.recordCount(), 2);
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(storedTitles(), before);
+    }
 }
 
 TEST_P(TransactionTest, AFailureCaughtInsideUndoesOnlyTheInnerWork) {

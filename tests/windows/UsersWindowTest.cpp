@@ -381,6 +381,31 @@ TEST_F(UsersWindowTest, ARefusedRecordLeavesTheTableAndTheWindowUsable) {
               (QStringList{QStringLiteral("admin|Администратор"), QStringLiteral("Петров|Модератор")}));
 }
 
+// On a server the account's row is posted first and its role made after it, in one transaction: a
+// role the server refuses takes the row back with it, and the window lists and counts as the table.
+TEST_F(UsersWindowTest, AnAccountWhoseRoleTheServerRefusesIsNeitherStoredNorListed_OnPostgreSQL) {
+    if (suiteStore() != StoreKind::PostgreSQL) {
+        GTEST_SKIP() << "a server's roles: the PostgreSQL run has them";
+    }
+    folder.addUser(QStringLiteral("admin"), QStringLiteral("1"), administrator);
+    open();
+    // Short enough for the field, too long for a role beside the database's name.
+    fill(QString(28, QChar(u'ж')), QStringLiteral("пароль"), moderator);
+    press(users().sBitBtn2);
+    ASSERT_EQ(services().errors.size(), 1);
+    EXPECT_TRUE(services().errors[0].contains(QStringLiteral("63 байт")))
+        << services().errors[0].toStdString();
+    EXPECT_EQ(storedLogins(folder), QStringList{QStringLiteral("admin|Администратор")});
+    fill(QStringLiteral("Петров"), QStringLiteral("пароль"), moderator);
+    press(users().sBitBtn2);
+    EXPECT_EQ(services().errors.size(), 1);
+    EXPECT_EQ(storedLogins(folder),
+              (QStringList{QStringLiteral("admin|Администратор"), QStringLiteral("Петров|Модератор")}));
+    EXPECT_EQ(RunningProgram::entries(users().ListBox1),
+              (QStringList{QStringLiteral("admin"), QStringLiteral("Петров")}));
+    EXPECT_EQ(users().sLabelFX4->text(), QStringLiteral("В базе 2 пользователей"));
+}
+
 TEST_F(UsersWindowTest, EnterPressesChangeUnlessAnotherButtonHasTheFocus) {
     folder.addUser(QStringLiteral("admin"), QStringLiteral("1"), administrator);
     open();
