@@ -141,12 +141,30 @@ QString ListBox::itemText(int index) const {
     return entry ? entry->text() : QString();
 }
 
+namespace {
+bool oneLineEach(const QStringList& entries) {
+    return std::none_of(entries.begin(), entries.end(),
+                        [](const QString& entry) { return entry.contains(QLatin1Char('\n')); });
+}
+} // namespace
+
 void ListBox::appendEntries(const QStringList& entries) {
-    const bool oneLineEach = std::none_of(entries.begin(), entries.end(), [](const QString& entry) {
-        return entry.contains(QLatin1Char('\n'));
-    });
-    setUniformItemSizes(oneLineEach && (count() == 0 || uniformItemSizes()));
+    setUniformItemSizes(oneLineEach(entries) && (count() == 0 || uniformItemSizes()));
     addItems(entries);
+}
+
+void ListBox::replaceEntries(const QStringList& entries) {
+    bool same = count() == entries.size();
+    for (int row = 0; same && row < count(); ++row) {
+        same = item(row)->text() == entries[row];
+    }
+    if (!same) {
+        clear();
+        appendEntries(entries);
+        return;
+    }
+    setUniformItemSizes(oneLineEach(entries));
+    selectionModel()->clear();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
