@@ -7,8 +7,8 @@
 #include "platform/os/DirectoryListing.h"
 #include "platform/os/ShortDate.h"
 
-#include <QHash>
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 namespace ResultsIndex {
@@ -69,13 +69,12 @@ RecordTexts recordTexts(const QString& file, const QString& date, const ResultSu
 struct Known::Memory {
     // A listed file as its last reading gave it, with what the listing and its record take from it.
     struct File {
+        QString name;
         qint64 size;
         qint64 modifiedNs;
         RecordTexts record;
         QString stem;
         QString points;
-        // The rebuild that last found the file in the directory.
-        quint64 seen;
     };
 
     ~Memory() { detach(); }
@@ -112,12 +111,14 @@ struct Known::Memory {
 
     void forget() {
         files.clear();
+        listing = {};
         detach();
     }
 
     QString folder;
-    QHash<QString, File> files;
-    quint64 rebuilds = 0;
+    // The files the last rebuild listed, in directory order, and the lists it gave of them.
+    std::vector<File> files;
+    ResultsListing listing;
 
     TableCursor* cursor = nullptr;
     int listener = 0;
@@ -125,8 +126,8 @@ struct Known::Memory {
     bool recordsKnown = false;
     qint64 othersChanges = 0;
     RecordOfId recordOfId;
-    // The fields of record n as the table holds them, for the records seen or written.
-    std::unordered_map<qint32, RecordTexts> held;
+    // Entry n - 1: the fields of record n as the table holds them, for the records seen or written.
+    std::vector<std::optional<RecordTexts>> held;
 };
 
 Known::Known()
@@ -138,9 +139,12 @@ namespace {
 
 void writeRecord(TableCursor& records, const RecordFields& fields, Known::Memory& memory, qint32 n,
                  const RecordTexts& texts) {
-    const auto held = memory.held.find(n);
-    if (held != memory.held.end() && held->second == texts) {
+    const size_t heldAt = size_t(n - 1);
+    if (heldAt < memory.held.size() && memory.held[heldAt] == texts) {
         return;
+    }
+    if (heldAt >= memory.held.size()) {
+        memory.held.resize(heldAt + 1);
     }
     if (const auto found = memory.recordOfId.find(n); found != memory.recordOfId.end()) {
         // Coming back to the window lists the same files again: a record that already holds them
@@ -153,7 +157,7 @@ void writeRecord(TableCursor& records, const RecordFields& fields, Known::Memory
             holds = records.fieldTextAt(rowid, order[i]) == texts[i];
         }
         if (holds) {
-            memory.held.insert_or_assign(n, texts);
+            memory.held[heldAt] = texts;
             return;
         }
         records.moveToRowid(rowid);
@@ -172,31 +176,60 @@ void writeRecord(TableCursor& records, const RecordFields& fields, Known::Memory
     records.setFieldText(QStringLiteral("nam"), texts[7]);
     records.post();
     memory.recordOfId.try_emplace(n, records.currentRowid());
-    memory.held.insert_or_assign(n, texts);
+    memory.held[heldAt] = texts;
 }
 
-// What the listing and the record take from the file: remembered when the file is the one read before,
-// read otherwise; nothing, with the reason, when the file cannot be listed.
-Known::Memory::File* listedFile(Known::Memory& memory, const QString& folder, const os::ListedFile& file,
-                                const QString& extension, QString& refusal) {
-    if (const auto known = memory.files.find(file.name);
-        known != memory.files.end() && known->size == file.size && known->modifiedNs == file.modifiedNs) {
-        known->seen = memory.rebuilds;
-        return &*known;
+// The files of the last rebuild, passed through in directory order beside the files listed now.
+class EarlierFiles {
+public:
+    explicit EarlierFiles(std::vector<Known::Memory::File>& listedBefore)
+        : files(listedBefore) {}
+
+    // The file of this name listed last time, if it was: both listings come in the same order, so
+    // the one to look at is the first not yet passed that does not come before the name.
+    Known::Memory::File* find(const QString& name) {
+        while (next < files.size() && files[next].name != name &&
+               os::precedesInDirectory(files[next].name, name)) {
+            ++next;
+        }
+        return next < files.size() && files[next].name == name ? &files[next++] : nullptr;
     }
+    size_t count() const { return files.size(); }
+
+private:
+    std::vector<Known::Memory::File>& files;
+    size_t next = 0;
+};
+
+// What the listing and the record take from the file read now; nothing, with the reason, when the
+// file cannot be listed. A refusal is not remembered: the file may be readable later (a lock, a right).
+std::optional<Known::Memory::File> readFile(const QString& folder, const os::ListedFile& file,
+                                            const QString& extension, QString& refusal) {
     const ResultReading reading = ResultSummaryReader::readFile(folder + file.name);
     if (!reading.summary) {
-        // A file refused now may be readable later (a lock, a right), so a refusal is not kept.
-        memory.files.remove(file.name);
         refusal = reading.refusal;
-        return nullptr;
+        return std::nullopt;
     }
     const ResultSummary& summary = *reading.summary;
-    return &*memory.files.insert(
-        file.name, Known::Memory::File{file.size, file.modifiedNs,
-                                       recordTexts(file.name, os::shortDateText(summary.date), summary),
-                                       file.name.chopped(extension.size()), QString::number(summary.points),
-                                       memory.rebuilds});
+    return Known::Memory::File{file.name,
+                               file.size,
+                               file.modifiedNs,
+                               recordTexts(file.name, os::shortDateText(summary.date), summary),
+                               file.name.chopped(extension.size()),
+                               QString::number(summary.points)};
+}
+
+ResultsListing listingOf(const std::vector<Known::Memory::File>& files) {
+    ResultsListing listing;
+    for (QStringList* list : {&listing.names, &listing.dates, &listing.points}) {
+        list->reserve(qsizetype(files.size()));
+    }
+    for (const Known::Memory::File& file : files) {
+        listing.names << file.stem;
+        listing.dates << file.record[1];
+        listing.points << file.points;
+    }
+    return listing;
 }
 
 } // namespace
@@ -210,33 +243,43 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
                                : given + QLatin1Char('/');
     if (folder != memory.folder) {
         memory.files.clear();
+        memory.listing = {};
         memory.folder = folder;
     }
     const QString extension = ResultFile::extension();
     const std::vector<os::ListedFile> files = os::listFilesWithStamps(folder, extension);
     memory.checkRecords(database, records);
     const RecordFields fields(records);
-    ResultsListing listed;
-    for (QStringList* list : {&listed.names, &listed.dates, &listed.points}) {
-        list->reserve(qsizetype(files.size()));
-    }
-    ++memory.rebuilds;
+    std::vector<Known::Memory::File> listedFiles;
+    listedFiles.reserve(files.size());
+    QStringList leftOut;
+    // Whether every file so far was listed last time, unchanged. The files are found in the order of
+    // both listings, so when all of them were and there are as many, each is where it was.
+    bool asBefore = true;
     memory.rebuilding = true;
     try {
         database.transaction([&] {
+            EarlierFiles earlier(memory.files);
             for (const os::ListedFile& file : files) {
-                QString refusal;
-                const Known::Memory::File* read = listedFile(memory, folder, file, extension, refusal);
-                if (!read) {
-                    listed.leftOut << QStringLiteral("«%1»: %2").arg(file.name, refusal);
-                    continue;
+                Known::Memory::File* const found = earlier.find(file.name);
+                const size_t place = listedFiles.size();
+                const bool unchanged =
+                    found && found->size == file.size && found->modifiedNs == file.modifiedNs;
+                if (unchanged) {
+                    listedFiles.push_back(std::move(*found));
+                } else {
+                    asBefore = false;
+                    QString refusal;
+                    std::optional<Known::Memory::File> read = readFile(folder, file, extension, refusal);
+                    if (!read) {
+                        leftOut << QStringLiteral("«%1»: %2").arg(file.name, refusal);
+                        continue;
+                    }
+                    listedFiles.push_back(std::move(*read));
                 }
-                const qint32 n = qint32(listed.names.size()) + 1;
-                writeRecord(records, fields, memory, n, read->record);
-                listed.names << read->stem;
-                listed.dates << read->record[1];
-                listed.points << read->points;
+                writeRecord(records, fields, memory, qint32(place) + 1, listedFiles.back().record);
             }
+            asBefore = asBefore && listedFiles.size() == earlier.count();
         });
     } catch (...) {
         memory.rebuilding = false;
@@ -244,9 +287,14 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
         throw;
     }
     memory.rebuilding = false;
-    memory.files.removeIf([&](const auto& file) { return file.value().seen != memory.rebuilds; });
+    memory.files = std::move(listedFiles);
+    if (!asBefore) {
+        memory.listing = listingOf(memory.files);
+    }
     memory.recordsKnown = true;
     memory.othersChanges = database.othersChangeCount();
+    ResultsListing listed = memory.listing;
+    listed.leftOut = leftOut;
     return listed;
 }
 

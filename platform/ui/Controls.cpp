@@ -120,6 +120,18 @@ ListBox::ListBox(QWidget* parent)
             Q_EMIT userClicked();
         }
     });
+    const auto changedElsewhere = [this] {
+        if (!appending) {
+            onlyAppended = false;
+        }
+    };
+    QAbstractItemModel* entries = model();
+    connect(entries, &QAbstractItemModel::rowsInserted, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::rowsRemoved, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::rowsMoved, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::dataChanged, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::layoutChanged, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::modelReset, this, changedElsewhere);
 }
 
 int ListBox::itemIndex() const {
@@ -149,21 +161,27 @@ bool oneLineEach(const QStringList& entries) {
 } // namespace
 
 void ListBox::appendEntries(const QStringList& entries) {
+    if (count() == 0) {
+        appended.clear();
+        onlyAppended = true;
+    }
     setUniformItemSizes(oneLineEach(entries) && (count() == 0 || uniformItemSizes()));
+    appending = true;
     addItems(entries);
+    appending = false;
+    if (onlyAppended) {
+        // Shared with the caller's list while the list is filled in one step.
+        appended = appended.isEmpty() ? entries : appended + entries;
+    }
 }
 
 void ListBox::replaceEntries(const QStringList& entries) {
-    bool same = count() == entries.size();
-    for (int row = 0; same && row < count(); ++row) {
-        same = item(row)->text() == entries[row];
-    }
-    if (!same) {
+    if (!onlyAppended || appended != entries) {
         clear();
         appendEntries(entries);
         return;
     }
-    setUniformItemSizes(oneLineEach(entries));
+    // The entries and their common height stay as appendEntries made them.
     selectionModel()->clear();
 }
 

@@ -59,6 +59,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Every entry shows its whole text as a tooltip, for titles longer than the list is wide.
     bool viewportEvent(QEvent* event) override;
+
+private:
+    // The entries appendEntries put in since the list was last empty, while nothing else has
+    // changed its entries: what replaceEntries compares with, without reading every entry back.
+    QStringList appended;
+    bool onlyAppended = true;
+    bool appending = false;
 };
 
 // A button that can be shown pressed, like the current question's button. Only code presses it:

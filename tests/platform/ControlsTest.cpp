@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,10 +112,12 @@ TEST(ListBoxTest, ReplacedEntriesLeaveTheListAsEmptiedAndFilledAgain) {
     changedOne[150] = QStringLiteral("Петров Пётр");
     QStringList twoLines = many;
     twoLines[3] = QStringLiteral("две\nстроки");
+    const auto untouched = [](ListBox&) {};
     struct Case {
         const char* name;
         QStringList before;
         QStringList after;
+        std::function<void(ListBox&)> between = {};
     } cases[] = {
         {"the same entries", many, many},
         {"one entry changed", many, changedOne},
@@ -123,6 +126,20 @@ TEST(ListBoxTest, ReplacedEntriesLeaveTheListAsEmptiedAndFilledAgain) {
         {"from none", {}, many},
         {"to none", many, {}},
         {"the same, one of two lines", twoLines, twoLines},
+        {"the same, filled in two steps", many, many,
+         [&](ListBox& list) {
+             list.clear();
+             list.appendEntries(many.mid(0, 100));
+             list.appendEntries(many.mid(100));
+         }},
+        // Entries changed by other means than the list's own filling are read again.
+        {"an entry renamed in between", many, many,
+         [](ListBox& list) { list.item(7)->setText(QStringLiteral("Другой")); }},
+        {"an entry added in between", many, many,
+         [](ListBox& list) { list.addItem(QStringLiteral("Лишний")); }},
+        {"an entry taken in between", many, many, [](ListBox& list) { delete list.takeItem(0); }},
+        {"the entries sorted in between", many, many,
+         [](ListBox& list) { list.sortItems(Qt::DescendingOrder); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +155,7 @@ TEST(ListBoxTest, ReplacedEntriesLeaveTheListAsEmptiedAndFilledAgain) {
                 list.scrollToItem(list.item(200));
             }
             QApplication::processEvents();
+            (c.between ? c.between : untouched)(list);
             QListWidgetItem* const kept = list.count() > 0 ? list.item(0) : nullptr;
             if (replaced) {
                 list.replaceEntries(c.after);
@@ -150,7 +168,7 @@ TEST(ListBoxTest, ReplacedEntriesLeaveTheListAsEmptiedAndFilledAgain) {
                 expected = listState(list);
             } else {
                 EXPECT_EQ(listState(list), expected);
-                if (c.before == c.after && kept) {
+                if (c.before == c.after && !c.between && kept) {
                     EXPECT_EQ(list.item(0), kept) << "the entries are kept";
                 }
             }
