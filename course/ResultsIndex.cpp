@@ -7,7 +7,9 @@
 #include "platform/os/DirectoryListing.h"
 #include "platform/os/ShortDate.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -188,17 +190,69 @@ public:
     // The file of this name listed last time, if it was: both listings come in the same order, so
     // the one to look at is the first not yet passed that does not come before the name.
     Known::Memory::File* find(const QString& name) {
-        while (next < files.size() && files[next].name != name &&
-               os::precedesInDirectory(files[next].name, name)) {
-            ++next;
+        for (; next < files.size(); ++next) {
+            if (files[next].name == name) {
+                return &files[next++];
+            }
+            if (!os::precedesInDirectory(files[next].name, name)) {
+                return nullptr;
+            }
         }
-        return next < files.size() && files[next].name == name ? &files[next++] : nullptr;
+        return nullptr;
     }
     size_t count() const { return files.size(); }
 
 private:
     std::vector<Known::Memory::File>& files;
     size_t next = 0;
+};
+
+// The files a rebuild lists, made from the earlier ones. While every file is the earlier one at its
+// place, unchanged, the earlier files serve as they are and nothing is moved.
+class NowListed {
+public:
+    NowListed(std::vector<Known::Memory::File>& listedBefore, size_t atMost)
+        : earlier(listedBefore)
+        , most(atMost) {}
+
+    size_t size() const { return count; }
+    // The earlier file found for the next place, unchanged.
+    const Known::Memory::File& keep(Known::Memory::File& found) {
+        if (inPlace && count < earlier.size() && &found == &earlier[count]) {
+            ++count;
+            return found;
+        }
+        return add(std::move(found));
+    }
+    const Known::Memory::File& add(Known::Memory::File&& file) {
+        moveOut();
+        made.push_back(std::move(file));
+        ++count;
+        return made.back();
+    }
+    // Whether the files listed are the earlier ones, each at its place.
+    bool asBefore() const { return inPlace && count == earlier.size(); }
+    void takeInto(std::vector<Known::Memory::File>& files) {
+        if (!asBefore()) {
+            moveOut();
+            files = std::move(made);
+        }
+    }
+
+private:
+    void moveOut() {
+        if (inPlace) {
+            inPlace = false;
+            made.reserve(most);
+            std::move(earlier.begin(), earlier.begin() + qsizetype(count), std::back_inserter(made));
+        }
+    }
+
+    std::vector<Known::Memory::File>& earlier;
+    size_t most;
+    std::vector<Known::Memory::File> made;
+    size_t count = 0;
+    bool inPlace = true;
 };
 
 // What the listing and the record take from the file read now; nothing, with the reason, when the
@@ -250,36 +304,27 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
     const std::vector<os::ListedFile> files = os::listFilesWithStamps(folder, extension);
     memory.checkRecords(database, records);
     const RecordFields fields(records);
-    std::vector<Known::Memory::File> listedFiles;
-    listedFiles.reserve(files.size());
+    NowListed listedFiles(memory.files, files.size());
     QStringList leftOut;
-    // Whether every file so far was listed last time, unchanged. The files are found in the order of
-    // both listings, so when all of them were and there are as many, each is where it was.
-    bool asBefore = true;
     memory.rebuilding = true;
     try {
         database.transaction([&] {
             EarlierFiles earlier(memory.files);
             for (const os::ListedFile& file : files) {
                 Known::Memory::File* const found = earlier.find(file.name);
-                const size_t place = listedFiles.size();
-                const bool unchanged =
-                    found && found->size == file.size && found->modifiedNs == file.modifiedNs;
-                if (unchanged) {
-                    listedFiles.push_back(std::move(*found));
-                } else {
-                    asBefore = false;
-                    QString refusal;
-                    std::optional<Known::Memory::File> read = readFile(folder, file, extension, refusal);
-                    if (!read) {
-                        leftOut << QStringLiteral("«%1»: %2").arg(file.name, refusal);
-                        continue;
-                    }
-                    listedFiles.push_back(std::move(*read));
+                const qint32 n = qint32(listedFiles.size()) + 1;
+                if (found && found->size == file.size && found->modifiedNs == file.modifiedNs) {
+                    writeRecord(records, fields, memory, n, listedFiles.keep(*found).record);
+                    continue;
                 }
-                writeRecord(records, fields, memory, qint32(place) + 1, listedFiles.back().record);
+                QString refusal;
+                std::optional<Known::Memory::File> read = readFile(folder, file, extension, refusal);
+                if (!read) {
+                    leftOut << QStringLiteral("«%1»: %2").arg(file.name, refusal);
+                    continue;
+                }
+                writeRecord(records, fields, memory, n, listedFiles.add(std::move(*read)).record);
             }
-            asBefore = asBefore && listedFiles.size() == earlier.count();
         });
     } catch (...) {
         memory.rebuilding = false;
@@ -287,8 +332,8 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
         throw;
     }
     memory.rebuilding = false;
-    memory.files = std::move(listedFiles);
-    if (!asBefore) {
+    if (!listedFiles.asBefore()) {
+        listedFiles.takeInto(memory.files);
         memory.listing = listingOf(memory.files);
     }
     memory.recordsKnown = true;

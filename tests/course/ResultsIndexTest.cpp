@@ -261,6 +261,16 @@ TEST_F(ResultsIndexTest, AReopenedIndexFollowsFilesAddedRemovedAndRenamedAnywher
          {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
           QStringLiteral("Ильин"), QStringLiteral("Яковлев")},
          {}},
+        {"the last file removed",
+         [&] { ASSERT_TRUE(QFile::remove(path(QStringLiteral("Яковлев")))); },
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Ильин")},
+         {}},
+        {"nothing changed after it",
+         [] {},
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Ильин")},
+         {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);
