@@ -42,6 +42,8 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
         state.counters["activation_ms"] = timed.stepMs;
         state.counters["bare_loop_ms"] = timed.bareMs;
         state.counters["time_ratio"] = timed.stepMs / timed.bareMs;
+        state.counters["ratio_min"] = timed.minRatio;
+        state.counters["ratio_median"] = timed.medianRatio;
         // Where a reopening's time goes: the index over files it already knows, and the listing with
         // each file's size and time alone, which no reopening can go below.
         clock.restart();
@@ -58,7 +60,7 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(ActivationAgainstBareLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ActivationAgainstBareLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
     return runBenchmarks(argc, argv);

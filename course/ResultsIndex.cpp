@@ -7,8 +7,10 @@
 #include "platform/os/DirectoryListing.h"
 #include "platform/os/ShortDate.h"
 
-#include <QHash>
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
 #include <unordered_map>
 
 namespace ResultsIndex {
@@ -69,13 +71,12 @@ RecordTexts recordTexts(const QString& file, const QString& date, const ResultSu
 struct Known::Memory {
     // A listed file as its last reading gave it, with what the listing and its record take from it.
     struct File {
+        QString name;
         qint64 size;
         qint64 modifiedNs;
         RecordTexts record;
         QString stem;
         QString points;
-        // The rebuild that last found the file in the directory.
-        quint64 seen;
     };
 
     ~Memory() { detach(); }
@@ -112,12 +113,14 @@ struct Known::Memory {
 
     void forget() {
         files.clear();
+        listing = {};
         detach();
     }
 
     QString folder;
-    QHash<QString, File> files;
-    quint64 rebuilds = 0;
+    // The files the last rebuild listed, in directory order, and the lists it gave of them.
+    std::vector<File> files;
+    ResultsListing listing;
 
     TableCursor* cursor = nullptr;
     int listener = 0;
@@ -125,8 +128,8 @@ struct Known::Memory {
     bool recordsKnown = false;
     qint64 othersChanges = 0;
     RecordOfId recordOfId;
-    // The fields of record n as the table holds them, for the records seen or written.
-    std::unordered_map<qint32, RecordTexts> held;
+    // Entry n - 1: the fields of record n as the table holds them, for the records seen or written.
+    std::vector<std::optional<RecordTexts>> held;
 };
 
 Known::Known()
@@ -138,9 +141,12 @@ namespace {
 
 void writeRecord(TableCursor& records, const RecordFields& fields, Known::Memory& memory, qint32 n,
                  const RecordTexts& texts) {
-    const auto held = memory.held.find(n);
-    if (held != memory.held.end() && held->second == texts) {
+    const size_t heldAt = size_t(n - 1);
+    if (heldAt < memory.held.size() && memory.held[heldAt] == texts) {
         return;
+    }
+    if (heldAt >= memory.held.size()) {
+        memory.held.resize(heldAt + 1);
     }
     if (const auto found = memory.recordOfId.find(n); found != memory.recordOfId.end()) {
         // Coming back to the window lists the same files again: a record that already holds them
@@ -153,7 +159,7 @@ void writeRecord(TableCursor& records, const RecordFields& fields, Known::Memory
             holds = records.fieldTextAt(rowid, order[i]) == texts[i];
         }
         if (holds) {
-            memory.held.insert_or_assign(n, texts);
+            memory.held[heldAt] = texts;
             return;
         }
         records.moveToRowid(rowid);
@@ -172,31 +178,112 @@ void writeRecord(TableCursor& records, const RecordFields& fields, Known::Memory
     records.setFieldText(QStringLiteral("nam"), texts[7]);
     records.post();
     memory.recordOfId.try_emplace(n, records.currentRowid());
-    memory.held.insert_or_assign(n, texts);
+    memory.held[heldAt] = texts;
 }
 
-// What the listing and the record take from the file: remembered when the file is the one read before,
-// read otherwise; nothing, with the reason, when the file cannot be listed.
-Known::Memory::File* listedFile(Known::Memory& memory, const QString& folder, const os::ListedFile& file,
-                                const QString& extension, QString& refusal) {
-    if (const auto known = memory.files.find(file.name);
-        known != memory.files.end() && known->size == file.size && known->modifiedNs == file.modifiedNs) {
-        known->seen = memory.rebuilds;
-        return &*known;
-    }
-    const ResultReading reading = ResultSummaryReader::readFile(folder + file.name);
-    if (!reading.summary) {
-        // A file refused now may be readable later (a lock, a right), so a refusal is not kept.
-        memory.files.remove(file.name);
-        refusal = reading.refusal;
+// The files of the last rebuild, passed through in directory order beside the files listed now.
+class EarlierFiles {
+public:
+    explicit EarlierFiles(std::vector<Known::Memory::File>& listedBefore)
+        : files(listedBefore) {}
+
+    // The file of this name listed last time, if it was: both listings come in the same order, so
+    // the one to look at is the first not yet passed that does not come before the name.
+    Known::Memory::File* find(const QString& name) {
+        for (; next < files.size(); ++next) {
+            if (files[next].name == name) {
+                return &files[next++];
+            }
+            if (!os::precedesInDirectory(files[next].name, name)) {
+                return nullptr;
+            }
+        }
         return nullptr;
     }
+    size_t count() const { return files.size(); }
+
+private:
+    std::vector<Known::Memory::File>& files;
+    size_t next = 0;
+};
+
+// The files a rebuild lists, made from the earlier ones. While every file is the earlier one at its
+// place, unchanged, the earlier files serve as they are and nothing is moved.
+class NowListed {
+public:
+    NowListed(std::vector<Known::Memory::File>& listedBefore, size_t atMost)
+        : earlier(listedBefore)
+        , most(atMost) {}
+
+    size_t size() const { return count; }
+    // The earlier file found for the next place, unchanged.
+    const Known::Memory::File& keep(Known::Memory::File& found) {
+        if (inPlace && count < earlier.size() && &found == &earlier[count]) {
+            ++count;
+            return found;
+        }
+        return add(std::move(found));
+    }
+    const Known::Memory::File& add(Known::Memory::File&& file) {
+        moveOut();
+        made.push_back(std::move(file));
+        ++count;
+        return made.back();
+    }
+    // Whether the files listed are the earlier ones, each at its place.
+    bool asBefore() const { return inPlace && count == earlier.size(); }
+    void takeInto(std::vector<Known::Memory::File>& files) {
+        if (!asBefore()) {
+            moveOut();
+            files = std::move(made);
+        }
+    }
+
+private:
+    void moveOut() {
+        if (inPlace) {
+            inPlace = false;
+            made.reserve(most);
+            std::move(earlier.begin(), earlier.begin() + qsizetype(count), std::back_inserter(made));
+        }
+    }
+
+    std::vector<Known::Memory::File>& earlier;
+    size_t most;
+    std::vector<Known::Memory::File> made;
+    size_t count = 0;
+    bool inPlace = true;
+};
+
+// What the listing and the record take from the file read now; nothing, with the reason, when the
+// file cannot be listed. A refusal is not remembered: the file may be readable later (a lock, a right).
+std::optional<Known::Memory::File> readFile(const QString& folder, const os::ListedFile& file,
+                                            const QString& extension, QString& refusal) {
+    const ResultReading reading = ResultSummaryReader::readFile(folder + file.name);
+    if (!reading.summary) {
+        refusal = reading.refusal;
+        return std::nullopt;
+    }
     const ResultSummary& summary = *reading.summary;
-    return &*memory.files.insert(
-        file.name, Known::Memory::File{file.size, file.modifiedNs,
-                                       recordTexts(file.name, os::shortDateText(summary.date), summary),
-                                       file.name.chopped(extension.size()), QString::number(summary.points),
-                                       memory.rebuilds});
+    return Known::Memory::File{file.name,
+                               file.size,
+                               file.modifiedNs,
+                               recordTexts(file.name, os::shortDateText(summary.date), summary),
+                               file.name.chopped(extension.size()),
+                               QString::number(summary.points)};
+}
+
+ResultsListing listingOf(const std::vector<Known::Memory::File>& files) {
+    ResultsListing listing;
+    for (QStringList* list : {&listing.names, &listing.dates, &listing.points}) {
+        list->reserve(qsizetype(files.size()));
+    }
+    for (const Known::Memory::File& file : files) {
+        listing.names << file.stem;
+        listing.dates << file.record[1];
+        listing.points << file.points;
+    }
+    return listing;
 }
 
 } // namespace
@@ -210,32 +297,33 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
                                : given + QLatin1Char('/');
     if (folder != memory.folder) {
         memory.files.clear();
+        memory.listing = {};
         memory.folder = folder;
     }
     const QString extension = ResultFile::extension();
     const std::vector<os::ListedFile> files = os::listFilesWithStamps(folder, extension);
     memory.checkRecords(database, records);
     const RecordFields fields(records);
-    ResultsListing listed;
-    for (QStringList* list : {&listed.names, &listed.dates, &listed.points}) {
-        list->reserve(qsizetype(files.size()));
-    }
-    ++memory.rebuilds;
+    NowListed listedFiles(memory.files, files.size());
+    QStringList leftOut;
     memory.rebuilding = true;
     try {
         database.transaction([&] {
+            EarlierFiles earlier(memory.files);
             for (const os::ListedFile& file : files) {
-                QString refusal;
-                const Known::Memory::File* read = listedFile(memory, folder, file, extension, refusal);
-                if (!read) {
-                    listed.leftOut << QStringLiteral("«%1»: %2").arg(file.name, refusal);
+                Known::Memory::File* const found = earlier.find(file.name);
+                const qint32 n = qint32(listedFiles.size()) + 1;
+                if (found && found->size == file.size && found->modifiedNs == file.modifiedNs) {
+                    writeRecord(records, fields, memory, n, listedFiles.keep(*found).record);
                     continue;
                 }
-                const qint32 n = qint32(listed.names.size()) + 1;
-                writeRecord(records, fields, memory, n, read->record);
-                listed.names << read->stem;
-                listed.dates << read->record[1];
-                listed.points << read->points;
+                QString refusal;
+                std::optional<Known::Memory::File> read = readFile(folder, file, extension, refusal);
+                if (!read) {
+                    leftOut << QStringLiteral("«%1»: %2").arg(file.name, refusal);
+                    continue;
+                }
+                writeRecord(records, fields, memory, n, listedFiles.add(std::move(*read)).record);
             }
         });
     } catch (...) {
@@ -244,9 +332,14 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
         throw;
     }
     memory.rebuilding = false;
-    memory.files.removeIf([&](const auto& file) { return file.value().seen != memory.rebuilds; });
+    if (!listedFiles.asBefore()) {
+        listedFiles.takeInto(memory.files);
+        memory.listing = listingOf(memory.files);
+    }
     memory.recordsKnown = true;
     memory.othersChanges = database.othersChangeCount();
+    ResultsListing listed = memory.listing;
+    listed.leftOut = leftOut;
     return listed;
 }
 

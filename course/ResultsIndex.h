@@ -21,10 +21,10 @@ struct ResultsListing {
 
 namespace ResultsIndex {
 // What one window's index learnt at its rebuilds, so that the next rebuild over unchanged files reads
-// and writes nothing again: each listed file's summary by its name, size and modification time, and
-// what each record holds. What the records hold is forgotten when the table may have changed behind
-// the index: a change written through the cursor between rebuilds, or a commit by another connection.
-// The cursor it was used with must outlive it.
+// and writes nothing again: each listed file's summary by its name, size and modification time, the
+// lists it gave (given again, shared, while no file changed), and what each record holds. What the records
+// hold is forgotten when the table may have changed behind the index: a change written through the cursor
+// between rebuilds, or a commit by another connection. The cursor it was used with must outlive it.
 class Known {
 public:
     Known();

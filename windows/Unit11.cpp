@@ -142,9 +142,7 @@ void TForm11::FormActivate() {
     const bool teacher = level == QStringLiteral("Администратор") || level == QStringLiteral("Модератор");
     sBitBtn3->setVisible(teacher);
     sBitBtn4->setVisible(teacher);
-    for (ListBox* list : {sListBox1, ListBox1, ListBox2, ListBox3}) {
-        list->clear();
-    }
+    ListBox1->clear();
     for (QLineEdit* edit : {sEdit1, sEdit2, sEdit3, sEdit4, sEdit5, sEdit6}) {
         edit->clear();
     }
@@ -160,12 +158,23 @@ void TForm11::FormActivate() {
 QStringList TForm11::listResults() {
     // Thousands of files take a moment to read.
     const BusyCursor busy;
-    const ResultsListing listing = ResultsIndex::rebuild(ADOConnection1, ADOTable1, {}, &resultsKnown);
-    sListBox1->appendEntries(listing.names);
-    ListBox2->appendEntries(listing.dates);
-    ListBox3->appendEntries(listing.points);
+    ResultsListing listing;
+    try {
+        listing = ResultsIndex::rebuild(ADOConnection1, ADOTable1, {}, &resultsKnown);
+    } catch (...) {
+        showListing({});
+        throw;
+    }
+    showListing(listing);
     ResultCount = qint32(listing.names.size());
     return listing.leftOut;
+}
+
+void TForm11::showListing(const ResultsListing& listing) {
+    // Coming back over unchanged files keeps the entries the lists already hold.
+    sListBox1->replaceEntries(listing.names);
+    ListBox2->replaceEntries(listing.dates);
+    ListBox3->replaceEntries(listing.points);
 }
 
 void TForm11::reportLeftOut(const QStringList& leftOut) {

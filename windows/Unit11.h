@@ -75,6 +75,8 @@ private:
     void connectHandlers();
     // Lists the result files; returns the files left out, each with the reason.
     QStringList listResults();
+    // The result, date and points lists hold the listing's entries, and nothing chosen.
+    void showListing(const ResultsListing& listing);
     void reportLeftOut(const QStringList& leftOut);
     void clearOtherBoxes(QCheckBox* chosen);
     void sortByDate();

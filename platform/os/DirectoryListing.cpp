@@ -1,9 +1,13 @@
 #include "platform/os/DirectoryListing.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <dirent.h>
+#include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,11 +16,24 @@ namespace os {
 namespace {
 // One code unit at a time and by the simple mapping, as NTFS's upper-case table does: a full
 // case mapping (QString::toUpper) would turn "ß" into "SS" and change the order.
-QString upperCaseByUnit(const QString& name) {
-    QString upper = name;
-    for (QChar& unit : upper) {
-        unit = unit.toUpper();
+char16_t upperUnit(char16_t unit) {
+    // Latin and Cyrillic letters, which names are made of, without a look in the case tables.
+    if (unit < 0x80) {
+        return unit >= u'a' && unit <= u'z' ? char16_t(unit - (u'a' - u'A')) : unit;
     }
+    if (unit >= u'а' && unit <= u'я') {
+        return char16_t(unit - (u'а' - u'А'));
+    }
+    if (unit >= u'ѐ' && unit <= u'џ') {
+        return char16_t(unit - (u'ѐ' - u'Ѐ'));
+    }
+    return QChar(unit).toUpper().unicode();
+}
+
+QString upperCaseByUnit(const QString& name) {
+    QString upper(name.size(), Qt::Uninitialized);
+    std::transform(name.utf16(), name.utf16() + name.size(), reinterpret_cast<char16_t*>(upper.data()),
+                   upperUnit);
     return upper;
 }
 
@@ -26,6 +43,108 @@ bool keyLess(const std::pair<QString, QString>& left, const std::pair<QString, Q
         return left.first < right.first;
     }
     return left.second < right.second;
+}
+
+// The files in the order above. The upper-cased names go into one buffer, and each name's first four
+// units into a number that decides most comparisons alone: a directory of thousands of files is
+// listed at every opening of the results window.
+std::vector<ListedFile> inDirectoryOrder(std::vector<ListedFile> files) {
+    struct SortKey {
+        quint64 head;
+        qsizetype offset;
+        qsizetype length;
+        size_t file;
+    };
+    qsizetype total = 0;
+    for (const ListedFile& file : files) {
+        total += file.name.size();
+    }
+    std::u16string upper(size_t(total), u'\0');
+    std::vector<SortKey> keys;
+    keys.reserve(files.size());
+    qsizetype offset = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString& name = files[i].name;
+        quint64 head = 0;
+        for (qsizetype unit = 0; unit < name.size(); ++unit) {
+            const char16_t upperCase = upperUnit(name.utf16()[unit]);
+            upper[size_t(offset + unit)] = upperCase;
+            if (unit < 4) {
+                head |= quint64(upperCase) << (48 - 16 * unit);
+            }
+        }
+        // No name holds U+0000, so the zeros after a short name sort it before its longer relatives.
+        keys.push_back(SortKey{head, offset, name.size(), i});
+        offset += name.size();
+    }
+    const auto keyText = [&upper](const SortKey& key) {
+        return QStringView(upper.data() + key.offset, key.length);
+    };
+    std::sort(keys.begin(), keys.end(), [&](const SortKey& left, const SortKey& right) {
+        if (left.head != right.head) {
+            return left.head < right.head;
+        }
+        if (const int byKey = keyText(left).compare(keyText(right)); byKey != 0) {
+            return byKey < 0;
+        }
+        return files[left.file].name < files[right.file].name;
+    });
+    std::vector<ListedFile> ordered;
+    ordered.reserve(files.size());
+    for (const SortKey& key : keys) {
+        ordered.push_back(std::move(files[key.file]));
+    }
+    return ordered;
+}
+
+// What a listing needs of one directory entry.
+struct Stamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool plainFile = false;
+};
+
+void stampRange(int folder, const std::vector<const char*>& names, std::vector<Stamp>& stamps, size_t from,
+                size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        // Following a link, as a read would: only what reads as a plain file is listed, not
+        // directories, pipes, sockets, devices or links to nothing, which a read would block on or fail.
+        struct stat status {};
+        if (fstatat(folder, names[i], &status, 0) == 0 && S_ISREG(status.st_mode)) {
+            stamps[i] = Stamp{qint64(status.st_size),
+                              qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec, true};
+        }
+    }
+}
+
+// The size and time of each named entry of the open directory. Each entry costs a system call, on a
+// shared folder a question to the server, and the results window asks for thousands at every
+// opening: a long directory is shared among a few threads.
+std::vector<Stamp> stampsOf(int folder, const std::vector<const char*>& names) {
+    constexpr size_t namesPerThread = 1024;
+    constexpr unsigned mostThreads = 4;
+    std::vector<Stamp> stamps(names.size());
+    const size_t threads = std::clamp<size_t>(
+        names.size() / namesPerThread, 1, std::clamp(std::thread::hardware_concurrency(), 1U, mostThreads));
+    const size_t share = (names.size() + threads - 1) / threads;
+    const size_t own = std::min(share, names.size());
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    size_t handedOut = own;
+    try {
+        for (; handedOut < names.size(); handedOut += share) {
+            helpers.emplace_back(stampRange, folder, std::cref(names), std::ref(stamps), handedOut,
+                                 std::min(names.size(), handedOut + share));
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one does the rest too.
+    }
+    stampRange(folder, names, stamps, 0, own);
+    stampRange(folder, names, stamps, handedOut, names.size());
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return stamps;
 }
 } // namespace
 
@@ -39,35 +158,34 @@ std::vector<ListedFile> listFilesWithStamps(const QString& directory, const QStr
     if (!folder) {
         return {};
     }
-    std::vector<std::pair<QString, ListedFile>> keyed;
+    // One decoder for every name, as QFile::decodeName would decode each.
+    QStringDecoder decodeName(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+    std::vector<QString> names;
+    std::string encodedNames;
+    std::vector<size_t> encodedAt;
     while (const dirent* entry = readdir(folder)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!name.endsWith(extension, Qt::CaseInsensitive)) {
-            continue;
+        QString name = decodeName(entry->d_name);
+        if (name.endsWith(extension, Qt::CaseInsensitive)) {
+            names.push_back(std::move(name));
+            encodedAt.push_back(encodedNames.size());
+            encodedNames.append(entry->d_name).push_back('\0');
         }
-        // Following a link, as a read would: only what reads as a plain file is listed, not
-        // directories, pipes, sockets, devices or links to nothing, which a read would block on or fail.
-        struct stat status {};
-        if (fstatat(dirfd(folder), entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode)) {
-            continue;
-        }
-        keyed.emplace_back(upperCaseByUnit(name),
-                           ListedFile{name, qint64(status.st_size),
-                                      qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec});
     }
+    std::vector<const char*> encoded;
+    encoded.reserve(encodedAt.size());
+    for (const size_t at : encodedAt) {
+        encoded.push_back(encodedNames.data() + at);
+    }
+    const std::vector<Stamp> stamps = stampsOf(dirfd(folder), encoded);
     closedir(folder);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
-        if (left.first != right.first) {
-            return left.first < right.first;
+    std::vector<ListedFile> files;
+    files.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (stamps[i].plainFile) {
+            files.push_back(ListedFile{std::move(names[i]), stamps[i].size, stamps[i].modifiedNs});
         }
-        return left.second.name < right.second.name;
-    });
-    std::vector<ListedFile> ordered;
-    ordered.reserve(keyed.size());
-    for (auto& [key, file] : keyed) {
-        ordered.push_back(std::move(file));
     }
-    return ordered;
+    return inDirectoryOrder(std::move(files));
 }
 
 QStringList listFiles(const QString& directory, const QString& extension) {

@@ -120,6 +120,18 @@ ListBox::ListBox(QWidget* parent)
             Q_EMIT userClicked();
         }
     });
+    const auto changedElsewhere = [this] {
+        if (!appending) {
+            onlyAppended = false;
+        }
+    };
+    QAbstractItemModel* entries = model();
+    connect(entries, &QAbstractItemModel::rowsInserted, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::rowsRemoved, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::rowsMoved, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::dataChanged, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::layoutChanged, this, changedElsewhere);
+    connect(entries, &QAbstractItemModel::modelReset, this, changedElsewhere);
 }
 
 int ListBox::itemIndex() const {
@@ -141,12 +153,36 @@ QString ListBox::itemText(int index) const {
     return entry ? entry->text() : QString();
 }
 
+namespace {
+bool oneLineEach(const QStringList& entries) {
+    return std::none_of(entries.begin(), entries.end(),
+                        [](const QString& entry) { return entry.contains(QLatin1Char('\n')); });
+}
+} // namespace
+
 void ListBox::appendEntries(const QStringList& entries) {
-    const bool oneLineEach = std::none_of(entries.begin(), entries.end(), [](const QString& entry) {
-        return entry.contains(QLatin1Char('\n'));
-    });
-    setUniformItemSizes(oneLineEach && (count() == 0 || uniformItemSizes()));
+    if (count() == 0) {
+        appended.clear();
+        onlyAppended = true;
+    }
+    setUniformItemSizes(oneLineEach(entries) && (count() == 0 || uniformItemSizes()));
+    appending = true;
     addItems(entries);
+    appending = false;
+    if (onlyAppended) {
+        // Shared with the caller's list while the list is filled in one step.
+        appended = appended.isEmpty() ? entries : appended + entries;
+    }
+}
+
+void ListBox::replaceEntries(const QStringList& entries) {
+    if (!onlyAppended || appended != entries) {
+        clear();
+        appendEntries(entries);
+        return;
+    }
+    // The entries and their common height stay as appendEntries made them.
+    selectionModel()->clear();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {

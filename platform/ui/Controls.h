@@ -46,6 +46,11 @@ public:
     // Appends the entries in one step. Entries of one line each all get the same height, so a long
     // list needs no measuring of every entry.
     void appendEntries(const QStringList& entries);
+    // The list as clear() and appendEntries(entries) leave it: nothing selected, no current entry,
+    // scrolled where it was as far as the entries reach. Entries that already read so are kept, so a
+    // list filled again with what it shows (a window coming back over unchanged data) makes no new
+    // entries.
+    void replaceEntries(const QStringList& entries);
 
 Q_SIGNALS:
     void userClicked();
@@ -54,6 +59,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Every entry shows its whole text as a tooltip, for titles longer than the list is wide.
     bool viewportEvent(QEvent* event) override;
+
+private:
+    // The entries appendEntries put in since the list was last empty, while nothing else has
+    // changed its entries: what replaceEntries compares with, without reading every entry back.
+    QStringList appended;
+    bool onlyAppended = true;
+    bool appending = false;
 };
 
 // A button that can be shown pressed, like the current question's button. Only code presses it:

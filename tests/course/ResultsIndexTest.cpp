@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +188,116 @@ TEST_F(ResultsIndexTest, AReopenedIndexReadsOnlyNewOrChangedFilesAndListsAsAFull
     const ResultsListing withoutAntonov = reopened();
     EXPECT_EQ(withoutAntonov.names, QStringList{borisov.stem()}) << "a removed file is no longer listed";
     sameAsAFullRead(withoutAntonov);
+}
+
+// Files come and go anywhere in the directory between reopenings. Each reopening lists and writes
+// what a full read does, writes only the records whose file changed, and still knows a file that
+// moved to another place of the listing: Ильин's file, rewritten behind the index with the same
+// size and time, is not read again.
+TEST_F(ResultsIndexTest, AReopenedIndexFollowsFilesAddedRemovedAndRenamedAnywhere) {
+    TableCursor records(folder.database(), QStringLiteral("vremen"));
+    ResultsIndex::Known known;
+    const auto attempt = [](const QString& surname, int points) {
+        return ScoredAttempt{surname, QStringLiteral("Ян"), points, QStringLiteral("01.09.2010")};
+    };
+    const auto path = [&](const QString& surname) {
+        return folder.file(QStringLiteral("usersfile/") + surname + QStringLiteral(" Ян.dat"));
+    };
+    const ScoredAttempt ilyin = attempt(QStringLiteral("Ильин"), 10);
+    const QDateTime ilyinStamp = QDateTime::currentDateTime().addSecs(-3600);
+    for (const ScoredAttempt& written :
+         {attempt(QStringLiteral("Борисов"), 11), attempt(QStringLiteral("Дмитриев"), 12),
+          attempt(QStringLiteral("Жуков"), 13), ilyin}) {
+        writeResult(folder, written);
+    }
+    setModified(folder, ilyin.stem() + QStringLiteral(".dat"), ilyinStamp);
+    ResultsIndex::rebuild(folder.database(), records, {}, &known);
+    written();
+
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        QStringList names;
+        QStringList writtenIds;
+    } steps[] = {
+        {"a file added before the others",
+         [&] { writeResult(folder, attempt(QStringLiteral("Алексеев"), 14)); },
+         {QStringLiteral("Алексеев"), QStringLiteral("Борисов"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Жуков"), QStringLiteral("Ильин")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+          QStringLiteral("5")}},
+        {"a file added in the middle",
+         [&] { writeResult(folder, attempt(QStringLiteral("Васильев"), 15)); },
+         {QStringLiteral("Алексеев"), QStringLiteral("Борисов"), QStringLiteral("Васильев"),
+          QStringLiteral("Дмитриев"), QStringLiteral("Жуков"), QStringLiteral("Ильин")},
+         {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}},
+        {"a file removed in the middle",
+         [&] { ASSERT_TRUE(QFile::remove(path(QStringLiteral("Борисов")))); },
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Жуков"), QStringLiteral("Ильин")},
+         {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}},
+        {"a file renamed, its size and time kept",
+         [&] { ASSERT_TRUE(QFile::rename(path(QStringLiteral("Жуков")), path(QStringLiteral("Яковлев")))); },
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Ильин"), QStringLiteral("Яковлев")},
+         {QStringLiteral("4"), QStringLiteral("5")}},
+        {"a file that can no longer be read",
+         [&] {
+             writeResult(folder, QStringLiteral("Дмитриев Ян.dat"),
+                         attempt(QStringLiteral("Дмитриев"), 12).openLines());
+         },
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Ильин"),
+          QStringLiteral("Яковлев")},
+         {QStringLiteral("3"), QStringLiteral("4")}},
+        {"the same file readable again",
+         [&] { writeResult(folder, attempt(QStringLiteral("Дмитриев"), 12)); },
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Ильин"), QStringLiteral("Яковлев")},
+         {QStringLiteral("3"), QStringLiteral("4")}},
+        {"nothing changed",
+         [] {},
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Ильин"), QStringLiteral("Яковлев")},
+         {}},
+        {"the last file removed",
+         [&] { ASSERT_TRUE(QFile::remove(path(QStringLiteral("Яковлев")))); },
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Ильин")},
+         {}},
+        {"nothing changed after it",
+         [] {},
+         {QStringLiteral("Алексеев"), QStringLiteral("Васильев"), QStringLiteral("Дмитриев"),
+          QStringLiteral("Ильин")},
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        ScoredAttempt rewritten = ilyin;
+        rewritten.points = 20;
+        writeResult(folder, rewritten);
+        setModified(folder, ilyin.stem() + QStringLiteral(".dat"), ilyinStamp);
+        const ResultsListing listing = ResultsIndex::rebuild(folder.database(), records, {}, &known);
+        QStringList names = listing.names;
+        for (QString& name : names) {
+            name.chop(3);
+        }
+        EXPECT_EQ(names, step.names);
+        EXPECT_EQ(listing.points[listing.names.indexOf(ilyin.stem())], QStringLiteral("10"))
+            << "the file of the same name, size and time is not read again";
+        EXPECT_EQ(written(), step.writtenIds);
+
+        writeResult(folder, ilyin);
+        setModified(folder, ilyin.stem() + QStringLiteral(".dat"), ilyinStamp);
+        const QStringList table = vremen();
+        const ResultsListing full = rebuild();
+        EXPECT_EQ(listing.names, full.names);
+        EXPECT_EQ(listing.dates, full.dates);
+        EXPECT_EQ(listing.points, full.points);
+        EXPECT_EQ(listing.leftOut, full.leftOut);
+        EXPECT_EQ(table, vremen());
+        EXPECT_EQ(written(), QStringList()) << "the full read finds every record as it should be";
+    }
 }
 
 TEST_F(ResultsIndexTest, AReopenedIndexLooksAgainAtRecordsChangedBehindIt) {

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,99 @@ TEST(ListBoxTest, LongTitlesEndInAnEllipsisWhicheverComesLast) {
                     << width << " " << row;
             }
         }
+    }
+}
+
+// What the user sees of a list: its entries, the selected and the current one, and how far it is
+// scrolled.
+QString listState(const ListBox& list) {
+    QStringList entries;
+    for (int row = 0; row < list.count(); ++row) {
+        entries << list.itemText(row);
+    }
+    return QStringLiteral("%1 entries, selected %2, current %3, scrolled %4/%5, uniform %6: %7")
+        .arg(list.count())
+        .arg(list.itemIndex())
+        .arg(list.currentRow())
+        .arg(list.verticalScrollBar()->value())
+        .arg(list.horizontalScrollBar()->value())
+        .arg(list.uniformItemSizes())
+        .arg(entries.join(QLatin1Char(',')));
+}
+
+// Filling a list again with what it shows keeps its entries, and leaves it as a list emptied and
+// filled anew: nothing selected, no current entry, scrolled as it was.
+TEST(ListBoxTest, ReplacedEntriesLeaveTheListAsEmptiedAndFilledAgain) {
+    QStringList many;
+    for (int i = 0; i < 300; ++i) {
+        many << QStringLiteral("Иванов%1 Иван").arg(i);
+    }
+    QStringList changedOne = many;
+    changedOne[150] = QStringLiteral("Петров Пётр");
+    QStringList twoLines = many;
+    twoLines[3] = QStringLiteral("две\nстроки");
+    const auto untouched = [](ListBox&) {};
+    struct Case {
+        const char* name;
+        QStringList before;
+        QStringList after;
+        std::function<void(ListBox&)> between = {};
+    } cases[] = {
+        {"the same entries", many, many},
+        {"one entry changed", many, changedOne},
+        {"one entry fewer", many, many.mid(1)},
+        {"an entry more", many.mid(1), many},
+        {"from none", {}, many},
+        {"to none", many, {}},
+        {"the same, one of two lines", twoLines, twoLines},
+        {"the same, filled in two steps", many, many,
+         [&](ListBox& list) {
+             list.clear();
+             list.appendEntries(many.mid(0, 100));
+             list.appendEntries(many.mid(100));
+         }},
+        // Entries changed by other means than the list's own filling are read again.
+        {"an entry renamed in between", many, many,
+         [](ListBox& list) { list.item(7)->setText(QStringLiteral("Другой")); }},
+        {"an entry added in between", many, many,
+         [](ListBox& list) { list.addItem(QStringLiteral("Лишний")); }},
+        {"an entry taken in between", many, many, [](ListBox& list) { delete list.takeItem(0); }},
+        {"the entries sorted in between", many, many,
+         [](ListBox& list) { list.sortItems(Qt::DescendingOrder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString expected;
+        for (const bool replaced : {false, true}) {
+            ListBox list(nullptr);
+            list.resize(150, 120);
+            list.appendEntries(c.before);
+            list.show();
+            QApplication::processEvents();
+            if (list.count() > 200) {
+                list.setItemIndex(200);
+                list.scrollToItem(list.item(200));
+            }
+            QApplication::processEvents();
+            (c.between ? c.between : untouched)(list);
+            QListWidgetItem* const kept = list.count() > 0 ? list.item(0) : nullptr;
+            if (replaced) {
+                list.replaceEntries(c.after);
+            } else {
+                list.clear();
+                list.appendEntries(c.after);
+            }
+            QApplication::processEvents();
+            if (!replaced) {
+                expected = listState(list);
+            } else {
+                EXPECT_EQ(listState(list), expected);
+                if (c.before == c.after && !c.between && kept) {
+                    EXPECT_EQ(list.item(0), kept) << "the entries are kept";
+                }
+            }
+        }
+        EXPECT_TRUE(expected.contains(QStringLiteral("selected -1, current -1,"))) << expected.toStdString();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -49,6 +51,50 @@ TEST(DirectoryListingTest, OnlyFilesWithTheExtensionAreListedHiddenOnesIncluded)
         << "no directory, pipe or device, which a read would block on or fail";
     EXPECT_TRUE(
         os::listFiles(folder.filePath(QStringLiteral("нет такой")), QStringLiteral(".dat")).isEmpty());
+}
+
+// A directory long enough to be stamped by several threads, with entries that are no files among
+// the files: every file comes with its own size and nanosecond time, in the order of
+// precedesInDirectory, and nothing else is listed.
+TEST(DirectoryListingTest, EachFileOfALongDirectoryComesWithItsOwnSizeAndTime) {
+    QTemporaryDir temporary;
+    const QDir folder(temporary.path());
+    const QString stems[] = {QStringLiteral("Иванов"), QStringLiteral("иванова"),    QStringLiteral("Ёлкин"),
+                             QStringLiteral("Adams"),  QStringLiteral("Д.Артаньян"), QStringLiteral("straße"),
+                             QStringLiteral("ЯКОВЛЕВ")};
+    std::vector<os::ListedFile> expected;
+    for (int i = 0; i < 5000; ++i) {
+        const QString name = QStringLiteral("%1%2 Ян.%3")
+                                 .arg(stems[i % std::size(stems)])
+                                 .arg(i * 7919 % 5000)
+                                 .arg(i % 11 == 0 ? QStringLiteral("DAT") : QStringLiteral("dat"));
+        const QString path = folder.filePath(name);
+        if (i % 500 == 3) {
+            ASSERT_TRUE(folder.mkdir(name));
+            continue;
+        }
+        if (i % 500 == 4) {
+            ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            continue;
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(i % 97, 'x'));
+        file.close();
+        const timespec times[2] = {{0, UTIME_OMIT}, {1700000000 + i, (i * 104729) % 1000000000}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        expected.push_back({name, i % 97, (1700000000LL + i) * 1000000000 + (i * 104729) % 1000000000});
+    }
+    std::sort(expected.begin(), expected.end(), [](const auto& left, const auto& right) {
+        return os::precedesInDirectory(left.name, right.name);
+    });
+    const std::vector<os::ListedFile> listed = os::listFilesWithStamps(folder.path(), QStringLiteral(".dat"));
+    ASSERT_EQ(listed.size(), expected.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        ASSERT_EQ(listed[i].name, expected[i].name) << i;
+        EXPECT_EQ(listed[i].size, expected[i].size) << listed[i].name.toStdString();
+        EXPECT_EQ(listed[i].modifiedNs, expected[i].modifiedNs) << listed[i].name.toStdString();
+    }
 }
 
 TEST(DirectoryListingTest, TheOrderIsTotalAndUsesTheSimpleUpperCase) {

@@ -540,4 +540,26 @@ TEST_F(ResultsWindowTest, ComingBackRebuildsTheListAndKeepsTheMarks) {
     EXPECT_TRUE(results().sCheckBox4->isChecked());
 }
 
+// Coming back over files that did not change shows what a first opening shows, nothing chosen.
+TEST_F(ResultsWindowTest, ComingBackOverUnchangedFilesListsThemAgainWithNothingChosen) {
+    write({{QStringLiteral("Абаев Ян"), 30, QStringLiteral("12.05.2010")},
+           {QStringLiteral("Бобров Ян"), 12, QStringLiteral("03.04.2010")},
+           {QStringLiteral("Волков Ян"), 20, QStringLiteral("01.01.2011")}});
+    start();
+    openResults();
+    const QStringList firstRows = rows();
+    const QStringList firstTable = vremen();
+    clickEntry(2);
+    ASSERT_EQ(results().sListBox1->itemIndex(), 2);
+    comeBack();
+    EXPECT_EQ(rows(), firstRows);
+    EXPECT_EQ(vremen(), firstTable);
+    EXPECT_EQ(results().sListBox1->itemIndex(), -1);
+    EXPECT_EQ(details(), QStringList(5));
+    clickEntry(1);
+    EXPECT_EQ(details(), (QStringList{QStringLiteral("Бобров Ян"), QStringLiteral("ИВТ-21"),
+                                      QStringLiteral("12"), QStringLiteral("30"), QStringLiteral("3")}));
+    EXPECT_TRUE(services().errors.isEmpty());
+}
+
 } // namespace
