@@ -47,6 +47,17 @@ protected:
         return ids;
     }
 
+    // The listing and vremen are what a full read gives, and the full read finds nothing to write.
+    void expectAsAFullRead(const ResultsListing& listing) {
+        const QStringList table = vremen();
+        const ResultsListing full = rebuild();
+        EXPECT_EQ(listing.names, full.names);
+        EXPECT_EQ(listing.dates, full.dates);
+        EXPECT_EQ(listing.points, full.points);
+        EXPECT_EQ(listing.leftOut, full.leftOut);
+        EXPECT_EQ(table, vremen());
+        EXPECT_EQ(written(), QStringList()) << "the full read finds every record as it should be";
+    }
     // Puts back ids taken by written(), so that a look in between does not hide them.
     void restoreWritten(const QStringList& ids) {
         for (const QString& id : ids) {
@@ -131,15 +142,8 @@ TEST_F(ResultsIndexTest, AReopenedIndexReadsOnlyNewOrChangedFilesAndListsAsAFull
     ResultsIndex::Known known;
     const auto reopened = [&] { return ResultsIndex::rebuild(folder.database(), records, {}, &known); };
     const auto sameAsAFullRead = [&](const ResultsListing& listing) {
-        const QStringList table = vremen();
         const QStringList writtenBefore = written();
-        const ResultsListing full = rebuild();
-        EXPECT_EQ(listing.names, full.names);
-        EXPECT_EQ(listing.dates, full.dates);
-        EXPECT_EQ(listing.points, full.points);
-        EXPECT_EQ(listing.leftOut, full.leftOut);
-        EXPECT_EQ(table, vremen());
-        EXPECT_EQ(written(), QStringList()) << "the full read finds every record as it should be";
+        expectAsAFullRead(listing);
         restoreWritten(writtenBefore);
     };
     const QString antonovFile = antonov.stem() + QStringLiteral(".dat");
@@ -289,14 +293,7 @@ TEST_F(ResultsIndexTest, AReopenedIndexFollowsFilesAddedRemovedAndRenamedAnywher
 
         writeResult(folder, ilyin);
         setModified(folder, ilyin.stem() + QStringLiteral(".dat"), ilyinStamp);
-        const QStringList table = vremen();
-        const ResultsListing full = rebuild();
-        EXPECT_EQ(listing.names, full.names);
-        EXPECT_EQ(listing.dates, full.dates);
-        EXPECT_EQ(listing.points, full.points);
-        EXPECT_EQ(listing.leftOut, full.leftOut);
-        EXPECT_EQ(table, vremen());
-        EXPECT_EQ(written(), QStringList()) << "the full read finds every record as it should be";
+        expectAsAFullRead(listing);
     }
 }
 

@@ -13,16 +13,7 @@
 namespace {
 
 void serverControl(const char* action) {
-    const QString command =
-        QStringLiteral("%1 -D '%2' -l '%3' -w -m immediate %4")
-            .arg(qEnvironmentVariable("LARVENTA_PG_CTL"), qEnvironmentVariable("LARVENTA_PG_DATA"),
-                 qEnvironmentVariable("LARVENTA_PG_LOG"), QLatin1String(action));
-    QProcess control;
-    control.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    if (!control.waitForFinished(60000) || control.exitCode() != 0) {
-        throw std::runtime_error("pg_ctl " + std::string(action) +
-                                 " failed: " + control.readAllStandardError().toStdString());
-    }
+    controlTestServer(action, "immediate");
 }
 
 // The server stopped at once (pg_ctl stop -m immediate, as a crash does) while several clients post

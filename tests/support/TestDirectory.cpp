@@ -37,11 +37,11 @@ bool testServerControllable() {
     return testServerGiven() && !qEnvironmentVariableIsEmpty("LARVENTA_PG_CTL");
 }
 
-void controlTestServer(const char* action) {
+void controlTestServer(const char* action, const char* stopMode) {
     const QString command =
-        QStringLiteral("%1 -D '%2' -l '%3' -w -m fast %4")
+        QStringLiteral("%1 -D '%2' -l '%3' -w -m %4 %5")
             .arg(qEnvironmentVariable("LARVENTA_PG_CTL"), qEnvironmentVariable("LARVENTA_PG_DATA"),
-                 qEnvironmentVariable("LARVENTA_PG_LOG"), QLatin1String(action));
+                 qEnvironmentVariable("LARVENTA_PG_LOG"), QLatin1String(stopMode), QLatin1String(action));
     QProcess control;
     control.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
     if (!control.waitForFinished(60000) || control.exitCode() != 0) {

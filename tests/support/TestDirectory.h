@@ -18,8 +18,9 @@ enum class StoreKind { SQLite, PostgreSQL };
 bool testServerGiven();
 // Whether the test server may be stopped and started (scripts/with-postgres.sh says how).
 bool testServerControllable();
-// Stops ("stop", at once but cleanly) or starts ("start") the test server, waiting until it is done.
-void controlTestServer(const char* action);
+// Stops ("stop") or starts ("start") the test server, waiting until it is done. A stop is "fast" (the
+// sessions are ended cleanly) or "immediate" (as a crash: the server recovers from its log at start).
+void controlTestServer(const char* action, const char* stopMode = "fast");
 // The store of this run's working directories: PostgreSQL when LARVENTA_TEST_STORE=PostgreSQL (ctest's
 // PostgreSQL.* tests), base.mdb otherwise.
 StoreKind suiteStore();
