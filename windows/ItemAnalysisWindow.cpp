@@ -354,6 +354,10 @@ void ItemAnalysisWindow::showFindings() {
         checkModel->appendRow(row);
     }
     checkTable->resizeColumnsToContents();
+    checkNote->setText(findings.empty()
+                           ? QStringLiteral("Расхождений нет: оценка каждого выбранного файла совпадает "
+                                            "с пересчитанной по его ответам.")
+                           : AnswerCheck::caveat());
     tabs->setTabText(1, findings.empty() ? QStringLiteral("Проверка оценок")
                                          : QStringLiteral("Проверка оценок (%1)").arg(findings.size()));
 }

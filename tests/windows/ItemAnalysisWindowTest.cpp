@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -277,6 +278,26 @@ TEST_F(ItemAnalysisWindowTest, TheCheckTabListsTheFilesTheChangedKeyRegradesAndN
     }
     EXPECT_EQ(window.checkTable->model()->index(0, 0).data().toString(), findings[0].fileName);
     EXPECT_TRUE(window.checkNote->text().contains(QStringLiteral("изменили после попытки")));
+}
+
+TEST_F(ItemAnalysisWindowTest, WhenNoFileDiffersTheCheckTabSaysSo) {
+    for (const QString& name : QDir(folder.file(QStringLiteral("usersfile"))).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("usersfile/") + name)));
+    }
+    QStringList lines;
+    for (int k = 0; k < 40; ++k) {
+        lines << QStringLiteral("5 A");
+    }
+    lines << QStringLiteral("ИВТ-21") << QStringLiteral("Без") << QStringLiteral("Ошибок")
+          << QStringLiteral("40") << QStringLiteral("100") << QStringLiteral("5")
+          << QStringLiteral("20.12.2026");
+    folder.writeFile(QStringLiteral("usersfile/Без Ошибок.dat"), os::encodeLines(lines));
+    ItemAnalysisWindow& window = openAnalysis();
+    EXPECT_TRUE(window.currentFindings().empty());
+    EXPECT_EQ(window.tabs->tabText(1), QStringLiteral("Проверка оценок"));
+    EXPECT_EQ(window.checkTable->model()->rowCount(), 0);
+    EXPECT_TRUE(window.checkNote->text().startsWith(QStringLiteral("Расхождений нет")))
+        << window.checkNote->text().toStdString();
 }
 
 TEST_F(ItemAnalysisWindowTest, EveryEditMemoAndComboBoxHasItsLabelAndTheChartsTakeADarkSkin) {
