@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <libpq-fe.h>
 #include <optional>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -292,7 +293,20 @@ QString PostgresStore::identity() const {
 
 pg_conn* PostgresStore::liveConnection() {
     // A connection the server dropped (it was restarted, the network went) is opened again once, at
-    // the next action; if that fails too, the action reports it and the next one tries again.
+    // the next action; if that fails too, the action reports it and the next one tries again. A server
+    // that went away while this session was idle has closed its end: the socket reads as ready, and
+    // reading it marks the connection lost, so that the action opens it again instead of failing once.
+    if (PQstatus(connection.get()) == CONNECTION_OK &&
+        PQtransactionStatus(connection.get()) == PQTRANS_IDLE) {
+        // A server stopping in order first says why (its last message), then closes: a few reads at most.
+        pollfd socket{PQsocket(connection.get()), POLLIN, 0};
+        for (int read = 0; read < 4 && socket.fd >= 0 && poll(&socket, 1, 0) > 0; ++read) {
+            if (!PQconsumeInput(connection.get())) {
+                break;
+            }
+            PQisBusy(connection.get());
+        }
+    }
     if (PQstatus(connection.get()) == CONNECTION_BAD) {
         PQreset(connection.get());
         prepared.clear();

@@ -73,4 +73,28 @@ TEST_F(ServerFaultOnPostgreSQLTest, TheNextActionSaysTheServerIsGoneAndWorksAgai
         << "nothing of the failed posts was written";
 }
 
+// A server restarted while the program was idle: the first action afterwards works, on a connection
+// opened again, without a message.
+TEST_F(ServerFaultOnPostgreSQLTest, AServerRestartedWhileIdleIsReachedAgainAtTheNextAction) {
+    Database database(databaseFileName);
+    TableCursor lectures(database, QStringLiteral("lection"));
+    EXPECT_EQ(lectures.fieldText(QStringLiteral("lection")), QStringLiteral("Первая"));
+    for (const char* stopMode : {"fast", "immediate"}) {
+        SCOPED_TRACE(stopMode);
+        controlTestServer("stop", stopMode);
+        stopped = true;
+        serverControl("start");
+        EXPECT_EQ(failure([&] {
+                      lectures.insert();
+                      lectures.setFieldText(QStringLiteral("lection"), QString::fromUtf8(stopMode));
+                      lectures.post();
+                  }),
+                  QString());
+    }
+    const std::unique_ptr<Database> other = folder->separateConnection();
+    Statement count = other->prepare(QStringLiteral("SELECT count(*) FROM lection"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.integer(0), 4);
+}
+
 } // namespace
