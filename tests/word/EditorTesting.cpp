@@ -85,6 +85,15 @@ void pressKey(PageEditorWindow* window, int key, Qt::KeyboardModifiers modifiers
     evaluate(window->view()->page(), QStringLiteral("1"));
 }
 
+bool pressEditingKey(PageEditorWindow* window, int key) {
+    const auto markup = [window] {
+        return evaluate(window->view()->page(), QStringLiteral("document.body.innerHTML")).toString();
+    };
+    const QString before = markup();
+    QTest::keyClick(window->view()->focusProxy(), Qt::Key(key));
+    return waitUntil([&] { return markup() != before; });
+}
+
 bool select(PageEditorWindow* window, const QString& text) {
     const QString script =
         QStringLiteral(R"((function (wanted) {

@@ -33,6 +33,9 @@ QString bodyHtml(PageEditorWindow* window);
 bool typeInto(PageEditorWindow* window, const QString& text);
 // Presses a key with modifiers in the window's page and lets the page take it.
 void pressKey(PageEditorWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses a key that changes the page (Return, Backspace) and waits until the page has changed: keys
+// and scripts reach the page by different ways, so a script's round trip alone does not wait for them.
+bool pressEditingKey(PageEditorWindow* window, int key);
 // Selects the first occurrence of the text on the page.
 bool select(PageEditorWindow* window, const QString& text);
 // Saves through Ctrl+S and waits until the file is written.
