@@ -69,6 +69,8 @@ void startLoadingEngineLibrary() {
     registry.engineLibrary.setLoadHints(QLibrary::PreventUnloadHint);
     registry.engineLibraryLoading =
         std::async(std::launch::async, [&library = registry.engineLibrary] { library.load(); });
+    // A program that ends at once waits for the load while the application it loads into still exists.
+    qAddPostRoutine([] { PlatformRegistry::instance().engineLibraryLoading.wait(); });
 }
 
 bool engineLibraryLoadFinished() {
