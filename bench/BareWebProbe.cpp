@@ -1,7 +1,9 @@
 // The yardstick of the first page: a bare Qt WebEngine program, the engine linked and its OpenGL share
 // context made at start-up as Qt's documentation has it. Once its window is up it makes a view in it
 // and shows the first lecture's page from its file, as the program makes its engine at its first page;
-// with the argument "later" it does so a second after its window is up.
+// with the argument "later" it does so a second after its window is up. With "memory-later" it shows
+// the page at once and then reports its memory and its child processes' two seconds after the window
+// was mapped.
 #include "LargeWorkingDirectory.h"
 #include "StartupWatch.h"
 
@@ -34,5 +36,8 @@ int main(int argc, char** argv) {
     layout->addWidget(view);
     view->setUrl(QUrl::fromLocalFile(QDir::current().filePath(QStringLiteral("lection/0.mht"))));
     reportWhenDrawn(asked, view, insideFirstLectureBlock, QColor(firstLectureColour));
+    if (argc > 1 && qstrcmp(argv[1], "memory-later") == 0) {
+        watch.reportMemoryAfterMapping(2000000000LL);
+    }
     return 0;
 }

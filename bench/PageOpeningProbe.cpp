@@ -1,7 +1,9 @@
 // Opens a page the way a user does, a second after the main window is up (the engine prepared by
 // then): "editor" double-clicks the first lecture in the lectures window, "manual" chooses the
 // manual in the menu. Prints "asked returned drawn rss" (ns, ns, ns, kB): when the click was made,
-// when its handler returned, and when the page showed in the window.
+// when its handler returned, and when the page showed in the window. "editor-after-page" first shows
+// the first lecture's page in the main window, so that the editor's page is the engine's second
+// renderer, as when a teacher edits a lecture that was read before.
 #include "LargeWorkingDirectory.h"
 #include "StartupWatch.h"
 #include "app/Program.h"
@@ -71,7 +73,14 @@ int main(int argc, char** argv) {
     QEventLoop idle;
     QTimer::singleShot(1000, &idle, &QEventLoop::quit);
     idle.exec();
-    const bool editor = argc > 1 && qstrcmp(argv[1], "editor") == 0;
+    const bool afterPage = argc > 1 && qstrcmp(argv[1], "editor-after-page") == 0;
+    if (afterPage) {
+        program.Form1->sBitBtn1->click();
+        QEventLoop shown;
+        QTimer::singleShot(1500, &shown, &QEventLoop::quit);
+        shown.exec();
+    }
+    const bool editor = afterPage || (argc > 1 && qstrcmp(argv[1], "editor") == 0);
     long long asked = 0;
     if (editor) {
         program.Form5->show();

@@ -110,17 +110,23 @@ struct Figure {
     double (*value)(const std::vector<Line>&);
 };
 
+// How many lines each side prints.
+struct Lines {
+    size_t program;
+    size_t bare;
+};
+
 void alternate(benchmark::State& state, const char* platform, const char* programArgument, const char* bare,
-               const char* bareArgument, const char* bareName, const std::vector<Figure>& figures) {
+               const char* bareArgument, const char* bareName, Lines lines,
+               const std::vector<Figure>& figures) {
     const QString directory = largeWorkingDirectory();
     const std::vector<QByteArray> environment = probeEnvironment(platform);
     std::vector<std::vector<double>> ours(figures.size());
     std::vector<std::vector<double>> theirs(figures.size());
-    const size_t lines = programArgument ? 2 : 1;
     for (auto _ : state) {
         const auto larventa = runProbe(STARTUP_PROBE, directory, programArgument, environment);
         const auto yardstick = runProbe(bare, directory, bareArgument, environment);
-        if (!larventa || !yardstick || larventa->size() != lines || yardstick->size() != lines) {
+        if (!larventa || !yardstick || larventa->size() != lines.program || yardstick->size() != lines.bare) {
             state.SkipWithError("a probe did not report every moment");
             return;
         }
@@ -136,13 +142,20 @@ void alternate(benchmark::State& state, const char* platform, const char* progra
         const double yardstick = median(theirs[i]);
         state.counters["program_" + name] = program;
         state.counters[std::string(bareName) + "_" + name] = yardstick;
-        state.counters[name.substr(0, name.find('_')) + "_ratio"] = program / yardstick;
+        const std::string figure = name.substr(0, name.find('_'));
+        state.counters[figure + "_ratio"] = program / yardstick;
+        // The fastest (smallest) run of each side, against each other.
+        const double programMin = *std::min_element(ours[i].begin(), ours[i].end());
+        const double yardstickMin = *std::min_element(theirs[i].begin(), theirs[i].end());
+        state.counters["program_min_" + name] = programMin;
+        state.counters[std::string(bareName) + "_min_" + name] = yardstickMin;
+        state.counters[figure + "_ratio_of_mins"] = programMin / yardstickMin;
     }
 }
 
 // Start-up to the main window mapped and to its first activation done.
 void StartUpAgainstBareQt(benchmark::State& state, const char* platform, const char* bareArgument) {
-    alternate(state, platform, nullptr, BARE_LIST_PROBE, bareArgument, "bare_qt",
+    alternate(state, platform, nullptr, BARE_LIST_PROBE, bareArgument, "bare_qt", {1, 1},
               {
                   {"active_ms", [](const std::vector<Line>& run) { return run[0].secondMs; }},
                   {"mapped_ms", [](const std::vector<Line>& run) { return run[0].firstMs; }},
@@ -156,10 +169,21 @@ void StartUpAgainstBareQt(benchmark::State& state, const char* platform, const c
 // a press at once may wait for what is left of that, a press a second later for nothing.
 void FirstPageAgainstBareWebEngine(benchmark::State& state, const char* platform, bool later) {
     alternate(state, platform, later ? "first-page-later" : "first-page", BARE_WEB_PROBE,
-              later ? "later" : nullptr, "bare_webengine",
+              later ? "later" : nullptr, "bare_webengine", {2, 2},
               {
                   {"page_ms", [](const std::vector<Line>& run) { return run[1].secondMs - run[1].firstMs; }},
                   {"rss_MB", [](const std::vector<Line>& run) { return run[1].residentMb; }},
+              });
+}
+
+// Memory, the child processes' with it, two seconds after the main window is mapped, the engine
+// prepared in the idle time by then, against the bare program that has shown the first page.
+void MemoryLaterAgainstBareWebEngine(benchmark::State& state, const char* platform) {
+    alternate(state, platform, "memory-later", BARE_WEB_PROBE, "memory-later", "bare_webengine", {3, 4},
+              {
+                  {"later_ms", [](const std::vector<Line>& run) { return run.back().secondMs; }},
+                  {"rss_MB", [](const std::vector<Line>& run) { return run[run.size() - 2].residentMb; }},
+                  {"pss_MB", [](const std::vector<Line>& run) { return run.back().residentMb; }},
               });
 }
 
@@ -188,6 +212,11 @@ void registerOn(const char* platform, int runs) {
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(runs);
         }
+        benchmark::RegisterBenchmark((std::string("MemoryLaterAgainstBareWebEngine/") + platform).c_str(),
+                                     MemoryLaterAgainstBareWebEngine, platform)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runs);
     }
 }
 

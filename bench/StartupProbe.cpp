@@ -1,7 +1,9 @@
 // Starts the program in the current directory as main() does and reports when its main window is
 // mapped and active, its first activation done. With the argument "first-page" it then presses
 // "Главная" and reports when the first lecture's page is drawn; with "first-page-later" it presses it a
-// second after that, as a user would, once the engine was prepared in the idle time.
+// second after that, as a user would, once the engine was prepared in the idle time. With
+// "memory-later" it reports its memory and its child processes' two seconds after the window was
+// mapped, the engine prepared by then.
 #include "LargeWorkingDirectory.h"
 #include "StartupWatch.h"
 #include "app/Program.h"
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     program.start(); // the activation handler has run when show() returns
     prepareEngineWhenIdle(program.Form1);
     watch.reportWhenActive();
+    if (argc > 1 && qstrcmp(argv[1], "memory-later") == 0) {
+        watch.reportMemoryAfterMapping(2000000000LL);
+        return 0;
+    }
     if (argc > 1 && qstrcmp(argv[1], "first-page-later") == 0) {
         QEventLoop idle;
         QTimer::singleShot(1000, &idle, &QEventLoop::quit);

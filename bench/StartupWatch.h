@@ -3,6 +3,7 @@
 #include "MonotonicClock.h"
 
 #include <QColor>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <QWindow>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <unistd.h>
+#include <vector>
 
 // The probe's resident memory.
 inline long residentKb() {
@@ -25,6 +29,57 @@ inline long residentKb() {
         }
     }
     return 0;
+}
+
+// A field of a /proc file in kB ("VmRSS:", "Pss:"), or 0.
+inline long procFieldKb(const QString& path, const QByteArray& field) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith(field)) {
+                return line.mid(field.size()).trimmed().split(' ').first().toLong();
+            }
+        }
+    }
+    return 0;
+}
+
+// The memory of the probe together with every process it started, Qt WebEngine's zygote, renderer
+// and utility processes among them: resident memory counted whole in each process as residentKb()
+// counts it, and the proportional set size, which divides the pages the processes share among them.
+struct TreeMemory {
+    long residentKb = 0;
+    long proportionalKb = 0;
+};
+
+inline TreeMemory treeMemory() {
+    std::multimap<long, long> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const long pid = entry.toLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // The command name in parentheses may hold spaces; the parent follows the state after it.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1) {
+            children.emplace(fields[1].toLong(), pid);
+        }
+    }
+    TreeMemory memory;
+    std::vector<long> pending{long(getpid())};
+    while (!pending.empty()) {
+        const long pid = pending.back();
+        pending.pop_back();
+        memory.residentKb += procFieldKb(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS:");
+        memory.proportionalKb += procFieldKb(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:");
+        for (auto [child, end] = children.equal_range(pid); child != end; ++child) {
+            pending.push_back(child->second);
+        }
+    }
+    return memory;
 }
 
 // What a probe reports of its start-up: when its first window was mapped (the window system exposed
@@ -54,6 +109,21 @@ public:
         }
         exposed = nullptr;
         std::printf("%lld %lld %ld\n", mapped, active, residentKb());
+        std::fflush(stdout);
+    }
+
+    // Runs the event loop until the moment given after the window was mapped, then prints two lines,
+    // "mapped now rss" and "mapped now pss" (ns, ns, kB) of treeMemory().
+    void reportMemoryAfterMapping(long long afterNs) {
+        if (const long long wait = mapped + afterNs - monotonicNs(); wait > 0) {
+            QEventLoop idle;
+            QTimer::singleShot(int(wait / 1000000), &idle, &QEventLoop::quit);
+            idle.exec();
+        }
+        const long long now = monotonicNs();
+        const TreeMemory memory = treeMemory();
+        std::printf("%lld %lld %ld\n%lld %lld %ld\n", mapped, now, memory.residentKb, mapped, now,
+                    memory.proportionalKb);
         std::fflush(stdout);
     }
 

@@ -62,12 +62,21 @@ QUrl MhtSchemeHandler::address(const QString& host) const {
     url.setScheme(QString::fromLatin1(scheme()));
     url.setHost(host);
     url.setPath(QStringLiteral("/"));
+    // An archive already read is loaded at its page's own path. The host's root would answer with a
+    // redirect there, a round trip inside the engine that a busy machine made last hundreds of
+    // milliseconds.
+    if (const auto entry = entries.constFind(host);
+        entry != entries.constEnd() && entry->archive && !entry->archive->pagePath.isEmpty()) {
+        url.setPath(entry->archive->pagePath, QUrl::DecodedMode);
+    }
     return url;
 }
 
 QString MhtSchemeHandler::serveArchive(const QByteArray& archive, const QString& path) {
     const QString host = QStringLiteral("p%1").arg(++lastHost);
-    entries.insert(host, {path, archive, nullptr, {}});
+    // Held in memory, the archive costs no wait for a file, so it is read now, and its page's address
+    // is known before the engine asks.
+    archiveOf(entries.insert(host, {path, archive, nullptr, {}}).value());
     return host;
 }
 

@@ -12,9 +12,10 @@
 
 // Serves web archives to the engine under the program's own scheme. Each page shown gets a host of
 // its own (larventa://p7/); the page's parts appear under the paths of their Content-Location, so
-// that the page's relative references reach them. The archive is read when the engine first asks
-// for it, so that navigating never waits for the file. Nothing else is served: a page reaches only
-// its own archive's parts, never a local file. A plain HTML page (.htm, .html) is served alone.
+// that the page's relative references reach them. A file is read when the engine first asks for it,
+// so that navigating never waits for the file; an archive held in memory is read when it is served. Nothing
+// else is served: a page reaches only its own archive's parts, never a local file. A plain HTML page (.htm,
+// .html) is served alone.
 class MhtSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     using Part = ServedPart;
@@ -37,7 +38,8 @@ public:
     // The same for an archive held in memory, such as a page being edited; path names it on the page
     // that says it cannot be shown.
     QString serveArchive(const QByteArray& archive, const QString& path);
-    // The address to load for a host serve() returned.
+    // The address to load for a host serve() or serveArchive() returned: its page's own path when the
+    // archive has been read, else the host's root, which redirects there.
     QUrl address(const QString& host) const;
     // Frees what a host holds once its page is no longer shown. The host still answers, reading its
     // file again, so that going back in the pane's history finds the page.

@@ -3,6 +3,7 @@
 #include "platform/os/FileMoves.h"
 
 #include <QLibrary>
+#include <future>
 #include <map>
 
 // The platform layer's one place for what lives as long as the process rather than as long as an
@@ -14,6 +15,9 @@ public:
     static PlatformRegistry& instance();
 
     QLibrary engineLibrary;
+    // The engine library's load on a thread of its own while the window system's OpenGL is prepared;
+    // made before this waits for it, ending with the program too.
+    std::future<void> engineLibraryLoading;
     bool pageEditorStarted = false;
     // By the number watchFileMoves gave out, in the order they came.
     std::map<int, os::FileMoved> fileMoveObservers;

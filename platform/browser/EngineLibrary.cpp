@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <vector>
 
 // Exported by Qt GUI without a public declaration; Qt WebEngine declares it the same way.
@@ -27,37 +29,68 @@ void releaseSharedOpenGl() {
     delete context;
 }
 
-// Qt WebEngine 6.4 needs the global share context when its library is loaded: without it the engine
-// crashes at its first page, or, told not to, gives up the GPU for good. Where no OpenGL can be had
-// (the offscreen platform without an X server) the context stays uncreated and the engine draws in
-// software, as it would after QGuiApplication had tried.
+// Qt warns of the attribute set after the application was made, where it no longer changes what Qt
+// makes at start-up; once is enough.
+void tellEngineOfSharedContexts() {
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+}
+
+// Qt WebEngine 6.4 needs the global share context when its first profile is made: without it the
+// engine crashes at its first page, or, told not to, gives up the GPU for good. Where no OpenGL can be
+// had (the offscreen platform without an X server) the context stays uncreated and the engine draws
+// in software, as it would after QGuiApplication had tried.
 void shareOpenGlContexts() {
     if (QOpenGLContext::globalShareContext()) {
         return;
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    tellEngineOfSharedContexts();
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
     qt_gl_set_global_share_context(context);
-    // Post routines run last registered first: the engine's own clean-up, registered when its library
-    // loads, is done before the context it shares with goes.
+    // Post routines run last registered first: the engine's own clean-up, registered when its first
+    // profile is made, is done before the context it shares with goes.
     qAddPostRoutine(releaseSharedOpenGl);
 }
 
-bool loadEngineLibrary(QLibrary& library, QString* error) {
-    if (library.isLoaded()) {
-        return true;
+// Mapping the engine's libraries and resolving their symbols needs nothing of the GUI thread, which
+// meanwhile makes the share context. Loaded before that context exists, the engine is content with
+// being told that one will be shared.
+void startLoadingEngineLibrary() {
+    PlatformRegistry& registry = PlatformRegistry::instance();
+    if (registry.engineLibraryLoading.valid() || registry.engineLibrary.isLoaded()) {
+        return;
     }
-    library.setFileName(
+    tellEngineOfSharedContexts();
+    registry.engineLibrary.setFileName(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_webengine")));
-    library.setLoadHints(QLibrary::PreventUnloadHint);
+    registry.engineLibrary.setLoadHints(QLibrary::PreventUnloadHint);
+    registry.engineLibraryLoading =
+        std::async(std::launch::async, [&library = registry.engineLibrary] { library.load(); });
+    // A program that ends at once waits for the load while the application it loads into still exists.
+    qAddPostRoutine([] { PlatformRegistry::instance().engineLibraryLoading.wait(); });
+}
+
+bool engineLibraryLoadFinished() {
+    const std::future<void>& loading = PlatformRegistry::instance().engineLibraryLoading;
+    return !loading.valid() || loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool loadEngineLibrary(QString* error) {
+    PlatformRegistry& registry = PlatformRegistry::instance();
+    startLoadingEngineLibrary();
     shareOpenGlContexts();
-    // Why the library would not load (missing, or a library it needs missing) is what the user is
-    // told; resolving afterwards would only say that the name was not found.
-    if (!library.load()) {
+    if (registry.engineLibraryLoading.valid()) {
+        registry.engineLibraryLoading.wait();
+    }
+    // A load that failed is tried again here: why the library would not load (missing, or a library
+    // it needs missing) is what the user is told; resolving afterwards would only say that the name
+    // was not found.
+    if (!registry.engineLibrary.isLoaded() && !registry.engineLibrary.load()) {
         if (error) {
-            *error = library.errorString();
+            *error = registry.engineLibrary.errorString();
         }
         return false;
     }
@@ -66,16 +99,16 @@ bool loadEngineLibrary(QLibrary& library, QString* error) {
 
 // Takes the steps one at a time, each from a zero timer of its own, which fires once the events
 // already waiting (the window system's among them) are handled: whatever the user does in between is
-// answered first.
+// answered first. A step that finds what it needs not ready yet is taken again a little later.
 class IdlePreparation : public QObject {
 public:
-    IdlePreparation(QWidget* window, std::vector<std::function<void()>> work)
+    IdlePreparation(QWidget* window, std::vector<std::function<bool()>> work)
         : QObject(window)
         , steps(std::move(work)) {
         if (QWindow* shown = window->windowHandle(); shown && !shown->isExposed()) {
             shown->installEventFilter(this);
         } else {
-            waitForIdle();
+            waitForIdle(0);
         }
     }
 
@@ -83,35 +116,38 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            waitForIdle();
+            waitForIdle(0);
         }
         return false;
     }
 
 private:
-    void waitForIdle() {
-        QTimer::singleShot(0, this, [this] { takeStep(); });
+    void waitForIdle(int milliseconds) {
+        QTimer::singleShot(milliseconds, this, [this] { takeStep(); });
     }
     void takeStep() {
-        steps[next++]();
-        if (next < steps.size()) {
-            waitForIdle();
+        if (!steps[next]()) {
+            waitForIdle(5);
+            return;
+        }
+        if (++next < steps.size()) {
+            waitForIdle(0);
         } else {
             deleteLater();
         }
     }
 
-    std::vector<std::function<void()>> steps;
+    std::vector<std::function<bool()>> steps;
     size_t next = 0;
 };
 
 } // namespace
 
 QFunctionPointer engineLibraryEntry(const char* symbol, QString* error) {
-    QLibrary& library = PlatformRegistry::instance().engineLibrary;
-    if (!loadEngineLibrary(library, error)) {
+    if (!loadEngineLibrary(error)) {
         return nullptr;
     }
+    QLibrary& library = PlatformRegistry::instance().engineLibrary;
     const QFunctionPointer entry = library.resolve(symbol);
     if (!entry && error) {
         *error = library.errorString();
@@ -120,11 +156,18 @@ QFunctionPointer engineLibraryEntry(const char* symbol, QString* error) {
 }
 
 void prepareEngineWhenIdle(QWidget* shownWindow) {
-    new IdlePreparation(shownWindow,
-                        {
-                            [] { shareOpenGlContexts(); },
-                            // A library that will not load is reported at the first page,
-                            // which tries again.
-                            [] { loadEngineLibrary(PlatformRegistry::instance().engineLibrary, nullptr); },
-                        });
+    new IdlePreparation(shownWindow, {
+                                         [] {
+                                             startLoadingEngineLibrary();
+                                             shareOpenGlContexts();
+                                             return true;
+                                         },
+                                         // A library that will not load is reported at the first page,
+                                         // which tries again.
+                                         [] { return engineLibraryLoadFinished(); },
+                                         [] {
+                                             loadEngineLibrary(nullptr);
+                                             return true;
+                                         },
+                                     });
 }

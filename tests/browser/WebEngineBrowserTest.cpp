@@ -182,6 +182,21 @@ TEST_F(WebEngineBrowserTest, TheUsersManualShowsItsTextAndEveryPicture) {
     }
 }
 
+// A page being edited is in memory and loads at its own path at once; a file is read only when the
+// engine asks, so that navigating never waits for it, and its host's root sends the engine on.
+TEST_F(WebEngineBrowserTest, AnArchiveInMemoryLoadsAtItsPagesPathAFileAtItsHostsRoot) {
+    MhtDocument document;
+    document.location = QStringLiteral("file:///C:/Лекции/Лекция.htm");
+    document.html = QStringLiteral("<html><body><p>Лекция</p></body></html>");
+    const QByteArray archive = composeMht(document);
+    MhtSchemeHandler handler(nullptr);
+
+    const QUrl edited = handler.address(handler.serveArchive(archive, QStringLiteral("Лекция.mht")));
+    EXPECT_EQ(edited.path(QUrl::FullyDecoded), QStringLiteral("/C:/Лекции/Лекция.htm"));
+    const QString host = handler.serve(write(QStringLiteral("0.mht"), archive));
+    EXPECT_EQ(handler.address(host).path(), QStringLiteral("/"));
+}
+
 TEST_F(WebEngineBrowserTest, PageThatCannotBeOpenedShowsThePanesOwnPageNamingIt) {
     const struct {
         const char* name;

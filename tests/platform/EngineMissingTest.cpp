@@ -1,6 +1,7 @@
 // This test program lies in a directory of its own, without the engine's library beside it, as a
 // program installed without it would.
 #include "core/Error.h"
+#include "platform/browser/EngineLibrary.h"
 #include "platform/browser/LazyWebEngine.h"
 #include "platform/recording/RecordingServices.h"
 #include "platform/word/PageEditorLoader.h"
@@ -10,10 +11,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
+
+void expectPaneTellsWhy(const QWidget& pane) {
+    const QList<QLabel*> labels = pane.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(
+        labels.first()->text().startsWith(QStringLiteral("Не удалось запустить обозреватель страниц: ")))
+        << labels.first()->text().toStdString();
+    EXPECT_TRUE(labels.first()->text().contains(QStringLiteral("No such file")))
+        << labels.first()->text().toStdString();
+}
 
 // The user is told what is missing and why the system could not load it, not only that it failed.
 TEST(EngineMissingTest, TheMessageKeepsTheReasonTheLibraryDidNotLoad) {
@@ -35,13 +47,22 @@ TEST(EngineMissingTest, TheMessageKeepsTheReasonTheLibraryDidNotLoad) {
     QWidget pane;
     LazyWebEngine engine(&pane);
     engine.navigate(QStringLiteral("/nowhere/0.mht"));
-    const QList<QLabel*> labels = pane.findChildren<QLabel*>();
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_TRUE(
-        labels.first()->text().startsWith(QStringLiteral("Не удалось запустить обозреватель страниц: ")))
-        << labels.first()->text().toStdString();
-    EXPECT_TRUE(labels.first()->text().contains(QStringLiteral("No such file")))
-        << labels.first()->text().toStdString();
+    expectPaneTellsWhy(pane);
+}
+
+// The load tried on its own thread in the idle time fails quietly; the first page still says why.
+TEST(EngineMissingTest, AFailedLoadInTheIdleTimeLeavesTheReasonToTheFirstPage) {
+    QWidget window;
+    window.show();
+    prepareEngineWhenIdle(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The preparation is the window's one child until its last step is taken.
+    QTRY_VERIFY_WITH_TIMEOUT(window.children().isEmpty(), 30000);
+
+    QWidget pane;
+    LazyWebEngine engine(&pane);
+    engine.navigate(QStringLiteral("/nowhere/0.mht"));
+    expectPaneTellsWhy(pane);
 }
 
 } // namespace
