@@ -1,7 +1,7 @@
 #include "data/Database.h"
 
 #include "data/Errors.h"
-#include "data/PostgresStore.h"
+#include "data/ServerStores.h"
 #include "data/SqliteStore.h"
 
 #include <QDir>
@@ -13,7 +13,8 @@ std::shared_ptr<Store> openStore(const QString& filePath) {
     const QFileInfo file(filePath);
     const QString server = file.dir().filePath(serverFileName);
     if (!file.exists() && !file.isSymLink() && QFileInfo(server).isFile()) {
-        return PostgresStore::open(PostgresStore::readConnectionFile(server));
+        return ServerStores::open(ServerStores::readConnectionFile(server), ServerStore::Tables::Required,
+                                  ServerStore::Sharing::Shared);
     }
     return std::make_shared<SqliteStore>(filePath, SqliteStore::Mode::OpenExisting);
 }
@@ -44,10 +45,10 @@ std::unique_ptr<Database> Database::create(const QString& path) {
 }
 
 std::unique_ptr<Database> Database::onServer(const QString& connection, Session session) {
-    return std::unique_ptr<Database>(new Database(
-        QString(), PostgresStore::open(connection, PostgresStore::Tables::Required,
-                                       session == Session::Shared ? PostgresStore::Sharing::Shared
-                                                                  : PostgresStore::Sharing::Own)));
+    return std::unique_ptr<Database>(
+        new Database(QString(), ServerStores::open(connection, ServerStore::Tables::Required,
+                                                   session == Session::Shared ? ServerStore::Sharing::Shared
+                                                                              : ServerStore::Sharing::Own)));
 }
 
 std::unique_ptr<Database> Database::createOnServer(const QString& connection) {
@@ -57,9 +58,8 @@ std::unique_ptr<Database> Database::createOnServer(const QString& connection) {
 }
 
 std::unique_ptr<Database> Database::emptyOnServer(const QString& connection) {
-    return std::unique_ptr<Database>(
-        new Database(QString(), PostgresStore::open(connection, PostgresStore::Tables::ToBeMade,
-                                                    PostgresStore::Sharing::Own)));
+    return std::unique_ptr<Database>(new Database(
+        QString(), ServerStores::open(connection, ServerStore::Tables::ToBeMade, ServerStore::Sharing::Own)));
 }
 
 void Database::createTables() {
@@ -67,7 +67,7 @@ void Database::createTables() {
 }
 
 QString Database::labConnection() const {
-    const auto* server = dynamic_cast<const PostgresStore*>(store.get());
+    const auto* server = dynamic_cast<const ServerStore*>(store.get());
     return server ? server->labConnection() : QString();
 }
 
@@ -178,13 +178,13 @@ void Database::dropAccount(const QString& login) {
 }
 
 void Database::createRoles() {
-    if (auto* server = dynamic_cast<PostgresStore*>(store.get())) {
+    if (auto* server = dynamic_cast<ServerStore*>(store.get())) {
         server->createRoles();
     }
 }
 
 QString Database::labRole() const {
-    const auto* server = dynamic_cast<const PostgresStore*>(store.get());
+    const auto* server = dynamic_cast<const ServerStore*>(store.get());
     return server ? server->labRole() : QString();
 }
 

@@ -762,3 +762,12 @@ void PostgresStore::signOut() {
     signedIn = false;
     prepareSession();
 }
+
+void larventaReadServerConnectionFile(const QString& path, QString& connection) {
+    connection = PostgresStore::readConnectionFile(path);
+}
+
+void larventaOpenServerStore(const QString& connection, ServerStore::Tables tables,
+                             ServerStore::Sharing sharing, std::shared_ptr<ServerStore>& opened) {
+    opened = PostgresStore::open(connection, tables, sharing);
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Store.h"
+#include "data/ServerStore.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -10,10 +10,10 @@
 struct pg_conn;
 struct pg_result;
 
-// The six tables on a PostgreSQL server, through libpq; no other file calls it. One connection serves
-// every Database of the process that names the same server, so that the windows share one session:
-// its role, its transaction, its scratch tables.
-class PostgresStore : public Store {
+// The six tables on a PostgreSQL server, through libpq, built into liblarventa_postgres; the program
+// reaches it through ServerStores. One connection serves every Database of the process that names the
+// same server, so that the windows share one session: its role, its transaction, its scratch tables.
+class PostgresStore : public ServerStore {
 public:
     // The connection text of base.conn: its one line. Throws DatabaseError for an empty or malformed
     // text and for one that holds a password.
@@ -23,8 +23,6 @@ public:
     static void checkConnectionText(const QString& connection, const QString& file = {});
     // The process's connection to the server the text names, opened on first use. Throws DatabaseError
     // when the server cannot be reached or lacks the program's tables (unless they are to be made).
-    enum class Tables { Required, ToBeMade };
-    enum class Sharing { Shared, Own };
     static std::shared_ptr<PostgresStore> open(const QString& connection, Tables tables = Tables::Required,
                                                Sharing sharing = Sharing::Shared);
 
@@ -51,14 +49,9 @@ public:
     void dropAccount(const QString& login) override;
     void signOut() override;
 
-    // The roles of the course whose tables are in this database: the lab role the lab PCs connect as,
-    // which reads lectures, questions, skins and present and writes only the skins mark, and the
-    // teachers' group, whose members (one role per teacher) change everything. Made or brought up to
-    // date; run by the server's administrator.
-    void createRoles();
-    QString labRole() const;
-    // This session's connection text with the lab role as its user: what base.conn holds.
-    QString labConnection() const;
+    void createRoles() override;
+    QString labRole() const override;
+    QString labConnection() const override;
     QString teachersRole() const;
     // The server role a teacher of this course logs in as: the database's name, a slash and the login,
     // so that the same login in two courses on one server names two roles.
