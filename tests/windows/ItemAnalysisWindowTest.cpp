@@ -96,6 +96,17 @@ protected:
         program->type((*program)->Form3->sEdit2, password);
         program->click((*program)->Form3->sBitBtn2);
     }
+    // One untouched file whose answers give what it stores whatever the key of question 2.
+    void writeUntouchedAttempt() {
+        QStringList lines;
+        for (int k = 0; k < 40; ++k) {
+            lines << QStringLiteral("5 A");
+        }
+        lines << QStringLiteral("ИВТ-21") << QStringLiteral("Без") << QStringLiteral("Ошибок")
+              << QStringLiteral("40") << QStringLiteral("100") << QStringLiteral("5")
+              << QStringLiteral("20.12.2026");
+        folder.writeFile(QStringLiteral("usersfile/Без Ошибок.dat"), os::encodeLines(lines));
+    }
     ItemAnalysisWindow& openAnalysis() {
         start();
         logIn(QStringLiteral("admin"), QStringLiteral("secret"));
@@ -258,15 +269,7 @@ TEST_F(ItemAnalysisWindowTest, GroupAndDatesChooseTheAttemptsAndAWrongDateIsSaid
 }
 
 TEST_F(ItemAnalysisWindowTest, TheCheckTabListsTheFilesTheChangedKeyRegradesAndNoOther) {
-    // One untouched file whose answers give what it stores whatever the key of question 2.
-    QStringList lines;
-    for (int k = 0; k < 40; ++k) {
-        lines << QStringLiteral("5 A");
-    }
-    lines << QStringLiteral("ИВТ-21") << QStringLiteral("Без") << QStringLiteral("Ошибок")
-          << QStringLiteral("40") << QStringLiteral("100") << QStringLiteral("5")
-          << QStringLiteral("20.12.2026");
-    folder.writeFile(QStringLiteral("usersfile/Без Ошибок.dat"), os::encodeLines(lines));
+    writeUntouchedAttempt();
     ItemAnalysisWindow& window = openAnalysis();
     const std::vector<AnswerCheck::Finding>& findings = window.currentFindings();
     ASSERT_FALSE(findings.empty());
@@ -284,14 +287,7 @@ TEST_F(ItemAnalysisWindowTest, WhenNoFileDiffersTheCheckTabSaysSo) {
     for (const QString& name : QDir(folder.file(QStringLiteral("usersfile"))).entryList(QDir::Files)) {
         ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("usersfile/") + name)));
     }
-    QStringList lines;
-    for (int k = 0; k < 40; ++k) {
-        lines << QStringLiteral("5 A");
-    }
-    lines << QStringLiteral("ИВТ-21") << QStringLiteral("Без") << QStringLiteral("Ошибок")
-          << QStringLiteral("40") << QStringLiteral("100") << QStringLiteral("5")
-          << QStringLiteral("20.12.2026");
-    folder.writeFile(QStringLiteral("usersfile/Без Ошибок.dat"), os::encodeLines(lines));
+    writeUntouchedAttempt();
     ItemAnalysisWindow& window = openAnalysis();
     EXPECT_TRUE(window.currentFindings().empty());
     EXPECT_EQ(window.tabs->tabText(1), QStringLiteral("Проверка оценок"));
