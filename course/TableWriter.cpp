@@ -17,9 +17,6 @@ namespace TableWriter {
 
 namespace {
 
-constexpr int widestColumn = 60;
-constexpr qsizetype rowsPerProgress = 256;
-
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
