@@ -3,7 +3,6 @@
 #include "data/TableCursor.h"
 #include "support/TestDirectory.h"
 
-#include <QTemporaryFile>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -25,19 +24,10 @@ protected:
         folder->addSkin(QStringLiteral("Синий"));
         folder->addUser(teacher(), QStringLiteral("проверка"), QStringLiteral("Администратор"));
         Database& course = folder->database();
-        course.createRoles();
         course.setAccount(teacher(), QStringLiteral("Пароль учителя"), false);
         lab = course.labRole();
-        course.execute(QStringLiteral("ALTER ROLE %1 PASSWORD 'lab-secret'").arg(Sql::quoted(lab)));
-        ASSERT_TRUE(passwords.open());
-        passwords.write("*:*:*:" + lab.toUtf8() + ":lab-secret\n");
-        passwords.flush();
-        passwords.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qputenv("PGPASSFILE", passwords.fileName().toUtf8());
-        folder->writeFile(serverFileName,
-                          (folder->serverConnection() + QStringLiteral(" user=") + lab).toUtf8());
+        folder->connectAsLabPc();
     }
-    void TearDown() override { qunsetenv("PGPASSFILE"); }
 
     QString teacher() const { return folder->serverConnection().mid(7) + QStringLiteral("_учитель"); }
     static void change(TableCursor& cursor, const QString& field, const QString& text) {
@@ -48,7 +38,6 @@ protected:
 
     std::optional<TestDirectory> folder;
     QString lab;
-    QTemporaryFile passwords;
 };
 
 TEST_F(ServerRolesOnPostgreSQLTest, TheLabRoleReadsTheCourseAndMarksSkinsButTheServerRefusesAnyOtherWrite) {
@@ -98,8 +87,9 @@ TEST_F(ServerRolesOnPostgreSQLTest, ATeachersLoginIsCheckedByTheServerAndOnlyThe
     // Neither this PC's default user nor its password file stands in for what the teacher typed.
     EXPECT_FALSE(labPc.signIn(QString(), QString()));
     EXPECT_FALSE(labPc.signIn(QString(), QStringLiteral("Пароль учителя")));
-    passwords.write(QStringLiteral("*:*:*:%1:Пароль учителя\n").arg(teacher()).toUtf8());
-    passwords.flush();
+    // The teacher's server role is the database's name, a slash and the login.
+    folder->addPasswordFileLine(
+        QStringLiteral("*:*:*:%1/%2:Пароль учителя").arg(folder->serverConnection().mid(7), teacher()));
     EXPECT_FALSE(labPc.signIn(teacher(), QString()));
     TableCursor questions(labPc, QStringLiteral("test"));
     EXPECT_THROW(change(questions, QStringLiteral("otvet"), QStringLiteral("B")), DatabaseError);

@@ -86,6 +86,9 @@ TestDirectory::TestDirectory(Contents contents, StoreKind store)
 }
 
 TestDirectory::~TestDirectory() {
+    if (labPasswords) {
+        qunsetenv("PGPASSFILE");
+    }
     db.reset();
     QDir::setCurrent(previous);
 }
@@ -177,6 +180,25 @@ void TestDirectory::addUser(const QString& login, const QString& pass, const QSt
     if (kind == StoreKind::PostgreSQL && !rolePassword.isEmpty()) {
         db->setAccount(login, rolePassword, level == QStringLiteral("Администратор"));
     }
+}
+
+void TestDirectory::connectAsLabPc() {
+    const QString lab = db->labRole();
+    execute(QStringLiteral("ALTER ROLE %1 PASSWORD 'lab-secret'").arg(Sql::quoted(lab)));
+    labPasswords = std::make_unique<QTemporaryFile>();
+    if (!labPasswords->open()) {
+        throw std::runtime_error("no password file");
+    }
+    labPasswords->write("*:*:*:" + lab.toUtf8() + ":lab-secret\n");
+    labPasswords->flush();
+    labPasswords->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSFILE", labPasswords->fileName().toUtf8());
+    writeFile(serverFileName, db->labConnection().toUtf8() + '\n');
+}
+
+void TestDirectory::addPasswordFileLine(const QString& line) {
+    labPasswords->write(line.toUtf8() + '\n');
+    labPasswords->flush();
 }
 
 void TestDirectory::emptyTable(const QString& table) {

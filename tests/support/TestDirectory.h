@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -94,6 +95,11 @@ public:
     void logWrites(const QString& table, const QString& log);
     // Drops every refusal made by refuseWrites.
     void stopRefusing();
+    // On the server: makes the working directory a lab PC's. The lab role gets a password, kept in a
+    // private password file PGPASSFILE names while the directory lives, and base.conn names that role.
+    void connectAsLabPc();
+    // A further line of that password file (host:port:database:role:password).
+    void addPasswordFileLine(const QString& line);
     // Closes the test's own connection, for tests that replace or remove base.mdb.
     void closeDatabase() { db.reset(); }
 
@@ -108,4 +114,5 @@ private:
     QString connection;
     std::unique_ptr<Database> db;
     std::vector<std::pair<QString, QString>> refusals; // trigger, table
+    std::unique_ptr<QTemporaryFile> labPasswords;
 };

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTemporaryFile>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -33,22 +32,11 @@ protected:
         folder->addUser(administrator(),
                         PasswordVerifier::make(QStringLiteral("пароль"), PasswordVerifier::Cost::Minimal),
                         QStringLiteral("Администратор"));
-        Database& course = folder->database();
-        course.createRoles();
-        course.setAccount(administrator(), QStringLiteral("пароль"), true);
-        course.execute(
-            QStringLiteral("ALTER ROLE %1 PASSWORD 'lab-secret'").arg(Sql::quoted(course.labRole())));
-        ASSERT_TRUE(passwords.open());
-        passwords.write("*:*:*:" + course.labRole().toUtf8() + ":lab-secret\n");
-        passwords.flush();
-        qputenv("PGPASSFILE", passwords.fileName().toUtf8());
-        folder->writeFile(serverFileName, course.labConnection().toUtf8());
+        folder->database().setAccount(administrator(), QStringLiteral("пароль"), true);
+        folder->connectAsLabPc();
         program = std::make_unique<RunningProgram>();
     }
-    void TearDown() override {
-        program.reset();
-        qunsetenv("PGPASSFILE");
-    }
+    void TearDown() override { program.reset(); }
 
     QString administrator() const { return folder->serverConnection().mid(7) + QStringLiteral("_админ"); }
     TForm1& main() { return *(*program)->Form1; }
@@ -60,7 +48,6 @@ protected:
     }
 
     std::optional<TestDirectory> folder;
-    QTemporaryFile passwords;
     std::unique_ptr<RunningProgram> program;
 };
 
