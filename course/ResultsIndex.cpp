@@ -273,6 +273,23 @@ std::optional<Known::Memory::File> readFile(const QString& folder, const os::Lis
                                QString::number(summary.points)};
 }
 
+// Whether the rebuild would find every file as it read it last, each at its place, and every record
+// holding it: then it has nothing to write, and opens no transaction, which on base.mdb would wait for
+// another program's write to end.
+bool nothingToWrite(const Known::Memory& memory, const std::vector<os::ListedFile>& files) {
+    if (!memory.recordsKnown || files.size() != memory.files.size() || memory.held.size() < files.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Known::Memory::File& known = memory.files[i];
+        if (files[i].name != known.name || files[i].size != known.size ||
+            files[i].modifiedNs != known.modifiedNs || memory.held[i] != known.record) {
+            return false;
+        }
+    }
+    return true;
+}
+
 ResultsListing listingOf(const std::vector<Known::Memory::File>& files) {
     ResultsListing listing;
     for (QStringList* list : {&listing.names, &listing.dates, &listing.points}) {
@@ -303,6 +320,10 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
     const QString extension = ResultFile::extension();
     const std::vector<os::ListedFile> files = os::listFilesWithStamps(folder, extension);
     memory.checkRecords(database, records);
+    if (nothingToWrite(memory, files)) {
+        memory.othersChanges = database.othersChangeCount();
+        return memory.listing;
+    }
     const RecordFields fields(records);
     NowListed listedFiles(memory.files, files.size());
     QStringList leftOut;

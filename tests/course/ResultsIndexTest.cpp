@@ -328,4 +328,34 @@ TEST_F(ResultsIndexTest, AReopenedIndexLooksAgainAtRecordsChangedBehindIt) {
     EXPECT_EQ(vremen(), expected);
 }
 
+// A teacher coming back to the results while a student's program is writing to base.mdb: with nothing
+// to write the index takes no write lock, so it neither waits for the other write nor fails after the
+// wait with "database is locked".
+TEST_F(ResultsIndexTest, AReopenedIndexWithNothingToWriteDoesNotWaitForAnotherProgramsWrite) {
+    LARVENTA_ONLY_ON_BASE_MDB("on a server the scratch table is the session's own and no write waits for it");
+    writeResult(folder, antonov);
+    writeResult(folder, borisov);
+    TableCursor records(folder.database(), QStringLiteral("vremen"));
+    ResultsIndex::Known known;
+    const auto reopened = [&] { return ResultsIndex::rebuild(folder.database(), records, {}, &known); };
+    const ResultsListing first = reopened();
+    written();
+
+    Database otherProgram(folder.database().path());
+    otherProgram.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    otherProgram.execute(QStringLiteral("UPDATE users SET uroven = uroven"));
+    ResultsListing again;
+    ASSERT_NO_THROW(again = reopened()) << "the reopening waited for the other program's write, in vain";
+    EXPECT_EQ(again.names, first.names);
+    EXPECT_EQ(again.points, first.points);
+    otherProgram.execute(QStringLiteral("ROLLBACK"));
+
+    ScoredAttempt later = borisov;
+    later.points = 40;
+    writeResult(folder, later);
+    EXPECT_EQ(reopened().points, (QStringList{QStringLiteral("10"), QStringLiteral("40")}));
+    EXPECT_EQ(written(), QStringList{QStringLiteral("2")}) << "a changed file is still written";
+    expectAsAFullRead(reopened());
+}
+
 } // namespace
