@@ -6,6 +6,7 @@
 // connection, a window manager's activation) take part.
 #include "LargeWorkingDirectory.h"
 #include "MonotonicClock.h"
+#include "StolenTime.h"
 
 #include <QByteArray>
 #include <QList>
@@ -123,6 +124,7 @@ void alternate(benchmark::State& state, const char* platform, const char* progra
     const std::vector<QByteArray> environment = probeEnvironment(platform);
     std::vector<std::vector<double>> ours(figures.size());
     std::vector<std::vector<double>> theirs(figures.size());
+    const double stolenBefore = stolenCpuSeconds();
     for (auto _ : state) {
         const auto larventa = runProbe(STARTUP_PROBE, directory, programArgument, environment);
         const auto yardstick = runProbe(bare, directory, bareArgument, environment);
@@ -136,6 +138,10 @@ void alternate(benchmark::State& state, const char* platform, const char* progra
             theirs[i].push_back(figures[i].value(*yardstick));
         }
     }
+    // Seconds of CPU the host took from the machine per round of both probes: near 0 on a quiet host.
+    state.counters["host_stolen_cpu_s_per_round"] =
+        (stolenCpuSeconds() - stolenBefore) /
+        double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     for (size_t i = 0; i < figures.size(); ++i) {
         const std::string name = figures[i].name;
         const double program = median(ours[i]);
