@@ -5,7 +5,9 @@
 #include "platform/browser/ServedArchive.h"
 
 #include <QBuffer>
+#include <QOpenGLContext>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -38,6 +40,12 @@ MhtSchemeHandler* MhtSchemeHandler::existing() {
 MhtSchemeHandler* MhtSchemeHandler::installed() {
     QPointer<MhtSchemeHandler>& handler = EngineRegistry::instance().schemeHandler;
     if (!handler) {
+        // Without a share context that works the engine draws its pages in software; Qt Quick, which
+        // shows them, is told before its first window instead of failing to make an OpenGL one.
+        if (const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+            !shared || !shared->isValid()) {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        }
         QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
         handler = new MhtSchemeHandler(profile);
         profile->installUrlSchemeHandler(scheme(), handler);

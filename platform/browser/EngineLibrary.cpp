@@ -5,16 +5,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <array>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <vector>
+#include <xcb/xcb.h>
 
 // Exported by Qt GUI without a public declaration; Qt WebEngine declares it the same way.
 QT_BEGIN_NAMESPACE
@@ -37,10 +43,41 @@ void tellEngineOfSharedContexts() {
     }
 }
 
+// Whether the display draws OpenGL with a GPU: an X server that offers direct rendering (DRI3, DRI2)
+// or NVIDIA's GLX. One without them (Xvfb, a virtual machine without 3D, a remote desktop) has only
+// Mesa's emulation of a GPU on the processor, which draws a page later than the engine's own software
+// drawing and brings Mesa and LLVM into the process (about 85 MB). Other platforms are taken at their
+// word. LARVENTA_OPENGL_PAGES=1 draws through OpenGL wherever it can be had.
+bool displayDrawsWithGpu() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        qEnvironmentVariableIntValue("LARVENTA_OPENGL_PAGES") == 1) {
+        return true;
+    }
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) {
+        return true;
+    }
+    constexpr std::array<const char*, 3> extensions{"DRI3", "DRI2", "NV-GLX"};
+    std::array<xcb_query_extension_cookie_t, extensions.size()> asked{};
+    for (size_t i = 0; i < extensions.size(); ++i) {
+        asked[i] = xcb_query_extension(connection, uint16_t(std::strlen(extensions[i])), extensions[i]);
+    }
+    bool offered = false;
+    for (const xcb_query_extension_cookie_t cookie : asked) {
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection, cookie, nullptr);
+        offered = offered || (reply && reply->present);
+        std::free(reply);
+    }
+    return offered;
+}
+
 // Qt WebEngine 6.4 needs the global share context when its first profile is made: without it the
-// engine crashes at its first page, or, told not to, gives up the GPU for good. Where no OpenGL can be
-// had (the offscreen platform without an X server) the context stays uncreated and the engine draws
-// in software, as it would after QGuiApplication had tried.
+// engine crashes at its first page; with one that was never created it draws in software. Where no
+// OpenGL can be had (the offscreen platform without an X server) the context fails to be created, and
+// where the display has no GPU it is not created at all; there Qt's GLX integration stays unloaded
+// too, since the engine would ask it whether OpenGL works on other threads, and it finds out by making
+// a context of its own.
 void shareOpenGlContexts() {
     if (QOpenGLContext::globalShareContext()) {
         return;
@@ -48,7 +85,11 @@ void shareOpenGlContexts() {
     tellEngineOfSharedContexts();
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
-    context->create();
+    if (displayDrawsWithGpu()) {
+        context->create();
+    } else {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
     qt_gl_set_global_share_context(context);
     // Post routines run last registered first: the engine's own clean-up, registered when its first
     // profile is made, is done before the context it shares with goes.

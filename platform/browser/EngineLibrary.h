@@ -11,7 +11,8 @@ class QWidget;
 // in *error.
 //
 // Before the library is first loaded, the OpenGL context that the engine's contexts share is made,
-// as QGuiApplication makes it at start-up when Qt::AA_ShareOpenGLContexts is set. Made there, it
+// as QGuiApplication makes it at start-up when Qt::AA_ShareOpenGLContexts is set; on a display
+// without a GPU it is left unmade, and the engine draws its pages in software. Made there, it
 // would cost every start-up an OpenGL context (Mesa and LLVM loaded) before any page is asked for.
 // The program must therefore create no OpenGL context of its own before the first page: the engine
 // would not share with it.

@@ -1,7 +1,9 @@
 // The browser engine as the program starts it for a user, under X: start-up makes no OpenGL context,
-// and the first page makes the one the engine's contexts share and is drawn. The program runs this
-// twice, in software and with the GPU path taken (--ignore-gpu-blocklist makes Chromium take Mesa's
-// llvmpipe for a GPU). Like the program, this test program does not link the engine.
+// and the first page is drawn. The test's X server, Xvfb, has no GPU: there the engine draws in
+// software and no OpenGL is loaded at all. With LARVENTA_OPENGL_PAGES=1 the first page makes the
+// context the engine's contexts share, as on a display with a GPU; the program runs that twice, with
+// Chromium drawing in software and with the GPU path taken (--ignore-gpu-blocklist makes Chromium take
+// Mesa's llvmpipe for a GPU). Like the program, this test program does not link the engine.
 #include "ArchiveSamples.h"
 #include "PageWatcher.h"
 #include "app/Program.h"
@@ -33,6 +35,11 @@ const QColor pictureColour(0, 128, 128);
 bool onGpuPath() {
     return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
         .contains(QLatin1String("--ignore-gpu-blocklist"));
+}
+
+// Whether the run draws pages through OpenGL on a display without a GPU, as it is told to.
+bool openGlPages() {
+    return qEnvironmentVariableIntValue("LARVENTA_OPENGL_PAGES") == 1;
 }
 
 // What an OpenGL context brings into the process: Mesa's GLX, its driver, the LLVM it compiles with.
@@ -115,6 +122,19 @@ bool preparedRun() {
     return qEnvironmentVariableIsSet("LARVENTA_TEST_PREPARED_ENGINE");
 }
 
+// The context the engine was given: one that works where pages are drawn through OpenGL, else one never
+// made, and then no OpenGL library in the process.
+void expectSharedContextAsTheDisplayWants(const QOpenGLContext* shared) {
+    ASSERT_NE(shared, nullptr) << "the engine's library was loaded without the context it shares";
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    if (openGlPages()) {
+        EXPECT_TRUE(shared->isValid());
+    } else {
+        EXPECT_FALSE(shared->isValid()) << "a context was made on a display without a GPU";
+        EXPECT_EQ(openGlDriversLoaded(), QStringList());
+    }
+}
+
 TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheOneItMakes) {
     if (preparedRun()) {
         GTEST_SKIP() << "the engine is prepared in this run";
@@ -138,9 +158,7 @@ TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheO
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QWidget* pane = program.Form1->WebBrowser1;
     const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
-    ASSERT_NE(shared, nullptr) << "the engine's library was loaded without the context it shares";
-    EXPECT_TRUE(shared->isValid());
-    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    expectSharedContextAsTheDisplayWants(shared);
 
     const auto waitForPage = watcherFunction<watcher::WaitForPage>(watcher::waitForPage);
     ASSERT_TRUE(waitForPage && waitForPage(pane, loadTimeout));
@@ -149,6 +167,7 @@ TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheO
     QWidget* view = engineView(pane);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(drawsPicture(view)) << "the page's picture was never drawn";
+    expectSharedContextAsTheDisplayWants(shared);
 
     const QString renderer = evaluate(pane, webGlRenderer);
     if (onGpuPath()) {
@@ -174,9 +193,7 @@ TEST(FirstPageTest, TheIdleTimeAfterStartUpPreparesTheEngineAndTheFirstPageIsDra
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program.Form1));
     QTRY_VERIFY_WITH_TIMEOUT(engineLoaded(), loadTimeout);
     const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
-    ASSERT_NE(shared, nullptr) << "the engine's library was loaded without the context it shares";
-    EXPECT_TRUE(shared->isValid());
-    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    expectSharedContextAsTheDisplayWants(shared);
 
     ListBox* list = program.Form1->ListBox1;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
@@ -189,6 +206,7 @@ TEST(FirstPageTest, TheIdleTimeAfterStartUpPreparesTheEngineAndTheFirstPageIsDra
     QWidget* view = engineView(pane);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(drawsPicture(view)) << "the page's picture was never drawn";
+    expectSharedContextAsTheDisplayWants(shared);
 }
 
 } // namespace
