@@ -320,8 +320,8 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
     const QString extension = ResultFile::extension();
     const std::vector<os::ListedFile> files = os::listFilesWithStamps(folder, extension);
     memory.checkRecords(database, records);
+    // checkRecords has found the table as the last rebuild left it, others' changes included.
     if (nothingToWrite(memory, files)) {
-        memory.othersChanges = database.othersChangeCount();
         return memory.listing;
     }
     const RecordFields fields(records);
