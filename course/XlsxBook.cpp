@@ -1,5 +1,7 @@
 #include "course/XlsxBook.h"
 
+#include "core/CNumericLocale.h"
+
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
@@ -168,6 +170,9 @@ bool larventaWriteXlsxBook(const QByteArray& bookPath, const QByteArray& scratch
                            const std::vector<TableWriter::Sheet>& sheets,
                            const TableWriter::Progress& progress, QString& error) {
     using namespace TableWriter;
+    // The library prints widths, margins and numbers with printf: in the C locale, or a Russian
+    // desktop's decimal comma makes the book unreadable.
+    const CNumericLocale cNumbers;
     try {
         lxw_workbook_options options{};
         // Rows go to the disk as they are written: a large book does not have to fit in memory twice.

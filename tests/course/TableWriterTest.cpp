@@ -2,6 +2,7 @@
 #include "platform/os/FileError.h"
 #include "platform/os/PlainFile.h"
 #include "support/ChildProcess.h"
+#include "support/DesktopLocale.h"
 #include "support/Files.h"
 #include "support/OutsideReaders.h"
 
@@ -103,6 +104,47 @@ TEST(TableWriterTest, AWorkbookReadsBackCellForCellInAnOutsideReader) {
     EXPECT_GE(widths[0].toDouble(), QStringLiteral("say \"hi\"\nагain").size());
     EXPECT_GE(widths[3].toDouble(), 10);
     EXPECT_LE(widths[1].toDouble(), 12);
+}
+
+TEST(TableWriterTest, AWorkbookWrittenOnARussianDesktopReadsBackInOpenpyxlAndLibreOffice) {
+    QTemporaryDir folder;
+    Sheet sheet;
+    sheet.name = QStringLiteral("Анализ вопросов");
+    sheet.header = {QStringLiteral("Текст"), QStringLiteral("Лёгкость"), QStringLiteral("Различение"),
+                    QStringLiteral("Выдан")};
+    sheet.rows.push_back({Cell(QStringLiteral("Первый")), Cell(0.113333), Cell(-0.254317), Cell(47)});
+    sheet.rows.push_back({Cell(QStringLiteral("Второй")), Cell(12.5), Cell(), Cell(3)});
+    const auto writtenIn = [&](const char* locale, const QString& name) {
+        const QString path = QDir(folder.path()).filePath(name);
+        const DesktopLocale desktop(locale);
+        EXPECT_TRUE(desktop.usable()) << locale << " is not generated on this machine";
+        EXPECT_EQ(DesktopLocale::decimalPoint(), *locale == 'r' ? ',' : '.') << locale;
+        EXPECT_TRUE(TableWriter::writeXlsx(path, {sheet}));
+        return path;
+    };
+    const QString russian = writtenIn("ru_RU.UTF-8", QStringLiteral("русский.xlsx"));
+    const QString plain = writtenIn("C.UTF-8", QStringLiteral("C.xlsx"));
+
+    const QList<QStringList> expected = {
+        {QStringLiteral("Текст"), QStringLiteral("Лёгкость"), QStringLiteral("Различение"),
+         QStringLiteral("Выдан")},
+        {QStringLiteral("Первый"), QStringLiteral("0.113333"), QStringLiteral("-0.254317"),
+         QStringLiteral("47")},
+        {QStringLiteral("Второй"), QStringLiteral("12.5"), QString(), QStringLiteral("3")},
+    };
+    EXPECT_EQ(OutsideReaders::libreOfficeRows(russian), expected);
+
+    // Column widths, margins and cells alike: the same workbook as one written in the C locale.
+    const QJsonDocument read = OutsideReaders::xlsx(russian);
+    ASSERT_TRUE(read.isArray());
+    EXPECT_EQ(read, OutsideReaders::xlsx(plain));
+    const QJsonObject first = read.array()[0].toObject();
+    EXPECT_EQ(cellAt(first, 1, 1)[QStringLiteral("value")].toDouble(), 0.113333);
+    EXPECT_EQ(cellAt(first, 1, 2)[QStringLiteral("value")].toDouble(), -0.254317);
+    EXPECT_EQ(cellAt(first, 2, 1)[QStringLiteral("value")].toDouble(), 12.5);
+    for (const QJsonValue width : first[QStringLiteral("widths")].toArray()) {
+        EXPECT_GT(width.toDouble(), 4);
+    }
 }
 
 TEST(TableWriterTest, ACsvFileReadsBackInPythonsCsvModule) {

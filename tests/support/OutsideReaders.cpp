@@ -1,17 +1,23 @@
 #include "support/OutsideReaders.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace OutsideReaders {
 
 namespace {
 
-QByteArray run(const QString& program, const QStringList& arguments) {
+QByteArray run(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
@@ -74,6 +80,37 @@ CsvReading csv(const QString& path) {
         reading.rows << row.toVariant().toStringList();
     }
     return reading;
+}
+
+QList<QStringList> libreOfficeRows(const QString& path) {
+    QTemporaryDir scratch;
+    const QString profile = QDir(scratch.path()).filePath(QStringLiteral("profile"));
+    const QString converted = QDir(scratch.path()).filePath(QStringLiteral("converted"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), scratch.path());
+    // Calc writes a number in the decimal separator of its own locale, which it takes from the
+    // environment: the C locale's is a point, whichever locale the test runs in.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // The filter's options: "," between fields, '"' around texts, UTF-8, the values as the cells hold
+    // them (not as their formats show them).
+    run(QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,false,false,false"),
+         QStringLiteral("--outdir"), converted, path},
+        environment);
+    const QString csvPath =
+        QDir(converted).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv"));
+    const QString script =
+        QStringLiteral("import csv, json, sys\n"
+                       "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8'))), "
+                       "ensure_ascii=False))\n");
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(python(script, {csvPath})).array()) {
+        rows << row.toVariant().toStringList();
+    }
+    return rows;
 }
 
 QStringList pdfPages(const QString& path) {

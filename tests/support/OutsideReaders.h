@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// Readers of what we write that are not ours: Debian's Python with openpyxl and its csv module, and
-// poppler's pdftotext. Each returns what it read; a reader that fails ends the test with its message.
+// Readers of what we write that are not ours: Debian's Python with openpyxl and its csv module,
+// LibreOffice Calc, and poppler's pdftotext. Each returns what it read; a reader that fails ends the test
+// with its message.
 namespace OutsideReaders {
 // Runs /usr/bin/python3 with the script and the arguments; its standard output.
 QByteArray python(const QString& script, const QStringList& arguments);
@@ -21,6 +22,10 @@ struct CsvReading {
     QList<QStringList> rows;
 };
 CsvReading csv(const QString& path);
+// The first sheet of a workbook as LibreOffice Calc reads it (soffice --headless --convert-to csv, a
+// profile of its own): each cell's value as the cell holds it, a number with a decimal point and every
+// digit it has, whatever the locale the test runs in.
+QList<QStringList> libreOfficeRows(const QString& path);
 // The text of a PDF file, page by page (pdftotext -layout).
 QStringList pdfPages(const QString& path);
 } // namespace OutsideReaders
