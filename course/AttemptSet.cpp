@@ -3,8 +3,55 @@
 #include "course/ResultFile.h"
 #include "course/StableOrder.h"
 #include "platform/os/DirectoryListing.h"
+#include "platform/os/ShortDate.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <array>
+#include <numeric>
 
 namespace Attempts {
+
+namespace {
+
+// Russian collation whatever the process's locale (Qt's collator is ICU's): Ё beside Е, letter case
+// ignored. Positions into attempts, by surname, first name and group, equal names in their former
+// order.
+std::vector<int> nameOrder(const std::vector<Attempt>& attempts) {
+    QCollator russian{QLocale(QLocale::Russian, QLocale::Russia)};
+    russian.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::array<QCollatorSortKey, 3>> keys;
+    keys.reserve(attempts.size());
+    for (const Attempt& attempt : attempts) {
+        const ResultSummary& summary = attempt.summary;
+        keys.push_back({russian.sortKey(summary.surname), russian.sortKey(summary.firstName),
+                        russian.sortKey(summary.group)});
+    }
+    std::vector<int> order(attempts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int left, int right) {
+        for (size_t part = 0; part < 3; ++part) {
+            const int compared = keys[size_t(left)][part].compare(keys[size_t(right)][part]);
+            if (compared != 0) {
+                return compared < 0;
+            }
+        }
+        return false;
+    });
+    return order;
+}
+
+std::vector<Attempt> reordered(std::vector<Attempt>& attempts, const std::vector<int>& order) {
+    std::vector<Attempt> ordered;
+    ordered.reserve(attempts.size());
+    for (const int from : order) {
+        ordered.push_back(std::move(attempts[size_t(from)]));
+    }
+    return ordered;
+}
+
+} // namespace
 
 AttemptSet read(const QString& directory, const std::function<bool(qsizetype, qsizetype)>& progress) {
     const QString folder = directory.isEmpty() ? ResultFile::directory() : directory;
@@ -39,28 +86,43 @@ std::vector<Attempt> select(const std::vector<Attempt>& attempts, const AttemptS
         }
         kept.push_back(attempt);
     }
-    std::vector<int> order;
+    std::vector<Attempt> byName = reordered(kept, nameOrder(kept));
     if (selection.order == AttemptSelection::Order::ByPoints) {
         std::vector<qint32> keys;
-        for (const Attempt& attempt : kept) {
+        for (const Attempt& attempt : byName) {
             keys.push_back(attempt.summary.points);
         }
-        order = stableAscendingOrder(keys);
-    } else if (selection.order == AttemptSelection::Order::ByDate) {
+        return reordered(byName, stableAscendingOrder(keys));
+    }
+    if (selection.order == AttemptSelection::Order::ByDate) {
         std::vector<QDate> keys;
-        for (const Attempt& attempt : kept) {
+        for (const Attempt& attempt : byName) {
             keys.push_back(attempt.summary.date);
         }
-        order = stableAscendingOrder(keys);
+        return reordered(byName, stableAscendingOrder(keys));
+    }
+    return byName;
+}
+
+QString describe(const AttemptSelection& selection) {
+    const QString group =
+        selection.group ? QStringLiteral("Группа: %1").arg(*selection.group) : QStringLiteral("Группа: все");
+    QString dates;
+    if (selection.from.isValid() && selection.to.isValid()) {
+        dates = QStringLiteral("даты: с %1 по %2")
+                    .arg(os::shortDateText(selection.from), os::shortDateText(selection.to));
+    } else if (selection.from.isValid()) {
+        dates = QStringLiteral("даты: с %1").arg(os::shortDateText(selection.from));
+    } else if (selection.to.isValid()) {
+        dates = QStringLiteral("даты: по %1").arg(os::shortDateText(selection.to));
     } else {
-        return kept;
+        dates = QStringLiteral("даты: все");
     }
-    std::vector<Attempt> ordered;
-    ordered.reserve(kept.size());
-    for (const int from : order) {
-        ordered.push_back(std::move(kept[size_t(from)]));
-    }
-    return ordered;
+    return group + QStringLiteral("; ") + dates;
+}
+
+QString noneSelected(const AttemptSelection& selection) {
+    return QStringLiteral("Ни одна попытка не подходит под отбор (%1).").arg(describe(selection));
 }
 
 QStringList groups(const std::vector<Attempt>& attempts) {

@@ -20,7 +20,9 @@ struct AttemptSet {
     std::vector<RefusedFile> refused;
 };
 
-// Which attempts, and in which order: the results window's three orders, with its stable rule.
+// Which attempts, and in which order: by name (surname, then first name, then group, in Russian
+// collation, letter case ignored), by points or by date; equal keys keep the order by name, and
+// attempts equal in that too keep their order in the set.
 struct AttemptSelection {
     enum class Order { ByName, ByPoints, ByDate };
     std::optional<QString> group; // one group as typed, or every group
@@ -34,8 +36,12 @@ namespace Attempts {
 // (done, total) after each file and may return false to stop: the set read so far is returned.
 AttemptSet read(const QString& directory = {},
                 const std::function<bool(qsizetype done, qsizetype total)>& progress = {});
-// The attempts the selection keeps, in its order; directory order is the order by name.
+// The attempts the selection keeps, in its order.
 std::vector<Attempt> select(const std::vector<Attempt>& attempts, const AttemptSelection& selection);
+// The selection's group and dates as a teacher reads them: "Группа: ИВТ-21; даты: с 01.03.2024".
+QString describe(const AttemptSelection& selection);
+// What is said, and nothing written, when the selection keeps no attempt.
+QString noneSelected(const AttemptSelection& selection);
 // The groups present, each once, in their first order.
 QStringList groups(const std::vector<Attempt>& attempts);
 } // namespace Attempts

@@ -24,23 +24,6 @@ const QStringList& columns() {
     return titles;
 }
 
-QString selectionLine(const AttemptSelection& selection) {
-    const QString group =
-        selection.group ? QStringLiteral("Группа: %1").arg(*selection.group) : QStringLiteral("Группа: все");
-    QString dates;
-    if (selection.from.isValid() && selection.to.isValid()) {
-        dates = QStringLiteral("даты: с %1 по %2")
-                    .arg(os::shortDateText(selection.from), os::shortDateText(selection.to));
-    } else if (selection.from.isValid()) {
-        dates = QStringLiteral("даты: с %1").arg(os::shortDateText(selection.from));
-    } else if (selection.to.isValid()) {
-        dates = QStringLiteral("даты: по %1").arg(os::shortDateText(selection.to));
-    } else {
-        dates = QStringLiteral("даты: все");
-    }
-    return group + QStringLiteral("; ") + dates;
-}
-
 } // namespace
 
 std::optional<Format> formatOfFile(const QString& path) {
@@ -136,7 +119,7 @@ QString summaryLine(const std::vector<Attempt>& attempts) {
 PagedTable printedList(const std::vector<Attempt>& attempts, const AttemptSelection& selection,
                        QDate printed) {
     PagedTable list;
-    list.title = {courseTitle(), QStringLiteral("Результаты тестирования"), selectionLine(selection),
+    list.title = {courseTitle(), QStringLiteral("Результаты тестирования"), Attempts::describe(selection),
                   QStringLiteral("Напечатано: %1").arg(os::shortDateText(printed))};
     list.header = columns();
     list.rightAligned = {false, false, false, true, true, true, false, false};

@@ -153,4 +153,76 @@ TEST_F(AttemptSetTest, TheSelectionFiltersByGroupAndDatesAndOrdersStably) {
     EXPECT_EQ(Attempts::groups(all), (QStringList{QStringLiteral("ИВТ-21"), QStringLiteral("ИВТ-22")}));
 }
 
+TEST(AttemptOrderTest, ByNameIsSurnameFirstNameAndGroupInRussianCollationTiesInTheirOrder) {
+    struct Taker {
+        const char* file;
+        const char* surname;
+        const char* firstName;
+        const char* group;
+        int points;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Taker> takers; // in the set's order
+        AttemptSelection::Order order;
+        const char* files; // in the order chosen
+    } cases[] = {
+        {"Ё beside Е, not before А",
+         {{"1", "Ёлкина", "Анна", "ИВТ-21", 0},
+          {"2", "Андреев", "Пётр", "ИВТ-21", 0},
+          {"3", "Жуков", "Иван", "ИВТ-21", 0},
+          {"4", "Елкин", "Олег", "ИВТ-21", 0}},
+         AttemptSelection::Order::ByName,
+         "2 4 1 3"},
+        {"the first name between equal surnames",
+         {{"1", "Андреев", "Пётр", "ИВТ-21", 0}, {"2", "Андреев", "Иван", "ИВТ-21", 0}},
+         AttemptSelection::Order::ByName,
+         "2 1"},
+        {"letter case ignored",
+         {{"1", "андреева", "Мария", "ИВТ-21", 0}, {"2", "АНДРЕЕВА", "Анна", "ИВТ-21", 0}},
+         AttemptSelection::Order::ByName,
+         "2 1"},
+        {"the group between equal names, then the set's order",
+         {{"1", "Жуков", "Иван", "ПМ-11", 0},
+          {"2", "Жуков", "Иван", "ИВТ-21", 0},
+          {"3", "жуков", "иван", "ИВТ-21", 0}},
+         AttemptSelection::Order::ByName,
+         "2 3 1"},
+        {"equal points in the order by name",
+         {{"1", "Ёлкина", "Анна", "ИВТ-21", 10},
+          {"2", "Андреев", "Пётр", "ИВТ-21", 10},
+          {"3", "Борисов", "Борис", "ИВТ-21", 5}},
+         AttemptSelection::Order::ByPoints,
+         "3 2 1"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Attempt> set;
+        for (const Taker& taker : c.takers) {
+            Attempt attempt;
+            attempt.fileName = QString::fromUtf8(taker.file);
+            attempt.summary.surname = QString::fromUtf8(taker.surname);
+            attempt.summary.firstName = QString::fromUtf8(taker.firstName);
+            attempt.summary.group = QString::fromUtf8(taker.group);
+            attempt.summary.points = taker.points;
+            set.push_back(attempt);
+        }
+        AttemptSelection selection;
+        selection.order = c.order;
+        EXPECT_EQ(fileNames(Attempts::select(set, selection)).join(u' '), QString::fromUtf8(c.files))
+            << c.what;
+    }
+}
+
+TEST(AttemptOrderTest, TheSelectionIsDescribedWithItsGroupAndDates) {
+    AttemptSelection selection;
+    EXPECT_EQ(Attempts::noneSelected(selection),
+              QStringLiteral("Ни одна попытка не подходит под отбор (Группа: все; даты: все)."));
+    selection.group = QStringLiteral("ИВТ-21");
+    selection.from = QDate(2024, 3, 1);
+    EXPECT_EQ(Attempts::describe(selection), QStringLiteral("Группа: ИВТ-21; даты: с 01.03.2024"));
+    selection.to = QDate(2024, 3, 5);
+    EXPECT_EQ(Attempts::describe(selection),
+              QStringLiteral("Группа: ИВТ-21; даты: с 01.03.2024 по 05.03.2024"));
+}
+
 } // namespace
