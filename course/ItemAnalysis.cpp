@@ -275,6 +275,12 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
     return analysis;
 }
 
+QString unknownQuestionsNote(const Analysis& analysis) {
+    return analysis.unknownQuestionLines > 0 ? QStringLiteral("Ответов на вопросы, которых нет в базе: %1")
+                                                   .arg(analysis.unknownQuestionLines)
+                                             : QString();
+}
+
 QString word(Flag flag) {
     switch (flag) {
     case Flag::TooEasy:

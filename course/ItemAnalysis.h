@@ -81,6 +81,10 @@ struct Analysis {
 // When the two would share attempts, the points do not split and neither group is formed.
 Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank);
 
+// The note the analysis window and the setup tool give on lines that name a question no longer in the
+// bank; empty when there are none.
+QString unknownQuestionsNote(const Analysis& analysis);
+
 // The flag as the analysis window and the setup tool word it.
 QString word(Flag flag);
 QStringList words(const std::vector<Flag>& flags);

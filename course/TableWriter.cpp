@@ -29,27 +29,15 @@ FileError notWritten(const QString& path, const QString& why) {
     return FileError(QStringLiteral("Не удаётся записать файл «%1»: %2.").arg(shown(path), why));
 }
 
-QString csvField(const Cell& cell) {
-    QString text = cell.text();
-    if (std::holds_alternative<QString>(cell.value) && looksLikeFormula(text)) {
-        text.prepend(QLatin1Char('\''));
-    }
-    const bool quoted = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) ||
-                        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
-                        (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
-    if (!quoted) {
-        return text;
-    }
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 void appendCsvRow(QByteArray& bytes, const Row& row) {
     for (size_t column = 0; column < row.size(); ++column) {
         if (column > 0) {
             bytes += ';';
         }
-        bytes += csvField(row[column]).toUtf8();
+        const Cell& cell = row[column];
+        const FieldKind kind =
+            std::holds_alternative<QString>(cell.value) ? FieldKind::Text : FieldKind::Number;
+        bytes += csvField(cell.text(), kind).toUtf8();
     }
     bytes += "\r\n";
 }
@@ -153,6 +141,21 @@ QByteArray csvBytes(const Sheet& sheet) {
 
 void writeCsv(const QString& path, const Sheet& sheet) {
     os::writePlainFile(path, csvBytes(sheet));
+}
+
+QString csvField(const QString& field, FieldKind kind) {
+    QString text = field;
+    if (kind == FieldKind::Text && looksLikeFormula(text)) {
+        text.prepend(QLatin1Char('\''));
+    }
+    const bool quoted = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) ||
+                        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                        (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    if (!quoted) {
+        return text;
+    }
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 } // namespace TableWriter

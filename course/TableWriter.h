@@ -67,4 +67,9 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, const Prog
 QByteArray csvBytes(const Sheet& sheet);
 void writeCsv(const QString& path, const Sheet& sheet);
 
+// One field of every CSV file written, by the rules above: a text's field guarded against passing for
+// a formula and quoted when it must be; a number's (written as a text already) only quoted.
+enum class FieldKind { Text, Number };
+QString csvField(const QString& text, FieldKind kind);
+
 } // namespace TableWriter

@@ -106,11 +106,19 @@ TEST_F(ResultsCommandTest, AWrongOptionIsSaidAndNothingIsWritten) {
          {QStringLiteral("--from"), QStringLiteral("2024-03-01")},
          "--from «2024-03-01» — не дата"},
         {"нет/итоги.csv", {}, "нет каталога"},
+        {"итоги.xlsx",
+         {QStringLiteral("--group"), QStringLiteral("ИВТ")},
+         "Ни одна попытка не подходит под отбор (Группа: ИВТ; даты: все)."},
+        {"итоги.csv",
+         {QStringLiteral("--from"), QStringLiteral("07.03.2024"), QStringLiteral("--to"),
+          QStringLiteral("31.12.2024")},
+         "Ни одна попытка не подходит под отбор (Группа: все; даты: с 07.03.2024 по 31.12.2024)."},
     };
     for (const auto& c : cases) {
         const ToolRun run = exportTo(QString::fromUtf8(c.file), c.options);
         EXPECT_EQ(run.exitCode, 1) << c.file;
         EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.said))) << run.errors.toStdString();
+        EXPECT_FALSE(run.output.contains(QStringLiteral("Записано"))) << run.output.toStdString();
         EXPECT_EQ(entriesOf(output.path()), QStringList()) << c.file;
     }
     const ToolRun notADirectory = runTool({QStringLiteral("results"), QStringLiteral("export"), output.path(),
@@ -118,6 +126,33 @@ TEST_F(ResultsCommandTest, AWrongOptionIsSaidAndNothingIsWritten) {
     EXPECT_EQ(notADirectory.exitCode, 1);
     EXPECT_TRUE(notADirectory.errors.contains(QStringLiteral("это не рабочий каталог")))
         << notADirectory.errors.toStdString();
+}
+
+TEST_F(ResultsCommandTest, EveryFormatIsTheSameOnARussianDesktop) {
+    struct Case {
+        const char* name;
+        std::function<QByteArray(const QString&)> read; // what of the file must not depend on the locale
+    } cases[] = {
+        {"итоги.xlsx",
+         [](const QString& path) { return OutsideReaders::xlsx(path).toJson(QJsonDocument::Compact); }},
+        {"итоги.csv", [](const QString& path) { return fileContents(path); }},
+        {"итоги.pdf",
+         [](const QString& path) { return OutsideReaders::pdfPages(path).join(u'\f').toUtf8(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray read[2];
+        const QString locales[2] = {QStringLiteral("ru_RU.UTF-8"), QStringLiteral("C.UTF-8")};
+        for (int k = 0; k < 2; ++k) {
+            const QString path = out(locales[k] + QLatin1Char('-') + QString::fromUtf8(c.name));
+            const ToolRun run = runToolIn(
+                locales[k], {QStringLiteral("results"), QStringLiteral("export"), folder.path(), path});
+            ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            read[k] = c.read(path);
+        }
+        EXPECT_FALSE(read[0].isEmpty());
+        EXPECT_EQ(read[0], read[1]);
+    }
 }
 
 } // namespace

@@ -32,6 +32,15 @@ ToolRun runTool(const QStringList& arguments, const QByteArray& input) {
     return runTool(call);
 }
 
+ToolRun runToolIn(const QString& locale, const QStringList& arguments) {
+    ToolCall call;
+    call.arguments = arguments;
+    for (const QString& variable : {QStringLiteral("LANG"), QStringLiteral("LC_ALL")}) {
+        call.environment.insert(variable, locale);
+    }
+    return runTool(call);
+}
+
 QStringList rowsOf(Database& database, const QString& sql) {
     Statement statement = database.prepare(sql);
     QStringList rows;

@@ -26,6 +26,8 @@ struct ToolCall {
 
 ToolRun runTool(const ToolCall& call);
 ToolRun runTool(const QStringList& arguments, const QByteArray& input = {});
+// The tool run on a desktop whose locale is the named one (LANG and LC_ALL), as "ru_RU.UTF-8".
+ToolRun runToolIn(const QString& locale, const QStringList& arguments);
 
 // The first column of every row the query yields.
 QStringList rowsOf(Database& database, const QString& sql);

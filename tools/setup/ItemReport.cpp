@@ -1,5 +1,6 @@
 #include "ItemReport.h"
 
+#include "course/TableWriter.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -29,14 +30,6 @@ bool isTextColumn(qsizetype column) {
     return column == 1 || column == 12 || column == 13;
 }
 
-QString csvField(const QString& field) {
-    if (!field.contains(u';') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r')) {
-        return field;
-    }
-    QString quoted = field;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 } // namespace
 
 QString alignedTable(const ItemAnalysis::Analysis& analysis) {
@@ -65,8 +58,10 @@ QString csvTable(const ItemAnalysis::Analysis& analysis) {
     QString text;
     for (const QStringList& row : rows(analysis, ItemAnalysis::TextLength::Whole)) {
         QStringList fields;
-        for (const QString& cell : row) {
-            fields << csvField(cell);
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            fields << TableWriter::csvField(row[column], isTextColumn(column)
+                                                             ? TableWriter::FieldKind::Text
+                                                             : TableWriter::FieldKind::Number);
         }
         text += fields.join(u';') + u'\n';
     }

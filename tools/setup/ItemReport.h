@@ -19,8 +19,10 @@ Course read(const QString& directory);
 
 // The table with its columns padded to their widest cell, numbers to the right, the text's start.
 QString alignedTable(const ItemAnalysis::Analysis& analysis);
-// The table as CSV: ";" between fields, the whole text, a field quoted when it holds ";", a quote or a
-// line break; a line feed after every row, no byte-order mark, so that a pipe gets the header first.
+// The table as CSV: ";" between fields, the whole text, each field as every CSV file of ours has it (a
+// text that begins as a formula would with an apostrophe before it, quoted when it holds ";", a quote,
+// a line break or a blank at an end); a line feed after every row, no byte-order mark, so that a pipe
+// gets the header first.
 QString csvTable(const ItemAnalysis::Analysis& analysis);
 
 } // namespace ItemReport

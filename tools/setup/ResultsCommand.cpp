@@ -67,15 +67,22 @@ void exportResults(const ResultsExportRequest& request, const std::function<void
     Database database(base);
     const AttemptSet set = Attempts::read(directory.absoluteFilePath(QStringLiteral("usersfile")));
     const std::vector<Attempt> chosen = Attempts::select(set.attempts, selection);
+    const auto sayRefused = [&set, &say] {
+        if (!set.refused.empty()) {
+            say(QStringLiteral("Не прочитаны файлы (%1):").arg(set.refused.size()));
+            for (const RefusedFile& file : set.refused) {
+                say(QStringLiteral("  «%1»: %2").arg(file.fileName, file.reason));
+            }
+        }
+    };
+    if (chosen.empty()) {
+        sayRefused();
+        throw Error(Attempts::noneSelected(selection));
+    }
     ResultsExport::write(request.file, *format, chosen, selection, ResultsExport::bankKeys(database),
                          QDate::currentDate());
     say(QStringLiteral("Записано попыток: %1 в %2")
             .arg(chosen.size())
             .arg(QDir::toNativeSeparators(request.file)));
-    if (!set.refused.empty()) {
-        say(QStringLiteral("Не прочитаны файлы (%1):").arg(set.refused.size()));
-        for (const RefusedFile& file : set.refused) {
-            say(QStringLiteral("  «%1»: %2").arg(file.fileName, file.reason));
-        }
-    }
+    sayRefused();
 }

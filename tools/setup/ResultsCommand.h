@@ -17,5 +17,6 @@ struct ResultsExportRequest {
 };
 
 // Writes the file and tells each line of the report (how many attempts, which files were refused).
-// Throws Error with the reason when an option is wrong or the file cannot be written.
+// Throws Error with the reason when an option is wrong, no attempt is chosen (nothing is written then)
+// or the file cannot be written.
 void exportResults(const ResultsExportRequest& request, const std::function<void(const QString&)>& say);

@@ -189,9 +189,17 @@ QDate boundDate(const QString& text) {
 int analyse(const QString& directory, const AttemptSelection& selection, bool csv) {
     const ItemReport::Course course = ItemReport::read(directory);
     noteRefused(course.results);
-    const ItemAnalysis::Analysis analysis =
-        ItemAnalysis::analyse(Attempts::select(course.results.attempts, selection), course.bank);
+    const std::vector<Attempt> chosen = Attempts::select(course.results.attempts, selection);
+    if (chosen.empty()) {
+        return fail(Attempts::noneSelected(selection));
+    }
+    const ItemAnalysis::Analysis analysis = ItemAnalysis::analyse(chosen, course.bank);
+    const QString unknownQuestions = ItemAnalysis::unknownQuestionsNote(analysis);
     if (csv) {
+        // The note goes beside the table, so that a pipe gets the table alone.
+        if (!unknownQuestions.isEmpty()) {
+            std::cerr << unknownQuestions.toStdString() << std::endl;
+        }
         std::cout << ItemReport::csvTable(analysis).toStdString() << std::flush;
         return 0;
     }
@@ -207,6 +215,9 @@ int analyse(const QString& directory, const AttemptSelection& selection, bool cs
             .arg(summary.grades[1])
             .arg(summary.grades[2])
             .arg(summary.grades[3]));
+    if (!unknownQuestions.isEmpty()) {
+        say(unknownQuestions);
+    }
     std::cout << '\n' << ItemReport::alignedTable(analysis).toStdString() << std::flush;
     return 0;
 }
