@@ -42,6 +42,10 @@ void RealServices::messageBox(const QString& text) {
     showBox(boxOwner(), QMessageBox::Information, text, QMessageBox::Ok);
 }
 
+void RealServices::warningBox(const QString& text) {
+    showBox(boxOwner(), QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
 bool RealServices::questionBox(const QString& text) {
     return showBox(boxOwner(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;

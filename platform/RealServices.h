@@ -6,6 +6,7 @@
 class RealServices : public Services {
 public:
     void messageBox(const QString& text) override;
+    void warningBox(const QString& text) override;
     bool questionBox(const QString& text) override;
     void errorBox(const QString& text) override;
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;

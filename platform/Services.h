@@ -20,6 +20,8 @@ public:
 
     // A modal box with the application title as caption, the text and one "OK" button.
     virtual void messageBox(const QString& text) = 0;
+    // The same box with a warning icon: what was done, and what was left out of it.
+    virtual void warningBox(const QString& text) = 0;
     // A modal question with "Да" and "Нет"; true for "Да".
     virtual bool questionBox(const QString& text) = 0;
     // The default error box for a failure that reached a handler's guard.

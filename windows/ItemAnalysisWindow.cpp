@@ -289,6 +289,7 @@ std::optional<AttemptSelection> ItemAnalysisWindow::typedSelection() {
 void ItemAnalysisWindow::analyseSelection(const AttemptSelection& selection) {
     const BusyCursor busy;
     const std::vector<Attempt> chosen = Attempts::select(results.attempts, selection);
+    analysedSelection = selection;
     analysis = ItemAnalysis::analyse(chosen, bank);
     findings = AnswerCheck::check(chosen, bank);
     questionModel->setQuestions(analysis.questions);
@@ -328,9 +329,8 @@ void ItemAnalysisWindow::showSummary() {
     } else if (summary.attempts > 0) {
         lines << QStringLiteral("Баллы не делятся на верхнюю и нижнюю группы");
     }
-    if (analysis.unknownQuestionLines > 0) {
-        lines << QStringLiteral("Ответов на вопросы, которых нет в базе: %1")
-                     .arg(analysis.unknownQuestionLines);
+    if (const QString note = ItemAnalysis::unknownQuestionsNote(analysis); !note.isEmpty()) {
+        lines << note;
     }
     summaryLabel->setText(lines.join(u'\n'));
 }
@@ -426,6 +426,10 @@ void ItemAnalysisWindow::scatterPointClick(qint64 id) {
 }
 
 void ItemAnalysisWindow::exportButtonClick() {
+    if (analysis.summary.attempts == 0) {
+        services.messageBox(Attempts::noneSelected(analysedSelection));
+        return;
+    }
     const QString workbook = QStringLiteral("Книга Excel (*.xlsx)");
     const QString csv = QStringLiteral("Текст CSV для таблиц (*.csv)");
     const Services::SaveChoice choice = services.saveFileName(

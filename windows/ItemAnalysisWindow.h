@@ -90,6 +90,7 @@ private:
     QStandardItemModel* checkModel = nullptr;
     AttemptSet results;
     BankSnapshot bank;
+    AttemptSelection analysedSelection;
     ItemAnalysis::Analysis analysis;
     std::vector<AnswerCheck::Finding> findings;
 };

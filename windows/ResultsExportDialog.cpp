@@ -130,26 +130,21 @@ void ResultsExportDialog::open(Purpose chosen) {
 }
 
 bool ResultsExportDialog::readAttempts() {
-    // The progress window goes before any box shows: left open, it would come up over the box.
-    {
-        StepProgress progress(program.Form1, QStringLiteral("Чтение файлов результатов…"));
-        attempts = Attempts::read(ResultFile::directory(), std::ref(progress));
-        if (progress.stopped()) {
-            return false;
-        }
+    // The progress window goes before the dialog shows: left open, it would come up over it.
+    StepProgress progress(program.Form1, QStringLiteral("Чтение файлов результатов…"));
+    attempts = Attempts::read(ResultFile::directory(), std::ref(progress));
+    return !progress.stopped();
+}
+
+QString ResultsExportDialog::refusedFiles() const {
+    QStringList named;
+    for (size_t i = 0; i < attempts.refused.size() && i < size_t(namedRefusals); ++i) {
+        named << QStringLiteral("«%1»: %2").arg(attempts.refused[i].fileName, attempts.refused[i].reason);
     }
-    if (!attempts.refused.empty()) {
-        QStringList named;
-        for (size_t i = 0; i < attempts.refused.size() && i < size_t(namedRefusals); ++i) {
-            named << QStringLiteral("«%1»: %2").arg(attempts.refused[i].fileName, attempts.refused[i].reason);
-        }
-        if (attempts.refused.size() > size_t(namedRefusals)) {
-            named << QStringLiteral("… и ещё %1").arg(attempts.refused.size() - size_t(namedRefusals));
-        }
-        services.errorBox(QStringLiteral("Эти файлы из папки usersfile не попадут в выгрузку:\n") +
-                          named.join(QLatin1Char('\n')));
+    if (attempts.refused.size() > size_t(namedRefusals)) {
+        named << QStringLiteral("… и ещё %1").arg(attempts.refused.size() - size_t(namedRefusals));
     }
-    return true;
+    return named.join(QLatin1Char('\n'));
 }
 
 void ResultsExportDialog::fillGroups() {
@@ -194,7 +189,7 @@ void ResultsExportDialog::goButtonClick() {
     }
     const std::vector<Attempt> chosen = Attempts::select(attempts.attempts, *selection);
     if (chosen.empty()) {
-        services.messageBox(QStringLiteral("Нет результатов для выбранной группы и дат."));
+        services.messageBox(Attempts::noneSelected(*selection));
         return;
     }
     if (purpose == Purpose::Print) {
@@ -231,9 +226,16 @@ void ResultsExportDialog::exportTo(const std::vector<Attempt>& chosen, const Att
         services.messageBox(QStringLiteral("Экспорт остановлен: файл не записан."));
         return;
     }
-    services.messageBox(QStringLiteral("Записано попыток: %1.\nФайл: %2")
-                            .arg(chosen.size())
-                            .arg(QDir::toNativeSeparators(path)));
+    const QString written = QStringLiteral("Записано попыток: %1.\nФайл: %2")
+                                .arg(chosen.size())
+                                .arg(QDir::toNativeSeparators(path));
+    // What was written comes first: a list of refused files alone would read as a failure.
+    if (const QString refused = refusedFiles(); !refused.isEmpty()) {
+        services.warningBox(
+            written + QStringLiteral("\n\nЭти файлы из папки usersfile не попали в выгрузку:\n") + refused);
+    } else {
+        services.messageBox(written);
+    }
     close();
 }
 
@@ -250,5 +252,12 @@ void ResultsExportDialog::print(const std::vector<Attempt>& chosen, const Attemp
     const PagedTable list = ResultsExport::printedList(chosen, selection, services.today());
     services.printPreview(QStringLiteral("Печать результатов"),
                           [&list](QPagedPaintDevice& pages) { PagedTables::paint(pages, list); });
+    if (const QString refused = refusedFiles(); !refused.isEmpty()) {
+        services.warningBox(
+            QStringLiteral("Попыток в списке: %1.\n\nЭти файлы из папки usersfile не попали в "
+                           "список:\n")
+                .arg(chosen.size()) +
+            refused);
+    }
     close();
 }

@@ -20,7 +20,7 @@ public:
     explicit ResultsExportDialog(FormRegistry& program);
 
     // Reads the attempts anew and shows the dialog for the purpose; the files that could not be read
-    // are named in the error box first.
+    // are named once the list is written or printed.
     void open(Purpose purpose);
 
     QLabel* groupLabel = nullptr;
@@ -46,6 +46,8 @@ private:
     bool writeWithProgress(const QString& path, ResultsExport::Format format,
                            const std::vector<Attempt>& chosen, const AttemptSelection& selection);
     void print(const std::vector<Attempt>& chosen, const AttemptSelection& selection);
+    // The files of usersfile left out, one a line, the first few by name; empty when none was.
+    QString refusedFiles() const;
 
     FormRegistry& program;
     Purpose purpose = Purpose::Export;

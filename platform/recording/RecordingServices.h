@@ -17,6 +17,7 @@ public:
     };
 
     void messageBox(const QString& text) override { messages << text; }
+    void warningBox(const QString& text) override { warnings << text; }
     bool questionBox(const QString& text) override;
     void errorBox(const QString& text) override { errors << text; }
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
@@ -48,6 +49,7 @@ public:
     void setNextFileName(const QString& path) { saveChoices.push_back({path, QString()}); }
 
     QStringList messages;
+    QStringList warnings;
     QStringList questions;
     QStringList errors;
     QStringList startedPrograms;

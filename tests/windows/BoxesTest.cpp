@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +44,39 @@ TEST(BoxesTest, ClosingABoxWhileEveryWindowIsHiddenDoesNotEndTheProgram) {
     });
     QApplication::exec();
     EXPECT_TRUE(ranToTheEnd) << "the event loop ended when the box closed";
+}
+
+TEST(BoxesTest, EachKindOfBoxShowsItsIconUnderTheProgramsTitle) {
+    TestDirectory folder;
+    RealServices services;
+    Program program(services);
+    program.start();
+    const struct {
+        const char* kind;
+        std::function<void(const QString&)> show;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {"message", [&](const QString& text) { services.messageBox(text); }, QMessageBox::Information},
+        {"warning", [&](const QString& text) { services.warningBox(text); }, QMessageBox::Warning},
+        {"error", [&](const QString& text) { services.errorBox(text); }, QMessageBox::Critical},
+    };
+    for (const auto& c : cases) {
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QString caption;
+        QString text;
+        QTimer::singleShot(50, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->icon();
+                caption = box->windowTitle();
+                text = box->text();
+                box->close();
+            }
+        });
+        c.show(QStringLiteral("Проверка"));
+        EXPECT_EQ(shown, c.icon) << c.kind;
+        EXPECT_EQ(caption, QCoreApplication::applicationName()) << c.kind;
+        EXPECT_EQ(text, QStringLiteral("Проверка")) << c.kind;
+    }
 }
 
 } // namespace

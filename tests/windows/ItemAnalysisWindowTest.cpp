@@ -371,6 +371,18 @@ TEST_F(ItemAnalysisWindowTest, TheQuestionTableIsExportedAsAWorkbookAndAsCsvThat
     EXPECT_EQ(reading.rows[0], ItemAnalysis::tableHeader());
     EXPECT_EQ(reading.rows[1][0], QString::number(wrongKey));
     EXPECT_NEAR(QString(reading.rows[1][3]).replace(u',', u'.').toDouble(), *keyed.facility, 1e-6);
+
+    // A selection that keeps no attempt: said, and no file asked for or written.
+    window.groupBox->setEditText(QStringLiteral("ПМ-99"));
+    program->click(window.showButton);
+    ASSERT_EQ(window.currentAnalysis().summary.attempts, 0);
+    const qsizetype dialogs = program->services.fileDialogs.size();
+    program->services.setNextSaveChoice({folder.file(QStringLiteral("пусто.xlsx")), QString()});
+    program->click(window.exportButton);
+    EXPECT_EQ(program->services.messages.last(),
+              QStringLiteral("Ни одна попытка не подходит под отбор (Группа: ПМ-99; даты: все)."));
+    EXPECT_EQ(program->services.fileDialogs.size(), dialogs);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("пусто.xlsx"))));
 }
 
 } // namespace

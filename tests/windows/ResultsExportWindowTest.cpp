@@ -109,9 +109,7 @@ TEST_F(ResultsExportWindowTest, AGroupByPointsGoesToACsvFileNamedWithoutItsExten
     EXPECT_EQ(dialog().windowTitle(), QStringLiteral("Экспорт результатов"));
     EXPECT_EQ(RunningProgram::entries(dialog().groupBox),
               (QStringList{QStringLiteral("Все группы"), QStringLiteral("ПМ-11"), QStringLiteral("ИВТ-21")}));
-    ASSERT_EQ(services().errors.size(), 1);
-    EXPECT_TRUE(services().errors[0].contains(QStringLiteral("«заметки.dat»")))
-        << services().errors[0].toStdString();
+    EXPECT_EQ(services().errors, QStringList()) << "the refused file is named with what was written";
     for (QLabel* label : {dialog().groupLabel, dialog().fromLabel, dialog().toLabel, dialog().orderLabel}) {
         EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
     }
@@ -135,12 +133,20 @@ TEST_F(ResultsExportWindowTest, AGroupByPointsGoesToACsvFileNamedWithoutItsExten
          QStringLiteral("Петрова Мария.dat")},
     };
     EXPECT_EQ(csv.rows, expected);
-    EXPECT_EQ(services().messages.back(), QStringLiteral("Записано попыток: 2.\nФайл: ") +
-                                              QDir::toNativeSeparators(chosen + QStringLiteral(".csv")));
+    // First what was written, then the file left out, under a warning: never an error box.
+    ASSERT_EQ(services().warnings.size(), 1);
+    EXPECT_TRUE(services().warnings[0].startsWith(
+        QStringLiteral("Записано попыток: 2.\nФайл: ") +
+        QDir::toNativeSeparators(chosen + QStringLiteral(".csv")) +
+        QStringLiteral("\n\nЭти файлы из папки usersfile не попали в выгрузку:\n«заметки.dat»: ")))
+        << services().warnings[0].toStdString();
+    EXPECT_EQ(services().errors, QStringList());
+    EXPECT_FALSE(services().messages.join(u'\n').contains(QStringLiteral("Записано")));
     EXPECT_FALSE(dialog().isVisible());
 }
 
 TEST_F(ResultsExportWindowTest, EveryGroupGoesToAWorkbookWithTheRightAnswersMarked) {
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("usersfile/заметки.dat"))));
     logIn();
     choose(windows().Form1->exportResults, QStringLiteral("Все группы"), QString(), QString(), 0);
     const QString chosen = folder.file(QStringLiteral("итоги.xlsx"));
@@ -168,6 +174,10 @@ TEST_F(ResultsExportWindowTest, EveryGroupGoesToAWorkbookWithTheRightAnswersMark
     EXPECT_EQ(marked(1), 0) << "no answer lines";
     EXPECT_EQ(marked(2), 20);
     EXPECT_EQ(marked(3), 40);
+    // Every file read: a plain message.
+    EXPECT_EQ(services().messages.back(),
+              QStringLiteral("Записано попыток: 3.\nФайл: ") + QDir::toNativeSeparators(chosen));
+    EXPECT_EQ(services().warnings, QStringList());
 }
 
 TEST_F(ResultsExportWindowTest, ABadDateAnEmptyChoiceAndACancelledDialogWriteNothing) {
@@ -183,8 +193,24 @@ TEST_F(ResultsExportWindowTest, ABadDateAnEmptyChoiceAndACancelledDialogWriteNot
     dialog().fromEdit->clear();
     program->type(dialog().fromEdit, QStringLiteral("21.12.2026"));
     program->click(dialog().goButton);
-    EXPECT_EQ(services().messages.back(), QStringLiteral("Нет результатов для выбранной группы и дат."));
+    EXPECT_EQ(services().messages.back(),
+              QStringLiteral("Ни одна попытка не подходит под отбор (Группа: все; даты: с 21.12.2026)."));
     EXPECT_TRUE(services().fileDialogs.isEmpty());
+    EXPECT_TRUE(dialog().isVisible());
+    // The print alike: no preview, the dialog stays for another choice.
+    dialog().close();
+    dialog().fromEdit->clear();
+    choose(windows().Form1->printResults, QStringLiteral("ИВТ-21"), QStringLiteral("01.11.2026"),
+           QStringLiteral("30.11.2026"), 0);
+    program->click(dialog().goButton);
+    EXPECT_EQ(services().messages.back(),
+              QStringLiteral("Ни одна попытка не подходит под отбор (Группа: ИВТ-21; "
+                             "даты: с 01.11.2026 по 30.11.2026)."));
+    EXPECT_TRUE(services().previews.isEmpty());
+    EXPECT_TRUE(dialog().isVisible());
+    dialog().close();
+    dialog().toEdit->clear();
+    choose(windows().Form1->exportResults, QStringLiteral("Все группы"), QString(), QString(), 0);
 
     dialog().fromEdit->clear();
     program->type(dialog().fromEdit, QStringLiteral("01.11.2026"));
@@ -193,15 +219,17 @@ TEST_F(ResultsExportWindowTest, ABadDateAnEmptyChoiceAndACancelledDialogWriteNot
     EXPECT_EQ(services().fileDialogs.size(), 1);
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_EQ(entriesOf(folder.path()).filter(QStringLiteral("Результаты")), QStringList());
-    EXPECT_EQ(services().errors.size(), 1) << "only the refused file is reported";
+    EXPECT_EQ(services().errors, QStringList());
+    EXPECT_EQ(services().warnings, QStringList());
 
     // A folder where the file would go: the error box says so and the dialog stays for another name.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("итоги.csv")));
     services().setNextSaveChoice({folder.file(QStringLiteral("итоги.csv")), QString()});
     program->click(dialog().goButton);
-    ASSERT_EQ(services().errors.size(), 2);
-    EXPECT_TRUE(services().errors[1].contains(QStringLiteral("каталог")))
-        << services().errors[1].toStdString();
+    ASSERT_EQ(services().errors.size(), 1);
+    EXPECT_TRUE(services().errors[0].contains(QStringLiteral("каталог")))
+        << services().errors[0].toStdString();
+    EXPECT_EQ(services().warnings, QStringList());
     EXPECT_TRUE(dialog().isVisible());
 }
 
@@ -229,6 +257,11 @@ TEST_F(ResultsExportWindowTest, PrintingShowsThePreviewOfTheList) {
         EXPECT_TRUE(pages[0].contains(text)) << text.toStdString();
     }
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Борисова")));
+    ASSERT_EQ(services().warnings.size(), 1);
+    EXPECT_TRUE(services().warnings[0].startsWith(QStringLiteral(
+        "Попыток в списке: 2.\n\nЭти файлы из папки usersfile не попали в список:\n«заметки.dat»: ")))
+        << services().warnings[0].toStdString();
+    EXPECT_EQ(services().errors, QStringList());
     EXPECT_FALSE(dialog().isVisible());
 }
 
