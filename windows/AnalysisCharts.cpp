@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QEvent>
 #include <QLegend>
+#include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <limits>
@@ -170,35 +171,51 @@ void ScatterChart::setQuestions(const std::vector<ItemAnalysis::Question>& quest
     plain->setName(QStringLiteral("без отметок"));
     flagged = new QScatterSeries;
     flagged->setName(QStringLiteral("с отметками"));
+    undefined = new QScatterSeries;
+    undefined->setName(QStringLiteral("различение не определено"));
     for (auto [series, colour, shape] : {std::tuple{plain, blue, QScatterSeries::MarkerShapeCircle},
-                                         std::tuple{flagged, red, QScatterSeries::MarkerShapeRectangle}}) {
+                                         std::tuple{flagged, red, QScatterSeries::MarkerShapeRectangle},
+                                         std::tuple{undefined, red, QScatterSeries::MarkerShapeRectangle}}) {
         series->setColor(colour);
         series->setBorderColor(colour);
         series->setMarkerShape(shape);
         series->setMarkerSize(10);
     }
+    // Hollow: the outline alone, thick enough to be seen.
+    undefined->setBrush(Qt::NoBrush);
+    undefined->setPen(QPen(red, 2));
     plainPoints.clear();
     flaggedPoints.clear();
+    undefinedPoints.clear();
     for (const ItemAnalysis::Question& question : questions) {
-        if (!question.facility || !question.discrimination) {
+        if (!question.facility) {
             continue;
         }
-        const QPointF point(*question.facility, *question.discrimination);
+        const QPointF point(*question.facility, question.discrimination.value_or(0));
         const bool marked = !question.flags.empty();
-        (marked ? flagged : plain)->append(point);
-        (marked ? flaggedPoints : plainPoints).emplace_back(point, question.id);
+        QScatterSeries* series = !question.discrimination ? undefined : marked ? flagged : plain;
+        auto& points = !question.discrimination ? undefinedPoints : marked ? flaggedPoints : plainPoints;
+        series->append(point);
+        points.emplace_back(point, question.id);
     }
-    drawn->addSeries(plain);
-    drawn->addSeries(flagged);
+    for (QScatterSeries* series : {plain, flagged, undefined}) {
+        drawn->addSeries(series);
+    }
+    // A little room beyond the ends, so that a question everybody or nobody got right shows its whole
+    // marker.
     QValueAxis* facility = valueAxis(drawn, Qt::AlignBottom, QStringLiteral("Лёгкость"));
-    facility->setRange(0, 1);
-    facility->setTickCount(6);
+    facility->setRange(-0.05, 1.05);
+    facility->setTickType(QValueAxis::TicksDynamic);
+    facility->setTickAnchor(0);
+    facility->setTickInterval(0.2);
     facility->setLabelFormat(QStringLiteral("%.1f"));
     QValueAxis* discrimination = valueAxis(drawn, Qt::AlignLeft, QStringLiteral("Различение"));
-    discrimination->setRange(-1, 1);
-    discrimination->setTickCount(5);
+    discrimination->setRange(-1.05, 1.05);
+    discrimination->setTickType(QValueAxis::TicksDynamic);
+    discrimination->setTickAnchor(0);
+    discrimination->setTickInterval(0.5);
     discrimination->setLabelFormat(QStringLiteral("%.1f"));
-    for (QScatterSeries* series : {plain, flagged}) {
+    for (QScatterSeries* series : {plain, flagged, undefined}) {
         series->attachAxis(facility);
         series->attachAxis(discrimination);
     }
@@ -206,6 +223,8 @@ void ScatterChart::setQuestions(const std::vector<ItemAnalysis::Question>& quest
             [this](const QPointF& point) { pointClicked(point, plainPoints); });
     connect(flagged, &QScatterSeries::clicked, this,
             [this](const QPointF& point) { pointClicked(point, flaggedPoints); });
+    connect(undefined, &QScatterSeries::clicked, this,
+            [this](const QPointF& point) { pointClicked(point, undefinedPoints); });
     useSkinColours();
 }
 
@@ -227,8 +246,8 @@ void ScatterChart::pointClicked(const QPointF& point, const std::vector<std::pai
 }
 
 std::optional<QPoint> ScatterChart::pointOf(qint64 id) const {
-    for (const auto& [points, series] :
-         {std::pair{&plainPoints, plain}, std::pair{&flaggedPoints, flagged}}) {
+    for (const auto& [points, series] : {std::pair{&plainPoints, plain}, std::pair{&flaggedPoints, flagged},
+                                         std::pair{&undefinedPoints, undefined}}) {
         for (const auto& [at, question] : *points) {
             if (question == id) {
                 return mapFromScene(chart()->mapToScene(chart()->mapToPosition(at, series)));

@@ -41,8 +41,9 @@ public:
     void setQuestion(const ItemAnalysis::Question* question);
 };
 
-// Facility against discrimination, one point per question that has both; flagged questions in their
-// own colour. A click on a point tells its question's id.
+// Facility against discrimination, one point per question that has a facility; flagged questions in
+// their own colour. A question whose discrimination is undefined (every draw right, or every draw wrong)
+// stands at 0, drawn hollow. A click on a point tells its question's id.
 class ScatterChart : public AnalysisChart {
     Q_OBJECT
 public:
@@ -59,6 +60,8 @@ private:
 
     QScatterSeries* plain = nullptr;
     QScatterSeries* flagged = nullptr;
+    QScatterSeries* undefined = nullptr;
     std::vector<std::pair<QPointF, qint64>> plainPoints;
     std::vector<std::pair<QPointF, qint64>> flaggedPoints;
+    std::vector<std::pair<QPointF, qint64>> undefinedPoints;
 };

@@ -21,8 +21,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
-#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -94,7 +94,8 @@ void ItemAnalysisWindow::createControls() {
     questionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     questionTable->verticalHeader()->hide();
     questionTable->setWordWrap(false);
-    questionTable->horizontalHeader()->setStretchLastSection(true);
+    // The text takes the room the other columns leave, so that the flags stay in view.
+    questionTable->horizontalHeader()->setSectionResizeMode(QuestionTableModel::Text, QHeaderView::Stretch);
     tableLabel->setBuddy(questionTable);
     scatter = new ScatterChart(client());
     scatter->setObjectName(QStringLiteral("scatter"));
@@ -136,30 +137,23 @@ void ItemAnalysisWindow::placeControls() {
 
     auto* questionsPage = new QWidget;
     auto* page = new QVBoxLayout(questionsPage);
+    // The charts of the whole selection above the table, so that the table has the window's width.
     auto* top = new QHBoxLayout;
     summaryLabel->setMinimumWidth(300);
     summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     top->addWidget(summaryLabel);
-    top->addWidget(histogram, 1);
-    histogram->setMinimumHeight(190);
+    top->addWidget(histogram, 4);
+    histogram->setMinimumHeight(240);
+    top->addWidget(scatter, 5);
+    scatter->setMinimumWidth(330);
     page->addLayout(top);
 
-    auto* middle = new QSplitter(Qt::Horizontal);
-    auto* tableSide = new QWidget;
-    auto* tableColumn = new QVBoxLayout(tableSide);
-    tableColumn->setContentsMargins(0, 0, 0, 0);
     auto* tableTitle = new QHBoxLayout;
     tableTitle->addWidget(tableLabel);
     tableTitle->addStretch(1);
     tableTitle->addWidget(exportButton);
-    tableColumn->addLayout(tableTitle);
-    tableColumn->addWidget(questionTable, 1);
-    middle->addWidget(tableSide);
-    middle->addWidget(scatter);
-    middle->setStretchFactor(0, 5);
-    middle->setStretchFactor(1, 2);
-    scatter->setMinimumWidth(300);
-    page->addWidget(middle, 1);
+    page->addLayout(tableTitle);
+    page->addWidget(questionTable, 1);
 
     auto* bottom = new QHBoxLayout;
     auto* memoColumn = new QVBoxLayout;
@@ -293,8 +287,7 @@ void ItemAnalysisWindow::analyseSelection(const AttemptSelection& selection) {
     analysis = ItemAnalysis::analyse(chosen, bank);
     findings = AnswerCheck::check(chosen, bank);
     questionModel->setQuestions(analysis.questions);
-    questionTable->resizeColumnsToContents();
-    questionTable->setColumnWidth(QuestionTableModel::Text, 220);
+    fitQuestionColumns();
     scatter->setQuestions(analysis.questions);
     histogram->setHistogram(analysis.summary.histogram);
     showSummary();
@@ -304,6 +297,28 @@ void ItemAnalysisWindow::analyseSelection(const AttemptSelection& selection) {
     } else {
         questionTableCurrentChanged();
     }
+}
+
+// Every column in view at the window's size: the figures, the counts and the key as wide as their
+// contents; the flags too, unless the text would keep less than a short line, and then elided (their
+// tooltip and the chosen question's memo give them whole); the text what is left.
+void ItemAnalysisWindow::fitQuestionColumns() {
+    QHeaderView* header = questionTable->horizontalHeader();
+    questionTable->resizeColumnsToContents();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != QuestionTableModel::Text && column != QuestionTableModel::Flags) {
+            others += header->sectionSize(column);
+        }
+    }
+    // The scroll bar is counted in, as it will show once the table has more rows than room.
+    const int width =
+        questionTable->maximumViewportSize().width() - questionTable->verticalScrollBar()->sizeHint().width();
+    const int textRoom = questionTable->fontMetrics().averageCharWidth() * 24;
+    const int flags = header->sectionSize(QuestionTableModel::Flags);
+    header->resizeSection(QuestionTableModel::Flags,
+                          std::max(header->sectionSizeHint(QuestionTableModel::Flags),
+                                   std::min(flags, width - others - textRoom)));
 }
 
 void ItemAnalysisWindow::showSummary() {

@@ -80,6 +80,7 @@ private:
     void fillGroups();
     std::optional<AttemptSelection> typedSelection();
     void analyseSelection(const AttemptSelection& selection);
+    void fitQuestionColumns();
     void showSummary();
     void showFindings();
 

@@ -114,6 +114,10 @@ QVariant QuestionTableModel::data(const QModelIndex& index, int role) const {
         if (column == Text) {
             return question.text;
         }
+        if (column == Flags) {
+            // The column may be too narrow for many flags at once.
+            return display(question, column);
+        }
         if (column >= OptionA && column < Unanswered) {
             const QString answer = question.answers[size_t(column - OptionA)];
             return column - OptionA == keyOption(question) ? answer + QStringLiteral(" (правильный ответ)")

@@ -5,6 +5,7 @@
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
 #include "windows/AnalysisCharts.h"
+#include "windows/QuestionTableModel.h"
 #include "windows/Unit1.h"
 #include "windows/Unit12.h"
 #include "windows/Unit13.h"
@@ -25,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScatterSeries>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -197,6 +200,29 @@ TEST_F(ItemAnalysisWindowTest, TheThreePlantedQuestionsAreFlagged) {
         QStringLiteral("A) Вопрос номер 2 a   ← правильный ответ")));
 }
 
+// At the size the window opens with every column of the question table is in view, the flags the last; the
+// text's column gives way, and still shows the start of a question.
+TEST_F(ItemAnalysisWindowTest, AtItsDefaultSizeTheTableShowsTheFlagsWithoutScrolling) {
+    ItemAnalysisWindow& window = openAnalysis();
+    RunningProgram::settle();
+    QTableView* table = window.questionTable;
+    const int viewportWidth = table->viewport()->width();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex index = table->model()->index(row, QuestionTableModel::Flags);
+        const QRect flags = table->visualRect(index);
+        EXPECT_GE(flags.left(), 0) << "row " << row;
+        EXPECT_LE(flags.right(), viewportWidth) << "row " << row;
+        // Flags too many for the column are elided: the tooltip gives them whole.
+        const QString shown = index.data().toString();
+        if (table->fontMetrics().horizontalAdvance(shown) > flags.width()) {
+            EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), shown);
+        }
+    }
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(table->columnWidth(QuestionTableModel::Text),
+              table->fontMetrics().horizontalAdvance(QStringLiteral("Вопрос номер")));
+}
+
 TEST_F(ItemAnalysisWindowTest, ColumnsSortByTheirNumbersAndAPointOfTheScatterChoosesItsRow) {
     ItemAnalysisWindow& window = openAnalysis();
     QHeaderView* header = window.questionTable->horizontalHeader();
@@ -224,6 +250,32 @@ TEST_F(ItemAnalysisWindowTest, ColumnsSortByTheirNumbersAndAPointOfTheScatterCho
     for (const qint64 id : {plotted.front(), plotted.back()}) {
         const std::optional<QPoint> point = window.scatter->pointOf(id);
         ASSERT_TRUE(point) << id;
+        QTest::mouseClick(window.scatter->viewport(), Qt::LeftButton, {}, *point);
+        RunningProgram::settle();
+        ASSERT_TRUE(window.chosenQuestion());
+        EXPECT_EQ(window.chosenQuestion()->id, id);
+    }
+}
+
+// Everybody gets question 3 right and nobody question 4: no discrimination can be had, and the
+// scatter shows them at 0, hollow, where a click chooses them as any other point.
+TEST_F(ItemAnalysisWindowTest, AQuestionWithoutDiscriminationStandsOnTheScatterAtZeroHollow) {
+    ItemAnalysisWindow& window = openAnalysis();
+    RunningProgram::settle();
+    const QScatterSeries* hollow = nullptr;
+    for (QAbstractSeries* series : window.scatter->chart()->series()) {
+        if (series->name() == QStringLiteral("различение не определено")) {
+            hollow = qobject_cast<QScatterSeries*>(series);
+        }
+    }
+    ASSERT_TRUE(hollow);
+    EXPECT_EQ(hollow->brush().style(), Qt::NoBrush);
+    EXPECT_EQ(hollow->points(), (QList<QPointF>{QPointF(1, 0), QPointF(0, 0)}));
+    for (const qint64 id : {nobodyRight, tooEasy}) {
+        ASSERT_FALSE(question(window, id)->discrimination) << id;
+        const std::optional<QPoint> point = window.scatter->pointOf(id);
+        ASSERT_TRUE(point) << id;
+        EXPECT_TRUE(window.scatter->viewport()->rect().contains(*point)) << id;
         QTest::mouseClick(window.scatter->viewport(), Qt::LeftButton, {}, *point);
         RunningProgram::settle();
         ASSERT_TRUE(window.chosenQuestion());
