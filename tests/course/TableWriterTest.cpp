@@ -10,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/resource.h>
 
 using TableWriter::Cell;
@@ -120,6 +122,9 @@ TEST(TableWriterTest, AWorkbookWrittenOnARussianDesktopReadsBackInOpenpyxlAndLib
         EXPECT_TRUE(desktop.usable()) << locale << " is not generated on this machine";
         EXPECT_EQ(DesktopLocale::decimalPoint(), *locale == 'r' ? ',' : '.') << locale;
         EXPECT_TRUE(TableWriter::writeXlsx(path, {sheet}));
+        // The writing changed neither the process's locale nor, once done, the thread's.
+        EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), std::string(locale));
+        EXPECT_EQ(DesktopLocale::decimalPoint(), *locale == 'r' ? ',' : '.') << locale;
         return path;
     };
     const QString russian = writtenIn("ru_RU.UTF-8", QStringLiteral("русский.xlsx"));
