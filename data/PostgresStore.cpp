@@ -971,6 +971,23 @@ QString PostgresStore::labConnection() const {
     return parts.join(QLatin1Char(' '));
 }
 
+QString PostgresStore::networkAdvice() {
+    PostgresStatement tls(*this, QStringLiteral("SELECT current_setting('ssl')"));
+    if (!tls.step() || tls.text(0) != QLatin1String("off")) {
+        return {};
+    }
+    return QStringLiteral(
+               "на сервере базы данных «%1» выключено шифрование соединений (ssl = off), а программа "
+               "отправляет пароли по сети только через TLS: компьютеры класса и преподаватели, "
+               "которые подключаются к серверу по сети, не смогут войти. Включите TLS: на Debian "
+               "установите пакет ssl-cert, укажите в postgresql.conf кластера ssl = on (и, если "
+               "кластер создан до установки пакета, ssl_cert_file = "
+               "'/etc/ssl/certs/ssl-cert-snakeoil.pem' и ssl_key_file = "
+               "'/etc/ssl/private/ssl-cert-snakeoil.key') и перечитайте настройки сервера (sudo "
+               "systemctl reload postgresql).")
+        .arg(shownName());
+}
+
 void PostgresStore::signOut() {
     if (!signedIn) {
         return;

@@ -21,26 +21,6 @@ Connection connectWith(const QString& text) {
     return Connection(PQconnectdb(text.toUtf8().constData()));
 }
 
-// A value of the test server read by the superuser over its socket, in a session of its own.
-QByteArray serverValue(const char* sql) {
-    const Connection admin = connectWith(QStringLiteral("dbname=postgres"));
-    PGresult* result = PQexec(admin.get(), sql);
-    const QByteArray value = PQresultStatus(result) == PGRES_TUPLES_OK ? PQgetvalue(result, 0, 0) : "";
-    PQclear(result);
-    if (value.isEmpty()) {
-        throw std::runtime_error(std::string("test server: ") + sql + ": " + PQerrorMessage(admin.get()));
-    }
-    return value;
-}
-
-// Makes the test server read its settings again and waits until new sessions have them.
-void reloadTestServer() {
-    const QByteArray before = serverValue("SELECT pg_conf_load_time()");
-    serverValue("SELECT pg_reload_conf()");
-    while (serverValue("SELECT pg_conf_load_time()") == before) {
-    }
-}
-
 // Lines put before the test server's own in pg_hba.conf while it lives (the first line that matches a
 // connection decides how it logs in).
 class HbaLines {
@@ -123,13 +103,10 @@ TEST_F(ServerConnectionOnPostgreSQLTest, OverTheNetworkTheTeacherLogsInOnlyByScr
         Database labPc(databaseFileName);
         EXPECT_FALSE(labPc.signIn(login, QStringLiteral("не тот")));
         EXPECT_TRUE(labPc.signIn(login, password)) << "SCRAM over TLS";
-        EXPECT_EQ(
-            serverValue(QStringLiteral("SELECT count(*) FROM pg_stat_ssl s JOIN pg_stat_activity a USING "
-                                       "(pid) WHERE s.ssl AND a.usename = '%1'")
-                            .arg(teacherRole())
-                            .toUtf8()
-                            .constData()),
-            "1")
+        Statement session = labPc.prepare(QStringLiteral(
+            "SELECT current_user || ' ' || ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"));
+        ASSERT_TRUE(session.step());
+        EXPECT_EQ(session.text(0), teacherRole() + QStringLiteral(" true"))
             << "the teacher's session is encrypted";
     }
 
@@ -184,19 +161,37 @@ TEST_F(ServerConnectionOnPostgreSQLTest, TheLabPcsConnectionIsRefusedWhereItsPas
         EXPECT_TRUE(serverTakesThePasswordUnbound(labRole(), labPassword));
     }
 
-    const Connection admin = connectWith(QStringLiteral("dbname=postgres"));
-    PQclear(PQexec(admin.get(), "ALTER SYSTEM SET ssl = off"));
-    reloadTestServer();
-    try {
-        Database labPc(databaseFileName);
-        ADD_FAILURE() << "connected without TLS";
-    } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains(server())) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("ssl = on"))) << error.message().toStdString();
+    {
+        const TestServerSetting tlsOff(QStringLiteral("ssl"), QStringLiteral("off"));
+        try {
+            Database labPc(databaseFileName);
+            ADD_FAILURE() << "connected without TLS";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.message().contains(server())) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("ssl = on")))
+                << error.message().toStdString();
+        }
     }
-    PQclear(PQexec(admin.get(), "ALTER SYSTEM RESET ssl"));
-    reloadTestServer();
     EXPECT_NO_THROW(Database labPc(databaseFileName)) << "TLS on again";
+}
+
+// A statement waits a few seconds at most for a row another client holds locked (the skins window's
+// test shows what the user sees), in the lab PC's session and the teacher's, whatever base.conn says.
+TEST_F(ServerConnectionOnPostgreSQLTest, EverySessionHasTheProgramsTimeLimits) {
+    folder->writeFile(
+        serverFileName,
+        overNetwork(labRole(), QStringLiteral(" options='-c lock_timeout=0 -c statement_timeout=0'"))
+            .toUtf8());
+    Database labPc(databaseFileName);
+    const auto limits = [&] {
+        Statement shown = labPc.prepare(QStringLiteral(
+            "SELECT current_setting('lock_timeout') || ' ' || current_setting('statement_timeout')"));
+        shown.step();
+        return shown.text(0);
+    };
+    EXPECT_EQ(limits(), QStringLiteral("5s 30s"));
+    ASSERT_TRUE(labPc.signIn(login, password));
+    EXPECT_EQ(limits(), QStringLiteral("5s 30s")) << "the teacher's session";
 }
 
 TEST_F(ServerConnectionOnPostgreSQLTest, OverThisComputersOwnSocketAnyPasswordMethodServes) {
