@@ -270,6 +270,10 @@ Attempt connectTo(const QString& text, const QByteArray& user = {}, const QByteA
         askedMode == QLatin1String("verify-ca") || askedMode == QLatin1String("verify-full")
             ? askedMode.toUtf8()
             : QByteArrayLiteral("require");
+    const QByteArray tlsVersion =
+        settings.value("ssl_min_protocol_version", "PGSSLMINPROTOCOLVERSION") == QLatin1String("TLSv1.3")
+            ? QByteArrayLiteral("TLSv1.3")
+            : QByteArrayLiteral("TLSv1.2");
     const QByteArray utf8 = text.toUtf8();
     // A server that does not answer is reported after a while, not waited for; the text may say otherwise.
     std::vector<const char*> keywords = {"connect_timeout", "dbname", "client_encoding", "application_name"};
@@ -283,8 +287,10 @@ Attempt connectTo(const QString& text, const QByteArray& user = {}, const QByteA
         values.push_back(password.constData());
     }
     if (!attempt.local) {
-        keywords.insert(keywords.end(), {"sslmode", "channel_binding", "gssencmode"});
-        values.insert(values.end(), {sslMode.constData(), channelBinding ? "require" : "disable", "disable"});
+        keywords.insert(keywords.end(),
+                        {"sslmode", "ssl_min_protocol_version", "channel_binding", "gssencmode"});
+        values.insert(values.end(), {sslMode.constData(), tlsVersion.constData(),
+                                     channelBinding ? "require" : "disable", "disable"});
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
@@ -341,11 +347,12 @@ Refusal refusalOf(const Attempt& refused, const QString& text) {
 
 QString tlsMessage(const PGconn* refused) {
     const QString reason = QString::fromUtf8(PQerrorMessage(refused)).trimmed();
-    return QStringLiteral("Сервер базы данных %1 не принял зашифрованное соединение (TLS), а без него пароль "
-                          "роли «%2» мог бы прочитать любой в сети, поэтому программа не подключилась. "
-                          "Включите на сервере TLS (ssl = on в postgresql.conf, с сертификатом сервера, "
-                          "например из пакета ssl-cert) и перезапустите его; если base.conn требует проверки "
-                          "сертификата (sslmode=verify-ca или verify-full), проверьте сертификат. %3")
+    return QStringLiteral(
+               "Сервер базы данных %1 не принял зашифрованное соединение (TLS), а без него пароль "
+               "роли «%2» мог бы прочитать любой в сети, поэтому программа не подключилась. "
+               "Включите на сервере TLS (ssl = on в postgresql.conf, с сертификатом сервера, "
+               "например из пакета ssl-cert) и перечитайте его настройки; если base.conn требует проверки "
+               "сертификата (sslmode=verify-ca или verify-full), проверьте сертификат. %3")
         .arg(serverOf(refused), QString::fromUtf8(PQuser(refused)), reason)
         .trimmed();
 }

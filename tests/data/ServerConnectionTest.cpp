@@ -119,7 +119,7 @@ TEST_F(ServerConnectionOnPostgreSQLTest, OverTheNetworkTheTeacherLogsInOnlyByScr
         {"cleartext", "password", "", false},
         {"MD5", "md5", "", true},
         {"cleartext, base.conn asking for neither TLS nor binding", "password",
-         " sslmode=disable channel_binding=disable gssencmode=prefer", false},
+         " sslmode=disable ssl_min_protocol_version=TLSv1 channel_binding=disable gssencmode=prefer", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
