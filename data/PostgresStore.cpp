@@ -577,9 +577,11 @@ QString PostgresStore::failureMessage(const pg_result* result) const {
             .arg(lockWaitSeconds);
     }
     if (code == QLatin1String("57014")) {
-        return QStringLiteral("Сервер базы данных «%1» не выполнил действие за %2 с и прервал его, ничего не "
-                              "изменено. Повторите действие позже; если так будет снова, сообщите "
-                              "администратору сервера.")
+        // A statement over its time, or one the server's administrator cancelled.
+        return QStringLiteral(
+                   "Сервер базы данных «%1» прервал действие: оно шло дольше %2 с (или его отменил "
+                   "администратор сервера). Ничего не изменено; повторите действие позже, а если "
+                   "так будет снова, сообщите администратору сервера.")
             .arg(shownName())
             .arg(statementSeconds);
     }

@@ -192,6 +192,17 @@ TEST_F(ServerConnectionOnPostgreSQLTest, EverySessionHasTheProgramsTimeLimits) {
     EXPECT_EQ(limits(), QStringLiteral("5s 30s"));
     ASSERT_TRUE(labPc.signIn(login, password));
     EXPECT_EQ(limits(), QStringLiteral("5s 30s")) << "the teacher's session";
+
+    // A statement the server ends (here the session cancels its own, as the time limit would) is a
+    // message saying so, and the session goes on.
+    try {
+        labPc.execute(QStringLiteral("SELECT pg_cancel_backend(pg_backend_pid()), pg_sleep(5)"));
+        ADD_FAILURE() << "the statement was not cancelled";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("прервал действие: оно шло дольше 30 с")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(limits(), QStringLiteral("5s 30s"));
 }
 
 TEST_F(ServerConnectionOnPostgreSQLTest, OverThisComputersOwnSocketAnyPasswordMethodServes) {
