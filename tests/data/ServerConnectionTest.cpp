@@ -1,9 +1,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
-#include "support/Files.h"
 #include "support/TestDirectory.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
@@ -20,33 +18,6 @@ using Connection = std::unique_ptr<PGconn, ConnectionFree>;
 Connection connectWith(const QString& text) {
     return Connection(PQconnectdb(text.toUtf8().constData()));
 }
-
-// Lines put before the test server's own in pg_hba.conf while it lives (the first line that matches a
-// connection decides how it logs in).
-class HbaLines {
-public:
-    explicit HbaLines(const QString& lines)
-        : path(qEnvironmentVariable("LARVENTA_PG_DATA") + QStringLiteral("/pg_hba.conf"))
-        , original(fileContents(path)) {
-        write(lines.toUtf8() + '\n' + original);
-    }
-    ~HbaLines() { write(original); }
-    HbaLines(const HbaLines&) = delete;
-    HbaLines& operator=(const HbaLines&) = delete;
-
-private:
-    void write(const QByteArray& contents) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(contents) != contents.size()) {
-            throw std::runtime_error("cannot write pg_hba.conf");
-        }
-        file.close();
-        reloadTestServer();
-    }
-    QString path;
-    QByteArray original;
-};
 
 // A course on the test server, reached as a lab PC reaches it: over the network (the loopback address,
 // TLS on, SCRAM for every role), the lab role's password in a password file; one teacher.
@@ -74,8 +45,8 @@ protected:
                  role, more);
     }
     // The server asks the role for its password this way (a pg_hba.conf method) over the network.
-    std::unique_ptr<HbaLines> askOverNetwork(const QString& role, const QString& method) const {
-        return std::make_unique<HbaLines>(
+    std::unique_ptr<TestServerHbaLines> askOverNetwork(const QString& role, const QString& method) const {
+        return std::make_unique<TestServerHbaLines>(
             QStringLiteral("host %1 \"%2\" 127.0.0.1/32 %3").arg(database(), role, method));
     }
     // Whether the server takes this role and password the way it asks, as libpq's defaults send them:
@@ -207,7 +178,7 @@ TEST_F(ServerConnectionOnPostgreSQLTest, EverySessionHasTheProgramsTimeLimits) {
 
 TEST_F(ServerConnectionOnPostgreSQLTest, OverThisComputersOwnSocketAnyPasswordMethodServes) {
     // base.conn as connectAsLabPc writes it: no host, so the socket PGHOST names.
-    const HbaLines asked(QStringLiteral("local %1 \"%2\" password").arg(database(), teacherRole()));
+    const TestServerHbaLines asked(QStringLiteral("local %1 \"%2\" password").arg(database(), teacherRole()));
     Database labPc(databaseFileName);
     EXPECT_TRUE(labPc.signIn(login, password));
 }

@@ -67,6 +67,29 @@ TestServerSetting::~TestServerSetting() {
     }
 }
 
+TestServerHbaLines::TestServerHbaLines(const QString& lines)
+    : path(qEnvironmentVariable("LARVENTA_PG_DATA") + QStringLiteral("/pg_hba.conf"))
+    , original(fileContents(path)) {
+    write(lines.toUtf8() + '\n' + original);
+}
+
+TestServerHbaLines::~TestServerHbaLines() {
+    try {
+        write(original);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
+void TestServerHbaLines::write(const QByteArray& contents) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size()) {
+        throw std::runtime_error("cannot write the test server's pg_hba.conf");
+    }
+    file.close();
+    reloadTestServer();
+}
+
 bool testServerGiven() {
     return qEnvironmentVariableIsSet("LARVENTA_TEST_POSTGRES");
 }

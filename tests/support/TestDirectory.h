@@ -36,6 +36,20 @@ public:
 private:
     QString name;
 };
+// Lines put before the test server's own in its pg_hba.conf while it lives (the first line that
+// matches a connection decides how it logs in), the server reloaded.
+class TestServerHbaLines {
+public:
+    explicit TestServerHbaLines(const QString& lines);
+    ~TestServerHbaLines();
+    TestServerHbaLines(const TestServerHbaLines&) = delete;
+    TestServerHbaLines& operator=(const TestServerHbaLines&) = delete;
+
+private:
+    void write(const QByteArray& contents);
+    QString path;
+    QByteArray original;
+};
 // The store of this run's working directories: PostgreSQL when LARVENTA_TEST_STORE=PostgreSQL (ctest's
 // PostgreSQL.* tests), base.mdb otherwise.
 StoreKind suiteStore();
