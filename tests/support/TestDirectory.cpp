@@ -48,7 +48,10 @@ void reloadTestServer() {
     // Each new session starts with the settings the server last loaded, and says when that was.
     const QByteArray before = testServerValue("SELECT pg_conf_load_time()");
     testServerValue("SELECT pg_reload_conf()");
-    while (testServerValue("SELECT pg_conf_load_time()") == before) {
+    for (int tries = 0; testServerValue("SELECT pg_conf_load_time()") == before; ++tries) {
+        if (tries == 5000) {
+            throw std::runtime_error("the test server did not reload its settings");
+        }
     }
 }
 
