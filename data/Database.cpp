@@ -183,6 +183,11 @@ void Database::createRoles() {
     }
 }
 
+QString Database::networkAdvice() const {
+    auto* server = dynamic_cast<ServerStore*>(store.get());
+    return server ? server->networkAdvice() : QString();
+}
+
 QString Database::labRole() const {
     const auto* server = dynamic_cast<const ServerStore*>(store.get());
     return server ? server->labRole() : QString();

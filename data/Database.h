@@ -41,6 +41,9 @@ public:
     void createTables();
     // The connection text for base.conn: this one's, as the lab role; empty on a file.
     QString labConnection() const;
+    // What the server's administrator must change before the lab can connect over the network; empty
+    // when nothing, and on a file.
+    QString networkAdvice() const;
     ~Database();
 
     Database(const Database&) = delete;

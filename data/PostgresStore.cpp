@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <libpq-fe.h>
 #include <optional>
 #include <poll.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -174,6 +177,213 @@ std::map<QString, std::weak_ptr<PostgresStore>>& openStores() {
     return stores;
 }
 
+// How long a statement of a window may wait for a row another client holds locked, and how long any
+// statement may run. A lab's transactions hold their locks for milliseconds, so a lock still held
+// after a few seconds is a session left open (a console, a stopped PC): the window says so instead of
+// freezing. The longest statements of the program (a search over the bank, the results index on a
+// busy server) take well under a second; half a minute leaves room for a slow server and its network.
+constexpr int lockWaitSeconds = 5;
+constexpr int statementSeconds = 30;
+
+struct ConnectionFree {
+    void operator()(PGconn* opened) const { PQfinish(opened); }
+};
+using Connection = std::unique_ptr<PGconn, ConnectionFree>;
+
+// The server as a message names it: its host (or socket directory) and port.
+QString serverOf(const PGconn* opened) {
+    const QString host = QString::fromUtf8(PQhost(opened));
+    return (host.isEmpty() ? QStringLiteral("localhost") : QDir::toNativeSeparators(host)) +
+           QLatin1Char(':') + QString::fromUtf8(PQport(opened));
+}
+
+// libpq takes an empty host, or one that starts with a slash (or @, Linux's abstract names), as the
+// directory of a Unix socket on this computer.
+bool isSocketDirectory(const QString& host) {
+    return host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@'));
+}
+
+// What the text sets, beside what the environment sets for what it leaves out.
+class GivenSettings {
+public:
+    explicit GivenSettings(const QString& connection) {
+        std::unique_ptr<PQconninfoOption, OptionsFree> options(
+            PQconninfoParse(connection.toUtf8().constData(), nullptr));
+        for (const PQconninfoOption* option = options ? options.get() : nullptr; option && option->keyword;
+             ++option) {
+            if (option->val && *option->val) {
+                given.emplace_back(QByteArray(option->keyword), QString::fromUtf8(option->val));
+            }
+        }
+    }
+    QString value(const char* keyword, const char* variable) const {
+        for (const auto& [key, value] : given) {
+            if (key == keyword) {
+                return value;
+            }
+        }
+        return qEnvironmentVariable(variable);
+    }
+
+private:
+    std::vector<std::pair<QByteArray, QString>> given;
+};
+
+// Whether the server is reached only through a Unix socket of this computer: every host named (or,
+// naming none, libpq's default) is a socket directory, and no IP address says otherwise. A service
+// file is not read here, so a service counts as a server on the network.
+bool overLocalSocket(const GivenSettings& settings) {
+    if (!settings.value("service", "PGSERVICE").isEmpty() ||
+        !settings.value("hostaddr", "PGHOSTADDR").isEmpty()) {
+        return false;
+    }
+    const QStringList hosts = settings.value("host", "PGHOST").split(QLatin1Char(','));
+    return std::all_of(hosts.cbegin(), hosts.cend(), isSocketDirectory);
+}
+
+// A connection as libpq makes it, its steps run here so that it is seen whether TLS came up on the way.
+struct Attempt {
+    Connection connection;
+    bool local = false;
+    bool askedForTls = false;
+    bool tls = false;
+    bool timedOut = false;
+
+    bool made() const { return PQstatus(connection.get()) == CONNECTION_OK && !timedOut; }
+    // A server on the network that answered but would not take TLS, or whose certificate libpq refused.
+    bool tlsRefused() const { return !made() && !local && askedForTls && !tls; }
+};
+
+// Whether the role's password is sent is the program's to say, never the text's or the environment's:
+// the settings below come after the text (which libpq reads from dbname), so theirs win. Over the
+// network the password goes only over TLS and only in a SCRAM exchange bound to that TLS channel, so
+// libpq refuses a server that asks for it in clear text or as MD5, and a relay in the middle (which
+// would need a TLS channel of its own to each side) cannot finish the exchange. A server on this
+// computer's own Unix socket is reached without TLS, and there channel binding cannot be had.
+Attempt connectTo(const QString& text, const QByteArray& user = {}, const QByteArray& password = {},
+                  bool channelBinding = true) {
+    const GivenSettings settings(text);
+    Attempt attempt;
+    attempt.local = overLocalSocket(settings);
+    const QString askedMode = settings.value("sslmode", "PGSSLMODE");
+    const QByteArray sslMode =
+        askedMode == QLatin1String("verify-ca") || askedMode == QLatin1String("verify-full")
+            ? askedMode.toUtf8()
+            : QByteArrayLiteral("require");
+    const QByteArray tlsVersion =
+        settings.value("ssl_min_protocol_version", "PGSSLMINPROTOCOLVERSION") == QLatin1String("TLSv1.3")
+            ? QByteArrayLiteral("TLSv1.3")
+            : QByteArrayLiteral("TLSv1.2");
+    const QByteArray utf8 = text.toUtf8();
+    // A server that does not answer is reported after a while, not waited for; the text may say otherwise.
+    std::vector<const char*> keywords = {"connect_timeout", "dbname", "client_encoding", "application_name"};
+    std::vector<const char*> values = {"10", utf8.constData(), "UTF8", "larventa"};
+    if (!user.isEmpty()) {
+        keywords.push_back("user");
+        values.push_back(user.constData());
+    }
+    if (!password.isEmpty()) {
+        keywords.push_back("password");
+        values.push_back(password.constData());
+    }
+    if (!attempt.local) {
+        keywords.insert(keywords.end(),
+                        {"sslmode", "ssl_min_protocol_version", "channel_binding", "gssencmode"});
+        values.insert(values.end(), {sslMode.constData(), tlsVersion.constData(),
+                                     channelBinding ? "require" : "disable", "disable"});
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    attempt.connection.reset(PQconnectStartParams(keywords.data(), values.data(), 1));
+    PGconn* opened = attempt.connection.get();
+    if (!opened) {
+        throw DatabaseError(QStringLiteral("Не хватает памяти для соединения с сервером базы данных."));
+    }
+    int waitMs = -1;
+    std::unique_ptr<PQconninfoOption, OptionsFree> options(PQconninfo(opened));
+    for (const PQconninfoOption* option = options ? options.get() : nullptr; option && option->keyword;
+         ++option) {
+        if (qstrcmp(option->keyword, "connect_timeout") == 0 && option->val) {
+            const int seconds = QByteArray(option->val).toInt();
+            waitMs = seconds > 0 ? std::max(seconds, 2) * 1000 : -1;
+        }
+    }
+    PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+    while (PQstatus(opened) != CONNECTION_BAD && step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+        pollfd socket{PQsocket(opened), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = poll(&socket, 1, waitMs);
+        if (ready == 0) {
+            attempt.timedOut = true;
+            break;
+        }
+        if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        step = PQconnectPoll(opened);
+        attempt.askedForTls = attempt.askedForTls || PQstatus(opened) == CONNECTION_SSL_STARTUP;
+        attempt.tls = attempt.tls || PQsslInUse(opened);
+    }
+    return attempt;
+}
+
+// Why a server on the network that TLS reached let the role neither in nor past its password: libpq
+// may have ended the exchange itself, refusing the way the server asked for the password, or the
+// server may have refused the role outright. A try with a password that is no secret, its channel
+// unbound, tells which: the server asked for a password (in a way libpq refused above), or let the
+// role in without one.
+enum class Refusal { None, UnsafePassword, NoPassword };
+Refusal refusalOf(const Attempt& refused, const QString& text) {
+    PGconn* opened = refused.connection.get();
+    if (refused.made() || refused.local || !refused.tls || PQconnectionUsedPassword(opened) ||
+        PQconnectionNeedsPassword(opened)) {
+        return Refusal::None;
+    }
+    const Attempt probe = connectTo(text, QByteArray(PQuser(opened)), "larventa-probe", false);
+    if (probe.made() && !PQconnectionUsedPassword(probe.connection.get())) {
+        return Refusal::NoPassword;
+    }
+    return PQconnectionUsedPassword(probe.connection.get()) ? Refusal::UnsafePassword : Refusal::None;
+}
+
+QString tlsMessage(const PGconn* refused) {
+    const QString reason = QString::fromUtf8(PQerrorMessage(refused)).trimmed();
+    return QStringLiteral(
+               "Сервер базы данных %1 не принял зашифрованное соединение (TLS), а без него пароль "
+               "роли «%2» мог бы прочитать любой в сети, поэтому программа не подключилась. "
+               "Включите на сервере TLS (ssl = on в postgresql.conf, с сертификатом сервера, "
+               "например из пакета ssl-cert) и перечитайте его настройки; если base.conn требует проверки "
+               "сертификата (sslmode=verify-ca или verify-full), проверьте сертификат. %3")
+        .arg(serverOf(refused), QString::fromUtf8(PQuser(refused)), reason)
+        .trimmed();
+}
+
+QString refusalMessage(Refusal refusal, const PGconn* refused) {
+    if (refusal == Refusal::NoPassword) {
+        return QStringLiteral(
+                   "Сервер базы данных %1 впускает роль «%2» по сети без пароля, поэтому программа не "
+                   "подключилась: так войти может кто угодно. Настройте на сервере вход по паролю "
+                   "(scram-sha-256 в pg_hba.conf).")
+            .arg(serverOf(refused), QString::fromUtf8(PQuser(refused)));
+    }
+    return QStringLiteral(
+               "Сервер базы данных %1 попросил пароль роли «%2» открытым текстом или как MD5, а не "
+               "по scram-sha-256 через TLS, и программа пароль не отправила: так его мог бы "
+               "перехватить посредник в сети. Проверьте, что base.conn называет настоящий сервер, "
+               "и настройте на сервере вход по паролю scram-sha-256 (pg_hba.conf и пароли ролей, "
+               "заданные при password_encryption = scram-sha-256).")
+        .arg(serverOf(refused), QString::fromUtf8(PQuser(refused)));
+}
+
+// The limits of every statement of the session, set once it is made.
+bool limitStatements(PGconn* opened) {
+    const QByteArray set = QStringLiteral("SET lock_timeout = '%1s'; SET statement_timeout = '%2s'")
+                               .arg(lockWaitSeconds)
+                               .arg(statementSeconds)
+                               .toUtf8();
+    Result done(PQexec(opened, set.constData()));
+    return done && PQresultStatus(done.get()) == PGRES_COMMAND_OK;
+}
+
 } // namespace
 
 void PostgresStore::Closer::operator()(pg_conn* opened) const {
@@ -241,19 +451,22 @@ std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Ta
 
 PostgresStore::PostgresStore(const QString& text)
     : connectionText(text) {
-    const QByteArray utf8 = text.toUtf8();
-    // A server that does not answer is reported after a while, not waited for; the text may say otherwise.
-    const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", "application_name", nullptr};
-    const char* values[] = {"10", utf8.constData(), "UTF8", "larventa", nullptr};
-    connection.reset(PQconnectdbParams(keywords, values, 1));
-    if (!connection) {
-        throw DatabaseError(QStringLiteral("Не хватает памяти для соединения с сервером базы данных."));
-    }
-    if (PQstatus(connection.get()) == CONNECTION_OK) {
-        PQsetNoticeProcessor(connection.get(), ignoreNotice, nullptr);
+    Attempt attempt = connectTo(text);
+    PGconn* opened = attempt.connection.get();
+    if (attempt.made() && limitStatements(opened)) {
+        PQsetNoticeProcessor(opened, ignoreNotice, nullptr);
+        connection.reset(attempt.connection.release());
         return;
     }
-    const QString reason = QString::fromUtf8(PQerrorMessage(connection.get())).trimmed();
+    if (attempt.tlsRefused()) {
+        throw DatabaseError(tlsMessage(opened));
+    }
+    if (const Refusal refusal = refusalOf(attempt, text); refusal != Refusal::None) {
+        throw DatabaseError(refusalMessage(refusal, opened));
+    }
+    connection.reset(attempt.connection.release());
+    const QString reason = attempt.timedOut ? QStringLiteral("сервер не ответил вовремя.")
+                                            : QString::fromUtf8(PQerrorMessage(connection.get())).trimmed();
     if (PQconnectionNeedsPassword(connection.get())) {
         throw DatabaseError(
             QStringLiteral("Сервер базы данных «%1» требует пароль роли «%2», а его нет. Запишите его в файл "
@@ -281,10 +494,7 @@ QString PostgresStore::shownName() const {
     if (!opened) {
         return connectionText;
     }
-    const QString host = QString::fromUtf8(PQhost(opened));
-    const QString server = (host.isEmpty() ? QStringLiteral("localhost") : QDir::toNativeSeparators(host)) +
-                           QLatin1Char(':') + QString::fromUtf8(PQport(opened));
-    return QStringLiteral("%1 на сервере %2").arg(QString::fromUtf8(PQdb(opened)), server);
+    return QStringLiteral("%1 на сервере %2").arg(QString::fromUtf8(PQdb(opened)), serverOf(opened));
 }
 
 QString PostgresStore::identity() const {
@@ -310,7 +520,7 @@ pg_conn* PostgresStore::liveConnection() {
     if (PQstatus(connection.get()) == CONNECTION_BAD) {
         PQreset(connection.get());
         prepared.clear();
-        if (PQstatus(connection.get()) != CONNECTION_OK) {
+        if (PQstatus(connection.get()) != CONNECTION_OK || !limitStatements(connection.get())) {
             throw DatabaseError(failureMessage(nullptr));
         }
         prepareSession();
@@ -357,6 +567,23 @@ QString PostgresStore::failureMessage(const pg_result* result) const {
         return QStringLiteral("Сервер базы данных «%1» не разрешает это роли «%2», изменение не сохранено. "
                               "Войдите как преподаватель, чтобы изменять вопросы, лекции и пользователей.")
             .arg(shownName(), QString::fromUtf8(PQuser(opened)));
+    }
+    if (code == QLatin1String("55P03")) {
+        return QStringLiteral(
+                   "Сервер базы данных «%1» не выполнил действие: нужные записи дольше %2 с заняты "
+                   "другим соединением (например, другим компьютером класса). Ничего не изменено; "
+                   "повторите действие чуть позже.")
+            .arg(shownName())
+            .arg(lockWaitSeconds);
+    }
+    if (code == QLatin1String("57014")) {
+        // A statement over its time, or one the server's administrator cancelled.
+        return QStringLiteral(
+                   "Сервер базы данных «%1» прервал действие: оно шло дольше %2 с (или его отменил "
+                   "администратор сервера). Ничего не изменено; повторите действие позже, а если "
+                   "так будет снова, сообщите администратору сервера.")
+            .arg(shownName())
+            .arg(statementSeconds);
     }
     if (code == QLatin1String("53100")) {
         return QStringLiteral("На сервере базы данных «%1» нет места, изменение не сохранено. Сообщите "
@@ -674,15 +901,16 @@ bool PostgresStore::signIn(const QString& login, const QString& password) {
     if (login.isEmpty() || password.isEmpty()) {
         return false;
     }
-    const QByteArray utf8 = connectionText.toUtf8();
-    const QByteArray user = teacherRole(login).toUtf8();
-    const QByteArray secret = password.toUtf8();
-    const char* keywords[] = {"connect_timeout", "dbname",           "user", "password",
-                              "client_encoding", "application_name", nullptr};
-    const char* values[] = {"10",   utf8.constData(), user.constData(), secret.constData(),
-                            "UTF8", "larventa",       nullptr};
-    std::unique_ptr<pg_conn, Closer> teacher(PQconnectdbParams(keywords, values, 1));
-    if (!teacher || PQstatus(teacher.get()) != CONNECTION_OK) {
+    Attempt attempt = connectTo(connectionText, teacherRole(login).toUtf8(), password.toUtf8());
+    if (attempt.tlsRefused()) {
+        throw DatabaseError(tlsMessage(attempt.connection.get()));
+    }
+    if (const Refusal refusal = refusalOf(attempt, connectionText); refusal != Refusal::None) {
+        throw DatabaseError(refusalMessage(refusal, attempt.connection.get()));
+    }
+    const bool made = attempt.made();
+    std::unique_ptr<pg_conn, Closer> teacher(attempt.connection.release());
+    if (!made || !limitStatements(teacher.get())) {
         // The server refused the role or its password if it still answers this session.
         Result alive(PQexec(liveConnection(), "SELECT 1"));
         if (!alive || PQresultStatus(alive.get()) != PGRES_TUPLES_OK) {
@@ -750,6 +978,23 @@ QString PostgresStore::labConnection() const {
     }
     parts << QStringLiteral("user='%1'").arg(labRole());
     return parts.join(QLatin1Char(' '));
+}
+
+QString PostgresStore::networkAdvice() {
+    PostgresStatement tls(*this, QStringLiteral("SELECT current_setting('ssl')"));
+    if (!tls.step() || tls.text(0) != QLatin1String("off")) {
+        return {};
+    }
+    return QStringLiteral(
+               "на сервере базы данных «%1» выключено шифрование соединений (ssl = off), а программа "
+               "отправляет пароли по сети только через TLS: компьютеры класса и преподаватели, "
+               "которые подключаются к серверу по сети, не смогут войти. Включите TLS: на Debian "
+               "установите пакет ssl-cert, укажите в postgresql.conf кластера ssl = on (и, если "
+               "кластер создан до установки пакета, ssl_cert_file = "
+               "'/etc/ssl/certs/ssl-cert-snakeoil.pem' и ssl_key_file = "
+               "'/etc/ssl/private/ssl-cert-snakeoil.key') и перечитайте настройки сервера (sudo "
+               "systemctl reload postgresql).")
+        .arg(shownName());
 }
 
 void PostgresStore::signOut() {

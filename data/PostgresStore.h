@@ -52,6 +52,7 @@ public:
     void createRoles() override;
     QString labRole() const override;
     QString labConnection() const override;
+    QString networkAdvice() override;
     QString teachersRole() const;
     // The server role a teacher of this course logs in as: the database's name, a slash and the login,
     // so that the same login in two courses on one server names two roles.

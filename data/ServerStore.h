@@ -25,6 +25,9 @@ public:
     virtual QString labRole() const = 0;
     // This session's connection text with the lab role as its user: what base.conn holds.
     virtual QString labConnection() const = 0;
+    // What the server's administrator must change before the lab's PCs and teachers can connect over
+    // the network (the program sends passwords there only over TLS); empty when nothing.
+    virtual QString networkAdvice() = 0;
 };
 
 // The entry points of liblarventa_postgres, resolved by name when a server is first named. The library

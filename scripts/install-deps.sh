@@ -11,7 +11,7 @@ qt6-base-dev qt6-base-private-dev qt6-charts-dev qt6-webengine-dev libqt6webengi
 libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev libxlsxwriter-dev
 librsvg2-bin desktop-file-utils groff-base
 libgtest-dev libbenchmark-dev libqt6sql6-sqlite
-python3-openpyxl libreoffice-calc-nogui poppler-utils python3-scipy python3-numpy libpq-dev postgresql
+python3-openpyxl libreoffice-calc-nogui poppler-utils python3-scipy python3-numpy libpq-dev postgresql openssl
 clang libclang-rt-14-dev clang-format-16
 fonts-dejavu-core fonts-liberation2
 xvfb xauth openbox x11-utils

@@ -58,6 +58,29 @@ TEST_F(SetupOnPostgreSQLTest, CreateMakesTheTablesTheRolesAndBaseConnOnAnEmptyDa
         << "the administrator's own role has the same password";
 }
 
+// Made over this computer's own socket, the course works at once there; the lab's PCs and teachers
+// come over the network, where the program sends passwords only over TLS: a server with TLS off is
+// said at once, with how to turn it on.
+TEST_F(SetupOnPostgreSQLTest, CreateSaysWhenTheServerHasTlsOff) {
+    for (const bool tlsOn : {true, false}) {
+        SCOPED_TRACE(tlsOn ? "TLS on" : "TLS off");
+        std::optional<TestServerSetting> tlsOff;
+        if (!tlsOn) {
+            tlsOff.emplace(QStringLiteral("ssl"), QStringLiteral("off"));
+        }
+        TestServerDatabase empty;
+        const QString course =
+            QDir(parent.path()).filePath(tlsOn ? QStringLiteral("on") : QStringLiteral("off"));
+        const ToolRun run =
+            runTool({QStringLiteral("create"), course, QStringLiteral("--admin"), QStringLiteral("Учитель"),
+                     QStringLiteral("--postgres"), empty.connection()},
+                    QByteArrayLiteral("пароль учителя\n"));
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.output.contains(QStringLiteral("ssl = off")), !tlsOn) << run.output.toStdString();
+        EXPECT_EQ(run.output.contains(QStringLiteral("ssl-cert")), !tlsOn) << run.output.toStdString();
+    }
+}
+
 TEST_F(SetupOnPostgreSQLTest, PasswdSetsTheAccountAndItsServerRoleTogether) {
     const QString course = QDir(parent.path()).filePath(QStringLiteral("курс"));
     ASSERT_EQ(runTool({QStringLiteral("create"), course, QStringLiteral("--admin"), QStringLiteral("Учитель"),

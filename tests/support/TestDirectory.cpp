@@ -27,7 +27,71 @@ void onTestServer(const QByteArray& sql) {
     }
 }
 
+// A value the test server's superuser reads in a session of its own.
+QByteArray testServerValue(const char* sql) {
+    PGconn* admin = PQconnectdb("dbname=postgres");
+    PGresult* result = PQstatus(admin) == CONNECTION_OK ? PQexec(admin, sql) : nullptr;
+    const bool read = result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
+    const QByteArray value = read ? QByteArray(PQgetvalue(result, 0, 0)) : QByteArray();
+    const std::string error = PQerrorMessage(admin);
+    PQclear(result);
+    PQfinish(admin);
+    if (!read) {
+        throw std::runtime_error(std::string("test server: ") + sql + ": " + error);
+    }
+    return value;
+}
+
 } // namespace
+
+void reloadTestServer() {
+    // Each new session starts with the settings the server last loaded, and says when that was.
+    const QByteArray before = testServerValue("SELECT pg_conf_load_time()");
+    testServerValue("SELECT pg_reload_conf()");
+    for (int tries = 0; testServerValue("SELECT pg_conf_load_time()") == before; ++tries) {
+        if (tries == 5000) {
+            throw std::runtime_error("the test server did not reload its settings");
+        }
+    }
+}
+
+TestServerSetting::TestServerSetting(const QString& setting, const QString& value)
+    : name(setting) {
+    onTestServer("ALTER SYSTEM SET " + name.toUtf8() + " = '" + value.toUtf8() + "'");
+    reloadTestServer();
+}
+
+TestServerSetting::~TestServerSetting() {
+    try {
+        onTestServer("ALTER SYSTEM RESET " + name.toUtf8());
+        reloadTestServer();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
+TestServerHbaLines::TestServerHbaLines(const QString& lines)
+    : path(qEnvironmentVariable("LARVENTA_PG_DATA") + QStringLiteral("/pg_hba.conf"))
+    , original(fileContents(path)) {
+    write(lines.toUtf8() + '\n' + original);
+}
+
+TestServerHbaLines::~TestServerHbaLines() {
+    try {
+        write(original);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
+void TestServerHbaLines::write(const QByteArray& contents) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size()) {
+        throw std::runtime_error("cannot write the test server's pg_hba.conf");
+    }
+    file.close();
+    reloadTestServer();
+}
 
 bool testServerGiven() {
     return qEnvironmentVariableIsSet("LARVENTA_TEST_POSTGRES");

@@ -22,6 +22,34 @@ bool testServerControllable();
 // Stops ("stop") or starts ("start") the test server, waiting until it is done. A stop is "fast" (the
 // sessions are ended cleanly) or "immediate" (as a crash: the server recovers from its log at start).
 void controlTestServer(const char* action, const char* stopMode = "fast");
+// Makes the test server read its configuration files (pg_hba.conf too) again, and waits until new
+// sessions have what they say.
+void reloadTestServer();
+// A setting of the test server changed (ALTER SYSTEM, then a reload) while it lives, put back after.
+class TestServerSetting {
+public:
+    TestServerSetting(const QString& name, const QString& value);
+    ~TestServerSetting();
+    TestServerSetting(const TestServerSetting&) = delete;
+    TestServerSetting& operator=(const TestServerSetting&) = delete;
+
+private:
+    QString name;
+};
+// Lines put before the test server's own in its pg_hba.conf while it lives (the first line that
+// matches a connection decides how it logs in), the server reloaded.
+class TestServerHbaLines {
+public:
+    explicit TestServerHbaLines(const QString& lines);
+    ~TestServerHbaLines();
+    TestServerHbaLines(const TestServerHbaLines&) = delete;
+    TestServerHbaLines& operator=(const TestServerHbaLines&) = delete;
+
+private:
+    void write(const QByteArray& contents);
+    QString path;
+    QByteArray original;
+};
 // The store of this run's working directories: PostgreSQL when LARVENTA_TEST_STORE=PostgreSQL (ctest's
 // PostgreSQL.* tests), base.mdb otherwise.
 StoreKind suiteStore();

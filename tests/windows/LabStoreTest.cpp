@@ -86,4 +86,33 @@ TEST_F(LabStoreOnPostgreSQLTest, TheServerChecksTheTeachersPasswordAndTheUsersWi
         << "the new teacher has a role of her own";
 }
 
+// A relay between the lab and the server that asks the teacher for the password in clear text: the
+// login window says why it did not log in, naming the server, and the password stays on the PC.
+TEST_F(LabStoreOnPostgreSQLTest, OverTheNetworkTheLoginSendsNoPasswordToAServerAskingForItInClearText) {
+    program.reset();
+    const QString database = folder->serverConnection().mid(7);
+    const QString server =
+        qEnvironmentVariable("LARVENTA_PG_TCP_HOST") + QLatin1Char(':') + qEnvironmentVariable("PGPORT");
+    folder->writeFile(serverFileName, QStringLiteral("host=%1 port=%2 dbname=%3 user=%3_lab\n")
+                                          .arg(qEnvironmentVariable("LARVENTA_PG_TCP_HOST"),
+                                               qEnvironmentVariable("PGPORT"), database)
+                                          .toUtf8());
+    program = std::make_unique<RunningProgram>();
+    {
+        const TestServerHbaLines cleartext(
+            QStringLiteral("host %1 \"%1/%2\" 127.0.0.1/32 password").arg(database, administrator()));
+        logIn(administrator(), QStringLiteral("пароль"));
+        ASSERT_EQ(program->services.errors.size(), 1);
+        EXPECT_TRUE(program->services.errors[0].contains(server))
+            << program->services.errors[0].toStdString();
+        EXPECT_TRUE(program->services.errors[0].contains(QStringLiteral("программа пароль не отправила")));
+        EXPECT_TRUE(program->services.messages.isEmpty())
+            << program->services.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(main().N4->isVisible());
+    }
+    logIn(administrator(), QStringLiteral("пароль"));
+    EXPECT_TRUE(main().N4->isVisible()) << "SCRAM over TLS lets the administrator in";
+    EXPECT_EQ(program->services.errors.size(), 1);
+}
+
 } // namespace

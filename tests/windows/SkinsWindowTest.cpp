@@ -331,3 +331,38 @@ TEST_F(SkinsWindowTest, ARefusedApplyLeavesNoChangeForALaterOpeningToWrite) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SkinsWindowTest, ASkinRowAnotherPcHoldsLockedIsAMessageAndTheWindowAnswersAfter) {
+    if (suiteStore() != StoreKind::PostgreSQL) {
+        GTEST_SKIP() << "a row another client holds locked is the server's; it runs on the PostgreSQL pass";
+    }
+    addThreeSkins(0);
+    start();
+    open();
+    choose(QStringLiteral("Sea"));
+    const std::unique_ptr<Database> otherPc = folder.separateConnection();
+    otherPc->transaction([&] {
+        // Were the window to wait for the lock, the server ends this session after a while and the
+        // window's write goes through: the test fails instead of hanging.
+        otherPc->execute(QStringLiteral("SET LOCAL idle_in_transaction_session_timeout = '20s'"));
+        Statement lock = otherPc->prepare(QStringLiteral("SELECT id FROM skins FOR UPDATE"));
+        while (lock.step()) {
+        }
+        apply();
+    });
+    ASSERT_EQ(program->services.errors.size(), 1);
+    EXPECT_TRUE(program->services.errors[0].contains(QStringLiteral("заняты другим соединением")))
+        << program->services.errors[0].toStdString();
+    EXPECT_EQ(rows(), (table({{"Birch", "1"}, {"Night", ""}, {"Sea", ""}})));
+    EXPECT_EQ(main().sSkinManager1.name(), QStringLiteral("Birch"));
+    EXPECT_TRUE(skins().isVisible());
+
+    apply();
+    EXPECT_EQ(rows(), (table({{"Birch", ""}, {"Night", ""}, {"Sea", "1"}}))) << "once the lock is gone";
+    EXPECT_EQ(drawnButton(main().sBitBtn1), sea);
+    EXPECT_EQ(program->services.errors.size(), 1);
+}
+
+} // namespace

@@ -79,6 +79,14 @@ QString usage() {
     return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()).trimmed() : QString();
 }
 
+// Said at once when the lab's PCs could not connect to the server over the network as it is set up.
+void noteNetworkAdvice(const QString& connection) {
+    const QString advice = Database::onServer(connection, Database::Session::Own)->networkAdvice();
+    if (!advice.isEmpty()) {
+        std::cout << "Замечание: " << advice.toStdString() << std::endl;
+    }
+}
+
 int create(const QString& directory, const QString& adminLogin, bool demo, const QString& server = {}) {
     if (adminLogin.isEmpty()) {
         return fail(QStringLiteral("укажите --admin <имя администратора>."));
@@ -91,6 +99,9 @@ int create(const QString& directory, const QString& adminLogin, bool demo, const
     request.serverConnection = server;
     createWorkingDirectory(request);
     say(QStringLiteral("Рабочий каталог создан: %1").arg(directory));
+    if (!server.isEmpty()) {
+        noteNetworkAdvice(server);
+    }
     return 0;
 }
 
@@ -142,6 +153,7 @@ int moveToPostgres(const QString& directory, const QString& connection) {
     say(QStringLiteral("Таблицы рабочего каталога %1 перенесены на сервер; base.mdb переименован в "
                        "base.mdb.moved.")
             .arg(directory));
+    noteNetworkAdvice(connection);
     return 0;
 }
 

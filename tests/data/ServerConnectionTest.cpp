@@ -1,0 +1,186 @@
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "support/TestDirectory.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+struct ConnectionFree {
+    void operator()(PGconn* opened) const { PQfinish(opened); }
+};
+using Connection = std::unique_ptr<PGconn, ConnectionFree>;
+
+Connection connectWith(const QString& text) {
+    return Connection(PQconnectdb(text.toUtf8().constData()));
+}
+
+// A course on the test server, reached as a lab PC reaches it: over the network (the loopback address,
+// TLS on, SCRAM for every role), the lab role's password in a password file; one teacher.
+class ServerConnectionOnPostgreSQLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testServerGiven()) {
+            GTEST_SKIP() << "no PostgreSQL test server given: run under scripts/with-postgres.sh";
+        }
+        folder.emplace(StoreKind::PostgreSQL);
+        folder->database().setAccount(login, password, true);
+        folder->connectAsLabPc();
+    }
+
+    QString database() const { return folder->serverConnection().mid(7); }
+    QString teacherRole() const { return database() + QLatin1Char('/') + login; }
+    QString labRole() const { return database() + QStringLiteral("_lab"); }
+    QString server() const {
+        return qEnvironmentVariable("LARVENTA_PG_TCP_HOST") + QLatin1Char(':') +
+               qEnvironmentVariable("PGPORT");
+    }
+    QString overNetwork(const QString& role, const QString& more = {}) const {
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user='%4'%5")
+            .arg(qEnvironmentVariable("LARVENTA_PG_TCP_HOST"), qEnvironmentVariable("PGPORT"), database(),
+                 role, more);
+    }
+    // The server asks the role for its password this way (a pg_hba.conf method) over the network.
+    std::unique_ptr<TestServerHbaLines> askOverNetwork(const QString& role, const QString& method) const {
+        return std::make_unique<TestServerHbaLines>(
+            QStringLiteral("host %1 \"%2\" 127.0.0.1/32 %3").arg(database(), role, method));
+    }
+    // Whether the server takes this role and password the way it asks, as libpq's defaults send them:
+    // what the program refused to send would have let anyone who asked in.
+    bool serverTakesThePasswordUnbound(const QString& role, const QString& secret) const {
+        const Connection opened = connectWith(
+            overNetwork(role, QStringLiteral(" channel_binding=disable password='%1'").arg(secret)));
+        return PQstatus(opened.get()) == CONNECTION_OK;
+    }
+    void storeMd5Verifier(const QString& role, const QString& secret) {
+        folder->database().transaction([&] {
+            folder->execute(QStringLiteral("SET LOCAL password_encryption = 'md5'"));
+            folder->execute(QStringLiteral("ALTER ROLE \"%1\" PASSWORD '%2'").arg(role, secret));
+        });
+    }
+
+    const QString login = QStringLiteral("Учитель");
+    const QString password = QStringLiteral("пароль учителя");
+    std::optional<TestDirectory> folder;
+};
+
+TEST_F(ServerConnectionOnPostgreSQLTest, OverTheNetworkTheTeacherLogsInOnlyByScramBoundToTls) {
+    folder->writeFile(serverFileName, overNetwork(labRole()).toUtf8());
+    {
+        Database labPc(databaseFileName);
+        EXPECT_FALSE(labPc.signIn(login, QStringLiteral("не тот")));
+        EXPECT_TRUE(labPc.signIn(login, password)) << "SCRAM over TLS";
+        Statement session = labPc.prepare(QStringLiteral(
+            "SELECT current_user || ' ' || ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"));
+        ASSERT_TRUE(session.step());
+        EXPECT_EQ(session.text(0), teacherRole() + QStringLiteral(" true"))
+            << "the teacher's session is encrypted";
+    }
+
+    struct Case {
+        const char* why;
+        const char* method;
+        const char* baseConnAdds;
+        bool md5Verifier;
+    } cases[] = {
+        {"cleartext", "password", "", false},
+        {"MD5", "md5", "", true},
+        {"cleartext, base.conn asking for neither TLS nor binding", "password",
+         " sslmode=disable ssl_min_protocol_version=TLSv1 channel_binding=disable gssencmode=prefer", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.md5Verifier) {
+            storeMd5Verifier(teacherRole(), password);
+        }
+        const auto asked = askOverNetwork(teacherRole(), QLatin1String(c.method));
+        folder->writeFile(serverFileName, overNetwork(labRole(), QLatin1String(c.baseConnAdds)).toUtf8());
+        Database labPc(databaseFileName);
+        try {
+            labPc.signIn(login, password);
+            ADD_FAILURE() << "the password went to a server that asked for it unprotected";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.message().contains(server())) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("не отправила")))
+                << error.message().toStdString();
+        }
+        EXPECT_TRUE(serverTakesThePasswordUnbound(teacherRole(), password))
+            << "the server would have taken it: libpq refused before sending it";
+        if (c.md5Verifier) {
+            folder->database().setAccount(login, password, true);
+        }
+    }
+}
+
+TEST_F(ServerConnectionOnPostgreSQLTest, TheLabPcsConnectionIsRefusedWhereItsPasswordWouldGoUnprotected) {
+    const QString labPassword = QStringLiteral("lab-secret");
+    {
+        const auto asked = askOverNetwork(labRole(), QStringLiteral("password"));
+        folder->writeFile(serverFileName, overNetwork(labRole()).toUtf8());
+        try {
+            Database labPc(databaseFileName);
+            ADD_FAILURE() << "the lab role's password went in clear text";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.message().contains(server())) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("не отправила")))
+                << error.message().toStdString();
+        }
+        EXPECT_TRUE(serverTakesThePasswordUnbound(labRole(), labPassword));
+    }
+
+    {
+        const TestServerSetting tlsOff(QStringLiteral("ssl"), QStringLiteral("off"));
+        try {
+            Database labPc(databaseFileName);
+            ADD_FAILURE() << "connected without TLS";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.message().contains(server())) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("ssl = on")))
+                << error.message().toStdString();
+        }
+    }
+    EXPECT_NO_THROW(Database labPc(databaseFileName)) << "TLS on again";
+}
+
+// A statement waits a few seconds at most for a row another client holds locked (the skins window's
+// test shows what the user sees), in the lab PC's session and the teacher's, whatever base.conn says.
+TEST_F(ServerConnectionOnPostgreSQLTest, EverySessionHasTheProgramsTimeLimits) {
+    folder->writeFile(
+        serverFileName,
+        overNetwork(labRole(), QStringLiteral(" options='-c lock_timeout=0 -c statement_timeout=0'"))
+            .toUtf8());
+    Database labPc(databaseFileName);
+    const auto limits = [&] {
+        Statement shown = labPc.prepare(QStringLiteral(
+            "SELECT current_setting('lock_timeout') || ' ' || current_setting('statement_timeout')"));
+        shown.step();
+        return shown.text(0);
+    };
+    EXPECT_EQ(limits(), QStringLiteral("5s 30s"));
+    ASSERT_TRUE(labPc.signIn(login, password));
+    EXPECT_EQ(limits(), QStringLiteral("5s 30s")) << "the teacher's session";
+
+    // A statement the server ends (here the session cancels its own, as the time limit would) is a
+    // message saying so, and the session goes on.
+    try {
+        labPc.execute(QStringLiteral("SELECT pg_cancel_backend(pg_backend_pid()), pg_sleep(5)"));
+        ADD_FAILURE() << "the statement was not cancelled";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("прервал действие: оно шло дольше 30 с")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(limits(), QStringLiteral("5s 30s"));
+}
+
+TEST_F(ServerConnectionOnPostgreSQLTest, OverThisComputersOwnSocketAnyPasswordMethodServes) {
+    // base.conn as connectAsLabPc writes it: no host, so the socket PGHOST names.
+    const TestServerHbaLines asked(QStringLiteral("local %1 \"%2\" password").arg(database(), teacherRole()));
+    Database labPc(databaseFileName);
+    EXPECT_TRUE(labPc.signIn(login, password));
+}
+
+} // namespace
