@@ -7,7 +7,8 @@ namespace exchange::aiken {
 namespace {
 
 const QRegularExpression& optionLine() {
-    static const QRegularExpression pattern(QStringLiteral("^([A-Z])[.)][ \\t]+(.*)$"));
+    // As Moodle reads it: a capital letter and ')' or '.' start an option, a space after them or not.
+    static const QRegularExpression pattern(QStringLiteral("^([A-Z])[.)][ \\t]*(.*)$"));
     return pattern;
 }
 

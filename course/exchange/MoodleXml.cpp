@@ -28,6 +28,7 @@ struct Question {
     QString name;
     Text text;
     QString single;
+    bool hadImage = false; // the picture of Moodle's older files, <image> and <image_base64>
     std::vector<Answer> answers;
 };
 
@@ -135,6 +136,8 @@ private:
                 question.answers.push_back(answer);
             } else if (name == QStringLiteral("single")) {
                 question.single = elementText().trimmed();
+            } else if (name == QStringLiteral("image") || name == QStringLiteral("image_base64")) {
+                question.hadImage = !elementText().trimmed().isEmpty() || question.hadImage;
             } else {
                 xml.skipCurrentElement();
             }
@@ -155,6 +158,7 @@ private:
         const PlainText text = plainOf(question.text);
         LeftBehind leftBehind;
         leftBehind.note(text);
+        leftBehind.pictures = leftBehind.pictures || question.hadImage;
         std::vector<double> fractions;
         for (const Answer& answer : question.answers) {
             bool ok = false;

@@ -93,6 +93,56 @@ QString tagName(const QString& tag) {
     return tag.mid(start, end - start).toLower();
 }
 
+// A link to a file the question carried (Moodle's @@PLUGINFILE@@) or to a sound or video, which
+// Moodle plays in place of the link.
+bool linksToMedia(const QString& tag) {
+    if (tag.contains(QStringLiteral("@@PLUGINFILE@@"))) {
+        return true;
+    }
+    // Read by hand, as the readers run on several threads at once.
+    const qsizetype attribute = tag.indexOf(QStringLiteral("href"), 0, Qt::CaseInsensitive);
+    if (attribute < 0) {
+        return false;
+    }
+    qsizetype at = attribute + 4;
+    const auto skipSpaces = [&] {
+        while (at < tag.size() && tag[at].isSpace()) {
+            ++at;
+        }
+    };
+    skipSpaces();
+    if (at >= tag.size() || tag[at] != QLatin1Char('=')) {
+        return false;
+    }
+    ++at;
+    skipSpaces();
+    qsizetype end = at;
+    if (at < tag.size() && (tag[at] == QLatin1Char('"') || tag[at] == QLatin1Char('\''))) {
+        end = tag.indexOf(tag[at], at + 1);
+        ++at;
+        if (end < 0) {
+            end = tag.size();
+        }
+    } else {
+        while (end < tag.size() && !tag[end].isSpace()) {
+            ++end;
+        }
+    }
+    const QString target =
+        tag.mid(at, end - at).section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0).toLower();
+    static const QStringList mediaSuffixes = {
+        QStringLiteral(".mp3"), QStringLiteral(".wav"), QStringLiteral(".ogg"),  QStringLiteral(".oga"),
+        QStringLiteral(".m4a"), QStringLiteral(".aac"), QStringLiteral(".flac"), QStringLiteral(".wma"),
+        QStringLiteral(".mp4"), QStringLiteral(".m4v"), QStringLiteral(".webm"), QStringLiteral(".ogv"),
+        QStringLiteral(".avi"), QStringLiteral(".mov"), QStringLiteral(".flv"),  QStringLiteral(".swf")};
+    for (const QString& suffix : mediaSuffixes) {
+        if (target.endsWith(suffix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool looksLikeHtml(const QString& text) {
@@ -166,7 +216,7 @@ PlainText htmlToText(const QString& html) {
                 plain.hadPicture = true;
             } else if (isMedia(name)) {
                 plain.hadMedia = true;
-            } else if (name == QStringLiteral("a") && tag.contains(QStringLiteral("@@PLUGINFILE@@"))) {
+            } else if (name == QStringLiteral("a") && linksToMedia(tag)) {
                 plain.hadMedia = true;
             } else if (name == QStringLiteral("td") || name == QStringLiteral("th")) {
                 pendingSpace = true;
