@@ -185,17 +185,21 @@ QString exportReport(const QString& path, Format format, const ExportResult& wri
     QString report = QStringLiteral("В файл «%1» (%2) записано вопросов: %3.")
                          .arg(shown(path), formatTitle(format))
                          .arg(written.written);
-    if (written.leftOut.empty()) {
-        return report;
-    }
-    report += QStringLiteral("\nНе записаны (%1):").arg(written.leftOut.size());
-    constexpr size_t shownLines = 20;
-    for (size_t i = 0; i < written.leftOut.size() && i < shownLines; ++i) {
-        report += QLatin1Char('\n') + written.leftOut[i].shown();
-    }
-    if (written.leftOut.size() > shownLines) {
-        report += QStringLiteral("\n… и ещё %1.").arg(written.leftOut.size() - shownLines);
-    }
+    const auto section = [&report](const QString& title, const std::vector<ReportLine>& lines) {
+        if (lines.empty()) {
+            return;
+        }
+        report += QStringLiteral("\n%1 (%2):").arg(title).arg(lines.size());
+        constexpr size_t shownLines = 20;
+        for (size_t i = 0; i < lines.size() && i < shownLines; ++i) {
+            report += QLatin1Char('\n') + lines[i].shown();
+        }
+        if (lines.size() > shownLines) {
+            report += QStringLiteral("\n… и ещё %1.").arg(lines.size() - shownLines);
+        }
+    };
+    section(QStringLiteral("Не записаны"), written.leftOut);
+    section(QStringLiteral("Замечания"), written.notes);
     return report;
 }
 

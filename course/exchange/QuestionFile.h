@@ -30,8 +30,9 @@ ExportResult encodeQuestions(Format format, const std::vector<BankRow>& rows);
 // Writes the rows to the file atomically: the old file stays whole until the new one is complete.
 ExportResult writeQuestionFile(const QString& path, Format format, const std::vector<BankRow>& rows);
 
-// What an export says once written: the file, how many rows it holds, and the first of the rows left
-// out with their reasons (a message box shows it; the setup tool prints every one).
+// What an export says once written: the file, how many rows it holds, the first of the rows left
+// out with their reasons and the first of its notes (a message box shows it; the setup tool prints
+// every one).
 QString exportReport(const QString& path, Format format, const ExportResult& written);
 
 } // namespace exchange

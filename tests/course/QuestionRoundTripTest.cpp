@@ -83,6 +83,14 @@ TEST(QuestionRoundTripTest, RowsAFormatCannotCarryAreReportedAndLeftOut) {
                 "его не передаёт");
         }
         EXPECT_EQ(leftOut, expected);
+        QStringList notes;
+        for (const ReportLine& line : written.notes) {
+            notes << line.shown();
+        }
+        EXPECT_EQ(notes, QStringList{QStringLiteral("запись 10 («С пропуском»): варианты сдвинуты: C → B")});
+        EXPECT_TRUE(exportReport(QStringLiteral("bank"), format, written)
+                        .endsWith(QStringLiteral(
+                            "\nЗамечания (1):\nзапись 10 («С пропуском»): варианты сдвинуты: C → B")));
         // The empty option is left out and the right answer keeps its text under its new letter.
         const ImportPlan plan =
             planImport(parseQuestionFile(written.bytes, QStringLiteral("bank")).questions, {});
