@@ -27,7 +27,7 @@ struct Pending {
 
 } // namespace
 
-ReadQuestions read(const QString& text) {
+ReadQuestions read(const QString& text, ReadProgress* progress) {
     ReadQuestions questions;
     std::optional<Pending> pending;
     const auto unfinished = [&] {
@@ -41,6 +41,9 @@ ReadQuestions read(const QString& text) {
     };
     qint64 number = 0;
     for (QStringView view : QStringView(text).split(QLatin1Char('\n'))) {
+        if (number % 4096 == 0) {
+            reach(progress, view.data() - text.data(), text.size());
+        }
         ++number;
         const QString line = view.trimmed().toString();
         if (line.isEmpty()) {

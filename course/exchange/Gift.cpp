@@ -4,6 +4,8 @@
 #include "course/exchange/PlainText.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <deque>
 
 namespace exchange::gift {
@@ -275,10 +277,15 @@ struct Block {
 };
 
 // The questions of a large file are read on several cores: each is read apart from the others.
-void readEach(const std::vector<Block>& blocks, ReadQuestions& questions) {
+void readEach(const std::vector<Block>& blocks, ReadQuestions& questions, ReadProgress* progress) {
     questions.resize(blocks.size());
+    std::atomic<qint64> done = 0;
     forEachShare(blocks.size(), 2000, [&](size_t from, size_t to) {
+        constexpr size_t step = 256;
         for (size_t i = from; i < to; ++i) {
+            if ((i - from) % step == 0) {
+                reach(progress, done += qint64(std::min(step, to - i)), qint64(blocks.size()));
+            }
             questions[i] = QuestionParser(blocks[i].text, blocks[i].line).parse();
         }
     });
@@ -286,7 +293,7 @@ void readEach(const std::vector<Block>& blocks, ReadQuestions& questions) {
 
 } // namespace
 
-ReadQuestions read(const QString& text) {
+ReadQuestions read(const QString& text, ReadProgress* progress) {
     // A question is the lines between empty ones, read where it stands in the text; only one with a
     // comment line inside is put together anew without it.
     std::vector<Block> blocks;
@@ -340,7 +347,7 @@ ReadQuestions read(const QString& text) {
     }
     flush();
     ReadQuestions questions;
-    readEach(blocks, questions);
+    readEach(blocks, questions, progress);
     return questions;
 }
 

@@ -49,10 +49,14 @@ bool isMedia(const QString& tag) {
 // The entity that starts at position (an '&'); appends its character and returns its length, or 0
 // when it is no entity, so that the '&' stays as written.
 qsizetype decodeEntity(const QString& html, qsizetype position, QString& out) {
-    const qsizetype end = html.indexOf(QLatin1Char(';'), position + 1);
-    if (end < 0 || end - position > 12) {
+    // The longest entity is 12 characters with its '&' and ';': no further look ahead, so that a text
+    // of many '&' is read in one pass.
+    constexpr qsizetype longest = 12;
+    const qsizetype semicolon = QStringView(html).mid(position + 1, longest).indexOf(QLatin1Char(';'));
+    if (semicolon < 0) {
         return 0;
     }
+    const qsizetype end = position + 1 + semicolon;
     const QString name = html.mid(position + 1, end - position - 1);
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
@@ -148,12 +152,13 @@ bool linksToMedia(const QString& tag) {
 bool looksLikeHtml(const QString& text) {
     // A tag: '<', a letter (after '/' for a closing one), and a '>' later on; an entity: '&', a name
     // or a number, ';'. Read by hand, as the readers run on several threads at once.
+    const qsizetype lastClose = text.lastIndexOf(QLatin1Char('>'));
     for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1)) {
         qsizetype name = i + 1;
         if (name < text.size() && text[name] == QLatin1Char('/')) {
             ++name;
         }
-        if (name < text.size() && isAsciiLetter(text[name]) && text.indexOf(QLatin1Char('>'), name) > 0) {
+        if (name < text.size() && isAsciiLetter(text[name]) && lastClose > name) {
             return true;
         }
     }
@@ -178,12 +183,20 @@ PlainText htmlToText(const QString& html) {
         }
         pendingSpace = false;
     };
-    const auto character = [&](const QString& text) {
+    const auto character = [&](const auto& text) {
         if (pendingSpace && !out.isEmpty() && !out.endsWith(QLatin1Char('\n'))) {
             out += QLatin1Char(' ');
         }
         pendingSpace = false;
         out += text;
+    };
+    // The next '>' at or after a position, found once for all the '<' before it; -1 when none is left.
+    qsizetype nextClose = 0;
+    const auto closeAfter = [&](qsizetype from) {
+        if (nextClose >= 0 && nextClose < from) {
+            nextClose = html.indexOf(QLatin1Char('>'), from);
+        }
+        return nextClose;
     };
     qsizetype i = 0;
     while (i < html.size()) {
@@ -194,11 +207,11 @@ PlainText htmlToText(const QString& html) {
                 i = end < 0 ? html.size() : end + 3;
                 continue;
             }
-            const qsizetype end = html.indexOf(QLatin1Char('>'), i + 1);
+            const qsizetype end = closeAfter(i + 1);
             const QString tag = end < 0 ? QString() : html.mid(i + 1, end - i - 1);
             const QString name = tagName(tag);
             if (end < 0 || name.isEmpty()) {
-                character(QString(c)); // a lone '<', as in "2 < 3"
+                character(c); // a lone '<', as in "2 < 3"
                 ++i;
                 continue;
             }
@@ -237,7 +250,7 @@ PlainText htmlToText(const QString& html) {
         if (c.isSpace()) {
             pendingSpace = true;
         } else {
-            character(QString(c));
+            character(c);
         }
         ++i;
     }

@@ -107,7 +107,7 @@ std::optional<Format> detectFormat(const QByteArray& bytes) {
 }
 
 QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName,
-                               std::optional<Format> format) {
+                               std::optional<Format> format, ReadProgress* progress) {
     const auto refused = [&shownName](const QString& reason) {
         return Error(QStringLiteral("Файл «%1» не прочитан: %2.").arg(shown(shownName), reason));
     };
@@ -137,13 +137,13 @@ QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName
     try {
         switch (file.format) {
         case Format::Moodle:
-            file.questions = moodle::read(text);
+            file.questions = moodle::read(text, progress);
             break;
         case Format::Gift:
-            file.questions = gift::read(text);
+            file.questions = gift::read(text, progress);
             break;
         case Format::Aiken:
-            file.questions = aiken::read(text);
+            file.questions = aiken::read(text, progress);
             break;
         }
     } catch (const Error& error) {
@@ -152,7 +152,7 @@ QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName
     return file;
 }
 
-QuestionFile readQuestionFile(const QString& path, std::optional<Format> format) {
+QuestionFile readQuestionFile(const QString& path, std::optional<Format> format, ReadProgress* progress) {
     const QFileInfo info(path);
     if (os::entryKind(path) == os::EntryKind::RegularFile && info.size() > maxQuestionFileBytes) {
         throw Error(QStringLiteral("Файл «%1» не прочитан: он больше %2 МБ (%3 МБ), это не файл вопросов.")
@@ -160,7 +160,7 @@ QuestionFile readQuestionFile(const QString& path, std::optional<Format> format)
                         .arg(maxQuestionFileBytes / (1024 * 1024))
                         .arg(info.size() / (1024 * 1024)));
     }
-    return parseQuestionFile(os::readPlainFile(path, maxQuestionFileBytes), path, format);
+    return parseQuestionFile(os::readPlainFile(path, maxQuestionFileBytes), path, format, progress);
 }
 
 ExportResult encodeQuestions(Format format, const std::vector<BankRow>& rows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/exchange/BankQuestion.h"
+#include "course/exchange/ReadProgress.h"
 
 // A question file as a whole: read with its format and encoding found from its content, or written
 // for another program in one atomic step.
@@ -21,10 +22,12 @@ std::optional<Format> detectFormat(const QByteArray& bytes);
 // file that is not valid UTF-8 is taken as Windows-1251. Throws Error with a message naming the file
 // (shownName) when the file cannot be read at all: binary content, an unknown format, Moodle XML
 // that is damaged or not UTF-8, a declared document type.
+// A reading watched by progress throws ReadCancelled once progress is cancelled.
 QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName,
-                               std::optional<Format> format = std::nullopt);
+                               std::optional<Format> format = std::nullopt, ReadProgress* progress = nullptr);
 // The same for a file on disk; a file over maxQuestionFileBytes is refused unread.
-QuestionFile readQuestionFile(const QString& path, std::optional<Format> format = std::nullopt);
+QuestionFile readQuestionFile(const QString& path, std::optional<Format> format = std::nullopt,
+                              ReadProgress* progress = nullptr);
 
 ExportResult encodeQuestions(Format format, const std::vector<BankRow>& rows);
 // Writes the rows to the file atomically: the old file stays whole until the new one is complete.

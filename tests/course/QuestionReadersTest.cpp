@@ -465,8 +465,23 @@ TEST(MoodleReaderTest, EachKindOfQuestion) {
     }
 }
 
+QString elementWithAttributes(int count) {
+    QString attributes;
+    for (int i = 0; i < count; ++i) {
+        attributes += QStringLiteral(" a%1='=\"%1\"'").arg(i);
+    }
+    return QStringLiteral("<quiz>\n<!-- a=1 b=2 --><question type=\"essay\"%1><name><text>x=y</text></name>"
+                          "</question></quiz>")
+        .arg(attributes);
+}
+
+TEST(MoodleReaderTest, AnElementOfAFewDozenAttributesIsRead) {
+    EXPECT_EQ(moodle::read(elementWithAttributes(63)).size(), 1u) << "the type and 63 more";
+}
+
 TEST(MoodleReaderTest, DamagedAndHostileDocumentsAreRefusedWhole) {
     const std::vector<std::pair<QString, QString>> cases = {
+        {elementWithAttributes(64), QStringLiteral("в строке 2 у элемента больше 64 атрибутов")},
         {QStringLiteral("<quiz><question type=\"multichoice\"><name><text>a</text>"),
          QStringLiteral("файл XML повреждён")},
         {QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE quiz [<!ENTITY a \"aaaa\">]><quiz>&a;</quiz>"),
