@@ -74,6 +74,33 @@ std::optional<QString> utf8Text(const QByteArray& bytes) {
     return text;
 }
 
+// A text that is not UTF-8 as a whole but has lines that are, beyond ASCII, is of two encodings that
+// no one decoding reads: the first line of each, or nothing when the text is of one encoding.
+std::optional<std::pair<qint64, qint64>> mixedEncodingLines(const QByteArray& bytes) {
+    qint64 utf8Line = 0;
+    qint64 otherLine = 0;
+    qint64 number = 0;
+    for (qsizetype start = 0; start < bytes.size() && (utf8Line == 0 || otherLine == 0);) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            end = bytes.size();
+        }
+        ++number;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        if (!std::all_of(line.begin(), line.end(), [](char byte) { return uchar(byte) < 0x80; })) {
+            qint64& first = line.isValidUtf8() ? utf8Line : otherLine;
+            if (first == 0) {
+                first = number;
+            }
+        }
+        start = end + 1;
+    }
+    if (utf8Line == 0 || otherLine == 0) {
+        return std::nullopt;
+    }
+    return std::pair{utf8Line, otherLine};
+}
+
 } // namespace
 
 std::optional<Format> detectFormat(const QByteArray& bytes) {
@@ -131,6 +158,11 @@ QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName
         text = *utf8;
     } else if (file.format == Format::Moodle) {
         throw refused(QStringLiteral("файл Moodle XML должен быть в кодировке UTF-8, а этот не в ней"));
+    } else if (const auto mixed = mixedEncodingLines(body)) {
+        throw refused(QStringLiteral("в нём смешаны кодировки: строка %1 в UTF-8, а строка %2 — нет; "
+                                     "сохраните файл целиком в UTF-8")
+                          .arg(mixed->first)
+                          .arg(mixed->second));
     } else {
         text = QStringDecoder(codepage::windows1251).decode(body);
     }

@@ -19,7 +19,8 @@ struct QuestionFile {
 std::optional<Format> detectFormat(const QByteArray& bytes);
 
 // Reads the questions of the bytes: UTF-8 with or without its byte order mark; for GIFT and Aiken a
-// file that is not valid UTF-8 is taken as Windows-1251. Throws Error with a message naming the file
+// file that is not valid UTF-8 is taken as Windows-1251, unless some of its lines are UTF-8: such a
+// file of two encodings is refused, with a line of each named. Throws Error with a message naming the file
 // (shownName) when the file cannot be read at all: binary content, an unknown format, Moodle XML
 // that is damaged or not UTF-8, a declared document type.
 // A reading watched by progress throws ReadCancelled once progress is cancelled.
