@@ -44,14 +44,20 @@ PlainText plainOf(const Text& text) {
     return converted;
 }
 
+Error declaredTypeRefused() {
+    return Error(QStringLiteral("в нём объявлен тип документа или сущности (<!DOCTYPE>), "
+                                "а файлы вопросов Moodle их не содержат"));
+}
+
 // The most attributes an element may have. QXmlStreamReader compares each attribute of an element
 // with every one before it, so that an element of many thousands takes minutes; Moodle writes one or
 // two.
 constexpr int maxAttributes = 64;
 
 // Refuses the text when a start tag in it has more attributes than that: counted as the '=' outside
-// quoted values, before the XML reader parses the tag. Comments, CDATA sections, processing
-// instructions and declarations hold no attributes and are passed over.
+// quoted values, before the XML reader parses the tag. Comments, CDATA sections and processing
+// instructions hold no attributes and are passed over. A document type is refused here too, before
+// the XML reader parses its declarations, which take as long for as many attributes.
 void refuseCrowdedElements(QStringView text) {
     const qsizetype size = text.size();
     const auto after = [&](qsizetype from, QStringView end) {
@@ -72,6 +78,9 @@ void refuseCrowdedElements(QStringView text) {
         if (rest.startsWith(u"<?")) {
             at = after(at + 2, u"?>");
             continue;
+        }
+        if (rest.startsWith(u"<!DOCTYPE")) {
+            throw declaredTypeRefused();
         }
         int attributes = 0;
         QChar quote;
@@ -111,8 +120,7 @@ public:
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-                throw Error(QStringLiteral("в нём объявлен тип документа или сущности (<!DOCTYPE>), "
-                                           "а файлы вопросов Moodle их не содержат"));
+                throw declaredTypeRefused();
             }
             if (token != QXmlStreamReader::StartElement) {
                 continue;

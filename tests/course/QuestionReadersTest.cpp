@@ -482,6 +482,10 @@ TEST(MoodleReaderTest, AnElementOfAFewDozenAttributesIsRead) {
 TEST(MoodleReaderTest, DamagedAndHostileDocumentsAreRefusedWhole) {
     const std::vector<std::pair<QString, QString>> cases = {
         {elementWithAttributes(64), QStringLiteral("в строке 2 у элемента больше 64 атрибутов")},
+        {QStringLiteral(
+             "<?xml version=\"1.0\"?><!-- <!DOCTYPE --><!DOCTYPE quiz [<!ATTLIST quiz a CDATA #IMPLIED "
+             "b CDATA #IMPLIED>]><quiz/>"),
+         QStringLiteral("в нём объявлен тип документа")},
         {QStringLiteral("<quiz><question type=\"multichoice\"><name><text>a</text>"),
          QStringLiteral("файл XML повреждён")},
         {QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE quiz [<!ENTITY a \"aaaa\">]><quiz>&a;</quiz>"),
