@@ -274,7 +274,8 @@ TEST_F(QuestionExchangeTest, AFileThatCannotBeReadGetsAMessageAndNoReport) {
 TEST_F(QuestionExchangeTest, ExportWritesTheWholeBankAndSaysWhatWasLeftOut) {
     folder.execute(
         QStringLiteral("INSERT INTO test (vopros, \"A\", \"B\", \"C\", \"D\", \"E\", otvet) VALUES "
-                       "('Без ответа', 'да', 'нет', '', '', '', 'C')"));
+                       "('Без ответа', 'да', 'нет', '', '', '', 'C'), "
+                       "('С пропуском', 'да', '', 'нет', '', '', 'C')"));
     logIn();
     const QString file = folder.file(QStringLiteral("bank.xml"));
     services().setNextFileName(file);
@@ -283,11 +284,12 @@ TEST_F(QuestionExchangeTest, ExportWritesTheWholeBankAndSaysWhatWasLeftOut) {
         services().fileDialogs.value(0).startsWith(QStringLiteral("Экспорт вопросов||Moodle XML (*.xml)")));
     EXPECT_EQ(
         services().messages,
-        QStringList{QStringLiteral("В файл «%1» (Moodle XML) записано вопросов: 1.\nНе записаны (1):\n"
-                                   "запись 2 («Без ответа»): правильный ответ C указывает на пустой вариант")
+        QStringList{QStringLiteral("В файл «%1» (Moodle XML) записано вопросов: 2.\nНе записаны (1):\n"
+                                   "запись 2 («Без ответа»): правильный ответ C указывает на пустой вариант\n"
+                                   "Замечания (1):\nзапись 3 («С пропуском»): варианты сдвинуты: C → B")
                         .arg(file)});
     const exchange::QuestionFile back = exchange::readQuestionFile(file);
-    ASSERT_EQ(back.questions.size(), 1u);
+    ASSERT_EQ(back.questions.size(), 2u);
     EXPECT_EQ(back.questions[0].question->text, QStringLiteral("Старый вопрос?"));
 
     services().messages.clear();
