@@ -114,8 +114,7 @@ public:
         , progress(watcher)
         , size(text.size()) {}
 
-    ReadQuestions read(QStringView text) {
-        refuseCrowdedElements(text);
+    ReadQuestions read() {
         bool quiz = false;
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
@@ -303,7 +302,8 @@ private:
 } // namespace
 
 ReadQuestions read(const QString& text, ReadProgress* progress) {
-    return Reader(text, progress).read(text);
+    refuseCrowdedElements(text);
+    return Reader(text, progress).read();
 }
 
 ExportResult write(const std::vector<BankRow>& rows) {
