@@ -138,10 +138,10 @@ void GiftImportAgainstInsert(benchmark::State& state) {
 }
 
 // A Moodle XML file of one question whose HTML text is nothing but '&' and '<' ("&amp;&lt;" in the
-// file), about megabytes MB long: the text a reader's entity and tag search could scan ahead from at
-// every character.
+// file) up to one '>' at its end, about megabytes MB long: the text a reader's entity and tag search
+// could scan ahead from at every character.
 QString ampersandsAndBrackets(int megabytes) {
-    const QString unit = QStringLiteral("&amp;&lt;&amp;amp; &lt;b ");
+    const QString unit = QStringLiteral("&amp;&lt;&amp;amp; &lt; b ");
     const qsizetype units = qsizetype(megabytes) * 1024 * 1024 / unit.size();
     QString text;
     text.reserve(units * unit.size() + 400);
@@ -151,7 +151,7 @@ QString ampersandsAndBrackets(int megabytes) {
     for (qsizetype i = 0; i < units; ++i) {
         text += unit;
     }
-    text += QStringLiteral("</text></questiontext><single>true</single>"
+    text += QStringLiteral("&gt;</text></questiontext><single>true</single>"
                            "<answer fraction=\"100\"><text>a</text></answer>"
                            "<answer fraction=\"0\"><text>b</text></answer></question>\n</quiz>\n");
     return text;

@@ -85,7 +85,7 @@ bool isAsciiLetter(QChar c) {
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
-QString tagName(const QString& tag) {
+QString tagName(QStringView tag) {
     qsizetype start = 0;
     if (start < tag.size() && tag[start] == QLatin1Char('/')) {
         ++start;
@@ -94,17 +94,17 @@ QString tagName(const QString& tag) {
     while (end < tag.size() && (tag[end].isLetterOrNumber() || tag[end] == QLatin1Char(':'))) {
         ++end;
     }
-    return tag.mid(start, end - start).toLower();
+    return tag.mid(start, end - start).toString().toLower();
 }
 
 // A link to a file the question carried (Moodle's @@PLUGINFILE@@) or to a sound or video, which
 // Moodle plays in place of the link.
-bool linksToMedia(const QString& tag) {
-    if (tag.contains(QStringLiteral("@@PLUGINFILE@@"))) {
+bool linksToMedia(QStringView tag) {
+    if (tag.contains(u"@@PLUGINFILE@@")) {
         return true;
     }
     // Read by hand, as the readers run on several threads at once.
-    const qsizetype attribute = tag.indexOf(QStringLiteral("href"), 0, Qt::CaseInsensitive);
+    const qsizetype attribute = tag.indexOf(u"href", 0, Qt::CaseInsensitive);
     if (attribute < 0) {
         return false;
     }
@@ -132,8 +132,11 @@ bool linksToMedia(const QString& tag) {
             ++end;
         }
     }
-    const QString target =
-        tag.mid(at, end - at).section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0).toLower();
+    const QString target = tag.mid(at, end - at)
+                               .toString()
+                               .section(QLatin1Char('?'), 0, 0)
+                               .section(QLatin1Char('#'), 0, 0)
+                               .toLower();
     static const QStringList mediaSuffixes = {
         QStringLiteral(".mp3"), QStringLiteral(".wav"), QStringLiteral(".ogg"),  QStringLiteral(".oga"),
         QStringLiteral(".m4a"), QStringLiteral(".aac"), QStringLiteral(".flac"), QStringLiteral(".wma"),
@@ -208,7 +211,8 @@ PlainText htmlToText(const QString& html) {
                 continue;
             }
             const qsizetype end = closeAfter(i + 1);
-            const QString tag = end < 0 ? QString() : html.mid(i + 1, end - i - 1);
+            // A view, not a copy: a lone '<' far before the next '>' costs nothing.
+            const QStringView tag = end < 0 ? QStringView() : QStringView(html).mid(i + 1, end - i - 1);
             const QString name = tagName(tag);
             if (end < 0 || name.isEmpty()) {
                 character(c); // a lone '<', as in "2 < 3"
