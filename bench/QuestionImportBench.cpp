@@ -2,8 +2,11 @@
 // duplicates against the bank, the addition in one transaction) against a bare Qt program inserting
 // the same rows into test in one transaction through Qt SQL, and against our own addition of rows
 // already in memory. Each run starts from a new empty database. The ratios are the figures: import
-// time over yardstick time, the smallest and the median of the runs.
+// time over yardstick time, the smallest and the median of the runs. And our Moodle XML reader over a
+// generated hostile file against a bare QXmlStreamReader pass over it.
+#include "AgainstBare.h"
 #include "BenchMain.h"
+#include "course/exchange/MoodleXml.h"
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
@@ -12,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -133,9 +137,68 @@ void GiftImportAgainstInsert(benchmark::State& state) {
     }
 }
 
+// A Moodle XML file of one question whose HTML text is nothing but '&' and '<' ("&amp;&lt;" in the
+// file) up to one '>' at its end, about megabytes MB long: the text a reader's entity and tag search
+// could scan ahead from at every character.
+QString ampersandsAndBrackets(int megabytes) {
+    const QString unit = QStringLiteral("&amp;&lt;&amp;amp; &lt; b ");
+    const qsizetype units = qsizetype(megabytes) * 1024 * 1024 / unit.size();
+    QString text;
+    text.reserve(units * unit.size() + 400);
+    text +=
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n<question type=\"multichoice\">"
+                       "<name><text>n</text></name><questiontext format=\"html\"><text>");
+    for (qsizetype i = 0; i < units; ++i) {
+        text += unit;
+    }
+    text += QStringLiteral("&gt;</text></questiontext><single>true</single>"
+                           "<answer fraction=\"100\"><text>a</text></answer>"
+                           "<answer fraction=\"0\"><text>b</text></answer></question>\n</quiz>\n");
+    return text;
+}
+
+// The characters a bare QXmlStreamReader pass over the text reads, tokens and text alike.
+qint64 bareXmlPass(const QString& text) {
+    QXmlStreamReader xml(text);
+    qint64 characters = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        characters += xml.text().size();
+    }
+    return characters;
+}
+
+// Our Moodle reader against a bare QXmlStreamReader pass over the same generated file, by turns:
+// the ratio stays the same from 1 MB to 16 MB when the reading is linear in the text.
+void MoodleReaderAgainstBareXml(benchmark::State& state) {
+    const QString text = ampersandsAndBrackets(int(state.range(0)));
+    const AgainstBare timed = timeAgainstBare(
+        state,
+        [&] {
+            const exchange::ReadQuestions read = exchange::moodle::read(text);
+            if (read.size() != 1) {
+                state.SkipWithError("the generated file did not give one question");
+                return false;
+            }
+            benchmark::DoNotOptimize(read.front().skipReason.size());
+            return true;
+        },
+        [&] { return bareXmlPass(text); });
+    state.counters["ratio_to_bare_xml_min"] = timed.minRatio;
+    state.counters["ratio_to_bare_xml_median"] = timed.medianRatio;
+    state.counters["bare_xml_ms"] = timed.bareMs;
+    state.counters["file_mb"] = double(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(GiftImportAgainstInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(MoodleReaderAgainstBareXml)
+    ->Arg(1)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char** argv) {
     return runBenchmarks(argc, argv);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class BrowserEngine;
 class QPagedPaintDevice;
@@ -39,6 +40,9 @@ public:
     virtual QDate today() = 0;
     // A high-resolution clock reading, for seeding the random source.
     virtual quint64 clockTicks() = 0;
+    // Runs work on a thread of its own, away from the windows; the thread is asked to stop and joined
+    // when the returned object goes. The work touches no widget.
+    virtual std::jthread startWork(std::function<void()> work) { return std::jthread(std::move(work)); }
 
     // The toolkit's file dialog for saving: the file name the user chose, and which of the filters
     // ("Книга Excel (*.xlsx)") was chosen; an empty path when the user cancelled. A name typed without

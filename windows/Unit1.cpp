@@ -14,6 +14,7 @@
 #include "windows/FormRegistry.h"
 #include "windows/ImportReportWindow.h"
 #include "windows/ItemAnalysisWindow.h"
+#include "windows/QuestionFileReading.h"
 #include "windows/ResultsExportDialog.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
@@ -282,20 +283,34 @@ void TForm1::N16Click() {
     program.Form16->show();
 }
 
-// The file is read and checked whole before the report shows; nothing is written until "Добавить".
+// The file is read and checked whole before the report shows, on a thread of its own; nothing is
+// written until "Добавить", and a reading cancelled shows nothing.
 void TForm1::importQuestionsItemClick() {
     const QString file = services.openFileName(QStringLiteral("Импорт вопросов"), exchange::importFilters());
     if (file.isEmpty()) {
         return;
     }
-    exchange::QuestionFile read;
-    try {
-        read = exchange::readQuestionFile(file);
-    } catch (const Error& refusal) {
-        services.messageBox(refusal.message());
-        return;
-    }
-    program.importReport().showPlan(file, std::move(read));
+    questionReading.reset();
+    questionReading = std::make_unique<QuestionFileReading>(
+        services, this, file, [this, file](QuestionFileReading::Outcome read) {
+            guarded([&] {
+                if (read.failure) {
+                    std::rethrow_exception(read.failure);
+                }
+                if (!read.file) {
+                    services.messageBox(read.refusal);
+                    return;
+                }
+                program.importReport().showPlan(file, std::move(*read.file));
+            });
+        });
+    questionReading->start();
+}
+
+TForm1::~TForm1() = default;
+
+bool TForm1::readingQuestions() const {
+    return questionReading && questionReading->underWay();
 }
 
 void TForm1::exportQuestionsItemClick() {

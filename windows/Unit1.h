@@ -5,12 +5,15 @@
 #include "platform/skins/SkinManager.h"
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class BrowserPane;
 class ListBox;
 class FormRegistry;
 class QAction;
 class QMenu;
 class QPushButton;
+class QuestionFileReading;
 class StatusBar;
 
 // The main window: the lecture list beside the browser pane, the buttons that move through the
@@ -19,6 +22,7 @@ class TForm1 : public Form {
     Q_OBJECT
 public:
     explicit TForm1(FormRegistry& program);
+    ~TForm1() override;
 
     Database ADOConnection1;
     TableCursor ADOTable1; // skins
@@ -90,6 +94,8 @@ public:
 
     // The tester and the teacher's commands beside it, shown while a teacher is logged in.
     void showTeacherCommands(bool shown);
+    // Whether a question file chosen for import is still being read.
+    bool readingQuestions() const;
 
 private:
     void createControls();
@@ -97,4 +103,5 @@ private:
     void connectHandlers();
 
     FormRegistry& program;
+    std::unique_ptr<QuestionFileReading> questionReading;
 };

@@ -7,7 +7,8 @@ namespace exchange::aiken {
 namespace {
 
 const QRegularExpression& optionLine() {
-    static const QRegularExpression pattern(QStringLiteral("^([A-Z])[.)][ \\t]+(.*)$"));
+    // As Moodle reads it: a capital letter and ')' or '.' start an option, a space after them or not.
+    static const QRegularExpression pattern(QStringLiteral("^([A-Z])[.)][ \\t]*(.*)$"));
     return pattern;
 }
 
@@ -26,7 +27,7 @@ struct Pending {
 
 } // namespace
 
-ReadQuestions read(const QString& text) {
+ReadQuestions read(const QString& text, ReadProgress* progress) {
     ReadQuestions questions;
     std::optional<Pending> pending;
     const auto unfinished = [&] {
@@ -40,6 +41,9 @@ ReadQuestions read(const QString& text) {
     };
     qint64 number = 0;
     for (QStringView view : QStringView(text).split(QLatin1Char('\n'))) {
+        if (number % 4096 == 0) {
+            reach(progress, view.data() - text.data(), text.size());
+        }
         ++number;
         const QString line = view.trimmed().toString();
         if (line.isEmpty()) {

@@ -153,6 +153,10 @@ std::optional<ExportQuestion> exportable(const BankRow& row, QString& reason) {
         if (i == letter) {
             question.right = int(question.options.size());
         }
+        if (question.options.size() != i) {
+            question.moved << QStringLiteral("%1 → %2").arg(letterFields[size_t(i)],
+                                                            letterFields[size_t(question.options.size())]);
+        }
         question.options << answer;
     }
     if (question.options.size() < 2) {
@@ -166,11 +170,17 @@ void writeEach(const std::vector<BankRow>& rows, ExportResult& result,
                const std::function<QString(const ExportQuestion&)>& write) {
     for (const BankRow& row : rows) {
         QString reason;
+        QStringList moved;
         if (const std::optional<ExportQuestion> question = exportable(row, reason)) {
             reason = write(*question);
+            moved = question->moved;
         }
         if (reason.isEmpty()) {
             ++result.written;
+            if (!moved.isEmpty()) {
+                result.notes.push_back({rowPlace(row), QStringLiteral("варианты сдвинуты: ") +
+                                                           moved.join(QStringLiteral(", "))});
+            }
         } else {
             result.leftOut.push_back({rowPlace(row), reason});
         }

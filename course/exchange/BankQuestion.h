@@ -52,11 +52,13 @@ struct ReportLine {
     QString shown() const { return where + QStringLiteral(": ") + text; }
 };
 
-// A file written for another program: its bytes, how many rows it holds and the rows it could not.
+// A file written for another program: its bytes, how many rows it holds, the rows it could not, and
+// the rows it holds otherwise than the bank (options under other letters).
 struct ExportResult {
     QByteArray bytes;
     int written = 0;
     std::vector<ReportLine> leftOut;
+    std::vector<ReportLine> notes;
 };
 
 // Where a question of a file starts, as the report names it.
@@ -88,10 +90,13 @@ struct ExportQuestion {
     QString text;
     QStringList options;
     int right = 0;
+    // The options an empty one before them moves to an earlier letter: "C → B", in letter order.
+    QStringList moved;
 };
 std::optional<ExportQuestion> exportable(const BankRow& row, QString& reason);
 // Hands write every row that is exportable, in order, and counts it written; write gives the reason
-// when its format cannot carry the question. A row left out goes to result.leftOut with its reason.
+// when its format cannot carry the question. A row left out goes to result.leftOut with its reason; a
+// row written with its options moved to other letters goes to result.notes.
 void writeEach(const std::vector<BankRow>& rows, ExportResult& result,
                const std::function<QString(const ExportQuestion&)>& write);
 QString rowPlace(const BankRow& row);

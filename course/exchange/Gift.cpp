@@ -4,6 +4,8 @@
 #include "course/exchange/PlainText.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <deque>
 
 namespace exchange::gift {
@@ -89,9 +91,29 @@ PlainText plainOf(QStringView raw, TextFormat format) {
     return {tidyLines(text), false, false};
 }
 
+// The format a text names at its start ([html], [plain], [markdown], [moodle]), taken off the text;
+// otherwise the format it inherits.
+TextFormat takeFormatTag(QStringView& text, TextFormat inherited) {
+    if (!text.startsWith(QLatin1Char('['))) {
+        return inherited;
+    }
+    static const std::pair<const char*, TextFormat> tags[] = {{"[html]", TextFormat::Html},
+                                                              {"[plain]", TextFormat::Plain},
+                                                              {"[markdown]", TextFormat::Markdown},
+                                                              {"[moodle]", TextFormat::Moodle}};
+    for (const auto& [tag, tagFormat] : tags) {
+        if (text.startsWith(QLatin1String(tag), Qt::CaseInsensitive)) {
+            text = text.mid(qsizetype(qstrlen(tag)));
+            return tagFormat;
+        }
+    }
+    return inherited;
+}
+
 struct Option {
     bool right = false;
     std::optional<double> weight;
+    TextFormat format = TextFormat::Moodle;
     QStringView raw;
 };
 
@@ -139,22 +161,7 @@ private:
         rest = rest.mid(end + 2).trimmed();
     }
 
-    void takeFormat() {
-        if (!rest.startsWith(QLatin1Char('['))) {
-            return;
-        }
-        static const std::pair<const char*, TextFormat> tags[] = {{"[html]", TextFormat::Html},
-                                                                  {"[plain]", TextFormat::Plain},
-                                                                  {"[markdown]", TextFormat::Markdown},
-                                                                  {"[moodle]", TextFormat::Moodle}};
-        for (const auto& [tag, tagFormat] : tags) {
-            if (rest.startsWith(QLatin1String(tag), Qt::CaseInsensitive)) {
-                format = tagFormat;
-                rest = rest.mid(qsizetype(qstrlen(tag)));
-                return;
-            }
-        }
-    }
+    void takeFormat() { format = takeFormatTag(rest, format); }
 
     ReadQuestion skip(const QString& reason) const { return skippedQuestion(placeOf(line, name), reason); }
 
@@ -192,6 +199,12 @@ private:
             Option option;
             option.right = trimmed[at] == QLatin1Char('=');
             QStringView raw = trimmed.mid(at + 1, next < 0 ? -1 : next - at - 1);
+            // "~=right" is written for "=right": Moodle reads the '~' as an empty option before it and
+            // drops it.
+            if (!option.right && raw.trimmed().isEmpty() && next >= 0 && trimmed[next] == QLatin1Char('=')) {
+                at = next;
+                continue;
+            }
             if (const qsizetype hash = findUnescaped(raw, u"#"); hash >= 0) {
                 raw = raw.left(hash);
             }
@@ -209,7 +222,8 @@ private:
             if (option.right && findUnescapedText(raw, u"->") >= 0) {
                 return skip(QStringLiteral("вопрос на соответствие"));
             }
-            option.raw = raw;
+            option.format = takeFormatTag(raw, format);
+            option.raw = raw.trimmed();
             options.push_back(option);
             at = next;
         }
@@ -228,7 +242,7 @@ private:
             if (option.weight && *option.weight != 100 && *option.weight != 0) {
                 return skip(QStringLiteral("частичные баллы или несколько правильных ответов"));
             }
-            const PlainText converted = plainOf(option.raw, format);
+            const PlainText converted = plainOf(option.raw, option.format);
             leftBehind.note(converted);
             if (converted.onlyPictureOrMedia()) {
                 return skip(onlyPictureOption);
@@ -263,10 +277,15 @@ struct Block {
 };
 
 // The questions of a large file are read on several cores: each is read apart from the others.
-void readEach(const std::vector<Block>& blocks, ReadQuestions& questions) {
+void readEach(const std::vector<Block>& blocks, ReadQuestions& questions, ReadProgress* progress) {
     questions.resize(blocks.size());
+    std::atomic<qint64> done = 0;
     forEachShare(blocks.size(), 2000, [&](size_t from, size_t to) {
+        constexpr size_t step = 256;
         for (size_t i = from; i < to; ++i) {
+            if ((i - from) % step == 0) {
+                reach(progress, done += qint64(std::min(step, to - i)), qint64(blocks.size()));
+            }
             questions[i] = QuestionParser(blocks[i].text, blocks[i].line).parse();
         }
     });
@@ -274,7 +293,7 @@ void readEach(const std::vector<Block>& blocks, ReadQuestions& questions) {
 
 } // namespace
 
-ReadQuestions read(const QString& text) {
+ReadQuestions read(const QString& text, ReadProgress* progress) {
     // A question is the lines between empty ones, read where it stands in the text; only one with a
     // comment line inside is put together anew without it.
     std::vector<Block> blocks;
@@ -328,7 +347,7 @@ ReadQuestions read(const QString& text) {
     }
     flush();
     ReadQuestions questions;
-    readEach(blocks, questions);
+    readEach(blocks, questions, progress);
     return questions;
 }
 

@@ -28,6 +28,7 @@ struct Question {
     QString name;
     Text text;
     QString single;
+    bool hadImage = false; // the picture of Moodle's older files, <image> and <image_base64>
     std::vector<Answer> answers;
 };
 
@@ -43,18 +44,82 @@ PlainText plainOf(const Text& text) {
     return converted;
 }
 
+Error declaredTypeRefused() {
+    return Error(QStringLiteral("в нём объявлен тип документа или сущности (<!DOCTYPE>), "
+                                "а файлы вопросов Moodle их не содержат"));
+}
+
+// The most attributes an element may have. QXmlStreamReader compares each attribute of an element
+// with every one before it, so that an element of many thousands takes minutes; Moodle writes one or
+// two.
+constexpr int maxAttributes = 64;
+
+// Refuses the text when a start tag in it has more attributes than that: counted as the '=' outside
+// quoted values, before the XML reader parses the tag. Comments, CDATA sections and processing
+// instructions hold no attributes and are passed over. A document type is refused here too, before
+// the XML reader parses its declarations, which take as long for as many attributes.
+void refuseCrowdedElements(QStringView text) {
+    const qsizetype size = text.size();
+    const auto after = [&](qsizetype from, QStringView end) {
+        const qsizetype found = text.indexOf(end, from);
+        return found < 0 ? size : found + end.size();
+    };
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0 && at < size;
+         at = text.indexOf(QLatin1Char('<'), at)) {
+        const QStringView rest = text.mid(at);
+        if (rest.startsWith(u"<!--")) {
+            at = after(at + 4, u"-->");
+            continue;
+        }
+        if (rest.startsWith(u"<![CDATA[")) {
+            at = after(at + 9, u"]]>");
+            continue;
+        }
+        if (rest.startsWith(u"<?")) {
+            at = after(at + 2, u"?>");
+            continue;
+        }
+        if (rest.startsWith(u"<!DOCTYPE")) {
+            throw declaredTypeRefused();
+        }
+        int attributes = 0;
+        QChar quote;
+        qsizetype i = at + 1;
+        for (; i < size; ++i) {
+            const QChar c = text[i];
+            if (!quote.isNull()) {
+                if (c == quote) {
+                    quote = QChar();
+                }
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
+                break;
+            } else if (c == QLatin1Char('=') && ++attributes > maxAttributes) {
+                const qint64 line = text.left(at).count(QLatin1Char('\n')) + 1;
+                throw Error(QStringLiteral("в строке %1 у элемента больше %2 атрибутов, а в файлах вопросов "
+                                           "Moodle их не больше нескольких")
+                                .arg(line)
+                                .arg(maxAttributes));
+            }
+        }
+        at = i;
+    }
+}
+
 class Reader {
 public:
-    explicit Reader(const QString& text)
-        : xml(text) {}
+    Reader(const QString& text, ReadProgress* watcher)
+        : xml(text)
+        , progress(watcher)
+        , size(text.size()) {}
 
     ReadQuestions read() {
         bool quiz = false;
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-                throw Error(QStringLiteral("в нём объявлен тип документа или сущности (<!DOCTYPE>), "
-                                           "а файлы вопросов Moodle их не содержат"));
+                throw declaredTypeRefused();
             }
             if (token != QXmlStreamReader::StartElement) {
                 continue;
@@ -67,6 +132,7 @@ public:
                 continue;
             }
             if (xml.name() == QStringLiteral("question")) {
+                reach(progress, xml.characterOffset(), size);
                 readQuestion();
             } else {
                 xml.skipCurrentElement();
@@ -135,6 +201,8 @@ private:
                 question.answers.push_back(answer);
             } else if (name == QStringLiteral("single")) {
                 question.single = elementText().trimmed();
+            } else if (name == QStringLiteral("image") || name == QStringLiteral("image_base64")) {
+                question.hadImage = !elementText().trimmed().isEmpty() || question.hadImage;
             } else {
                 xml.skipCurrentElement();
             }
@@ -155,6 +223,7 @@ private:
         const PlainText text = plainOf(question.text);
         LeftBehind leftBehind;
         leftBehind.note(text);
+        leftBehind.pictures = leftBehind.pictures || question.hadImage;
         std::vector<double> fractions;
         for (const Answer& answer : question.answers) {
             bool ok = false;
@@ -225,13 +294,16 @@ private:
     }
 
     QXmlStreamReader xml;
+    ReadProgress* progress;
+    qint64 size;
     ReadQuestions questions;
 };
 
 } // namespace
 
-ReadQuestions read(const QString& text) {
-    return Reader(text).read();
+ReadQuestions read(const QString& text, ReadProgress* progress) {
+    refuseCrowdedElements(text);
+    return Reader(text, progress).read();
 }
 
 ExportResult write(const std::vector<BankRow>& rows) {

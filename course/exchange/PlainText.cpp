@@ -49,10 +49,14 @@ bool isMedia(const QString& tag) {
 // The entity that starts at position (an '&'); appends its character and returns its length, or 0
 // when it is no entity, so that the '&' stays as written.
 qsizetype decodeEntity(const QString& html, qsizetype position, QString& out) {
-    const qsizetype end = html.indexOf(QLatin1Char(';'), position + 1);
-    if (end < 0 || end - position > 12) {
+    // The longest entity is 12 characters with its '&' and ';': no further look ahead, so that a text
+    // of many '&' is read in one pass.
+    constexpr qsizetype longest = 12;
+    const qsizetype semicolon = QStringView(html).mid(position + 1, longest).indexOf(QLatin1Char(';'));
+    if (semicolon < 0) {
         return 0;
     }
+    const qsizetype end = position + 1 + semicolon;
     const QString name = html.mid(position + 1, end - position - 1);
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
@@ -81,7 +85,7 @@ bool isAsciiLetter(QChar c) {
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
-QString tagName(const QString& tag) {
+QString tagName(QStringView tag) {
     qsizetype start = 0;
     if (start < tag.size() && tag[start] == QLatin1Char('/')) {
         ++start;
@@ -90,7 +94,60 @@ QString tagName(const QString& tag) {
     while (end < tag.size() && (tag[end].isLetterOrNumber() || tag[end] == QLatin1Char(':'))) {
         ++end;
     }
-    return tag.mid(start, end - start).toLower();
+    return tag.mid(start, end - start).toString().toLower();
+}
+
+// A link to a file the question carried (Moodle's @@PLUGINFILE@@) or to a sound or video, which
+// Moodle plays in place of the link.
+bool linksToMedia(QStringView tag) {
+    if (tag.contains(u"@@PLUGINFILE@@")) {
+        return true;
+    }
+    // Read by hand, as the readers run on several threads at once.
+    const qsizetype attribute = tag.indexOf(u"href", 0, Qt::CaseInsensitive);
+    if (attribute < 0) {
+        return false;
+    }
+    qsizetype at = attribute + 4;
+    const auto skipSpaces = [&] {
+        while (at < tag.size() && tag[at].isSpace()) {
+            ++at;
+        }
+    };
+    skipSpaces();
+    if (at >= tag.size() || tag[at] != QLatin1Char('=')) {
+        return false;
+    }
+    ++at;
+    skipSpaces();
+    qsizetype end = at;
+    if (at < tag.size() && (tag[at] == QLatin1Char('"') || tag[at] == QLatin1Char('\''))) {
+        end = tag.indexOf(tag[at], at + 1);
+        ++at;
+        if (end < 0) {
+            end = tag.size();
+        }
+    } else {
+        while (end < tag.size() && !tag[end].isSpace()) {
+            ++end;
+        }
+    }
+    const QString target = tag.mid(at, end - at)
+                               .toString()
+                               .section(QLatin1Char('?'), 0, 0)
+                               .section(QLatin1Char('#'), 0, 0)
+                               .toLower();
+    static const QStringList mediaSuffixes = {
+        QStringLiteral(".mp3"), QStringLiteral(".wav"), QStringLiteral(".ogg"),  QStringLiteral(".oga"),
+        QStringLiteral(".m4a"), QStringLiteral(".aac"), QStringLiteral(".flac"), QStringLiteral(".wma"),
+        QStringLiteral(".mp4"), QStringLiteral(".m4v"), QStringLiteral(".webm"), QStringLiteral(".ogv"),
+        QStringLiteral(".avi"), QStringLiteral(".mov"), QStringLiteral(".flv"),  QStringLiteral(".swf")};
+    for (const QString& suffix : mediaSuffixes) {
+        if (target.endsWith(suffix)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -98,12 +155,13 @@ QString tagName(const QString& tag) {
 bool looksLikeHtml(const QString& text) {
     // A tag: '<', a letter (after '/' for a closing one), and a '>' later on; an entity: '&', a name
     // or a number, ';'. Read by hand, as the readers run on several threads at once.
+    const qsizetype lastClose = text.lastIndexOf(QLatin1Char('>'));
     for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1)) {
         qsizetype name = i + 1;
         if (name < text.size() && text[name] == QLatin1Char('/')) {
             ++name;
         }
-        if (name < text.size() && isAsciiLetter(text[name]) && text.indexOf(QLatin1Char('>'), name) > 0) {
+        if (name < text.size() && isAsciiLetter(text[name]) && lastClose > name) {
             return true;
         }
     }
@@ -128,12 +186,20 @@ PlainText htmlToText(const QString& html) {
         }
         pendingSpace = false;
     };
-    const auto character = [&](const QString& text) {
+    const auto character = [&](const auto& text) {
         if (pendingSpace && !out.isEmpty() && !out.endsWith(QLatin1Char('\n'))) {
             out += QLatin1Char(' ');
         }
         pendingSpace = false;
         out += text;
+    };
+    // The next '>' at or after a position, found once for all the '<' before it; -1 when none is left.
+    qsizetype nextClose = 0;
+    const auto closeAfter = [&](qsizetype from) {
+        if (nextClose >= 0 && nextClose < from) {
+            nextClose = html.indexOf(QLatin1Char('>'), from);
+        }
+        return nextClose;
     };
     qsizetype i = 0;
     while (i < html.size()) {
@@ -144,11 +210,12 @@ PlainText htmlToText(const QString& html) {
                 i = end < 0 ? html.size() : end + 3;
                 continue;
             }
-            const qsizetype end = html.indexOf(QLatin1Char('>'), i + 1);
-            const QString tag = end < 0 ? QString() : html.mid(i + 1, end - i - 1);
+            const qsizetype end = closeAfter(i + 1);
+            // A view, not a copy: a lone '<' far before the next '>' costs nothing.
+            const QStringView tag = end < 0 ? QStringView() : QStringView(html).mid(i + 1, end - i - 1);
             const QString name = tagName(tag);
             if (end < 0 || name.isEmpty()) {
-                character(QString(c)); // a lone '<', as in "2 < 3"
+                character(c); // a lone '<', as in "2 < 3"
                 ++i;
                 continue;
             }
@@ -166,7 +233,7 @@ PlainText htmlToText(const QString& html) {
                 plain.hadPicture = true;
             } else if (isMedia(name)) {
                 plain.hadMedia = true;
-            } else if (name == QStringLiteral("a") && tag.contains(QStringLiteral("@@PLUGINFILE@@"))) {
+            } else if (name == QStringLiteral("a") && linksToMedia(tag)) {
                 plain.hadMedia = true;
             } else if (name == QStringLiteral("td") || name == QStringLiteral("th")) {
                 pendingSpace = true;
@@ -187,7 +254,7 @@ PlainText htmlToText(const QString& html) {
         if (c.isSpace()) {
             pendingSpace = true;
         } else {
-            character(QString(c));
+            character(c);
         }
         ++i;
     }

@@ -74,6 +74,33 @@ std::optional<QString> utf8Text(const QByteArray& bytes) {
     return text;
 }
 
+// A text that is not UTF-8 as a whole but has lines that are, beyond ASCII, is of two encodings that
+// no one decoding reads: the first line of each, or nothing when the text is of one encoding.
+std::optional<std::pair<qint64, qint64>> mixedEncodingLines(const QByteArray& bytes) {
+    qint64 utf8Line = 0;
+    qint64 otherLine = 0;
+    qint64 number = 0;
+    for (qsizetype start = 0; start < bytes.size() && (utf8Line == 0 || otherLine == 0);) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            end = bytes.size();
+        }
+        ++number;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        if (!std::all_of(line.begin(), line.end(), [](char byte) { return uchar(byte) < 0x80; })) {
+            qint64& first = line.isValidUtf8() ? utf8Line : otherLine;
+            if (first == 0) {
+                first = number;
+            }
+        }
+        start = end + 1;
+    }
+    if (utf8Line == 0 || otherLine == 0) {
+        return std::nullopt;
+    }
+    return std::pair{utf8Line, otherLine};
+}
+
 } // namespace
 
 std::optional<Format> detectFormat(const QByteArray& bytes) {
@@ -107,7 +134,7 @@ std::optional<Format> detectFormat(const QByteArray& bytes) {
 }
 
 QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName,
-                               std::optional<Format> format) {
+                               std::optional<Format> format, ReadProgress* progress) {
     const auto refused = [&shownName](const QString& reason) {
         return Error(QStringLiteral("Файл «%1» не прочитан: %2.").arg(shown(shownName), reason));
     };
@@ -131,19 +158,24 @@ QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName
         text = *utf8;
     } else if (file.format == Format::Moodle) {
         throw refused(QStringLiteral("файл Moodle XML должен быть в кодировке UTF-8, а этот не в ней"));
+    } else if (const auto mixed = mixedEncodingLines(body)) {
+        throw refused(QStringLiteral("в нём смешаны кодировки: строка %1 в UTF-8, а строка %2 — нет; "
+                                     "сохраните файл целиком в UTF-8")
+                          .arg(mixed->first)
+                          .arg(mixed->second));
     } else {
         text = QStringDecoder(codepage::windows1251).decode(body);
     }
     try {
         switch (file.format) {
         case Format::Moodle:
-            file.questions = moodle::read(text);
+            file.questions = moodle::read(text, progress);
             break;
         case Format::Gift:
-            file.questions = gift::read(text);
+            file.questions = gift::read(text, progress);
             break;
         case Format::Aiken:
-            file.questions = aiken::read(text);
+            file.questions = aiken::read(text, progress);
             break;
         }
     } catch (const Error& error) {
@@ -152,7 +184,7 @@ QuestionFile parseQuestionFile(const QByteArray& bytes, const QString& shownName
     return file;
 }
 
-QuestionFile readQuestionFile(const QString& path, std::optional<Format> format) {
+QuestionFile readQuestionFile(const QString& path, std::optional<Format> format, ReadProgress* progress) {
     const QFileInfo info(path);
     if (os::entryKind(path) == os::EntryKind::RegularFile && info.size() > maxQuestionFileBytes) {
         throw Error(QStringLiteral("Файл «%1» не прочитан: он больше %2 МБ (%3 МБ), это не файл вопросов.")
@@ -160,7 +192,7 @@ QuestionFile readQuestionFile(const QString& path, std::optional<Format> format)
                         .arg(maxQuestionFileBytes / (1024 * 1024))
                         .arg(info.size() / (1024 * 1024)));
     }
-    return parseQuestionFile(os::readPlainFile(path, maxQuestionFileBytes), path, format);
+    return parseQuestionFile(os::readPlainFile(path, maxQuestionFileBytes), path, format, progress);
 }
 
 ExportResult encodeQuestions(Format format, const std::vector<BankRow>& rows) {
@@ -185,17 +217,21 @@ QString exportReport(const QString& path, Format format, const ExportResult& wri
     QString report = QStringLiteral("В файл «%1» (%2) записано вопросов: %3.")
                          .arg(shown(path), formatTitle(format))
                          .arg(written.written);
-    if (written.leftOut.empty()) {
-        return report;
-    }
-    report += QStringLiteral("\nНе записаны (%1):").arg(written.leftOut.size());
-    constexpr size_t shownLines = 20;
-    for (size_t i = 0; i < written.leftOut.size() && i < shownLines; ++i) {
-        report += QLatin1Char('\n') + written.leftOut[i].shown();
-    }
-    if (written.leftOut.size() > shownLines) {
-        report += QStringLiteral("\n… и ещё %1.").arg(written.leftOut.size() - shownLines);
-    }
+    const auto section = [&report](const QString& title, const std::vector<ReportLine>& lines) {
+        if (lines.empty()) {
+            return;
+        }
+        report += QStringLiteral("\n%1 (%2):").arg(title).arg(lines.size());
+        constexpr size_t shownLines = 20;
+        for (size_t i = 0; i < lines.size() && i < shownLines; ++i) {
+            report += QLatin1Char('\n') + lines[i].shown();
+        }
+        if (lines.size() > shownLines) {
+            report += QStringLiteral("\n… и ещё %1.").arg(lines.size() - shownLines);
+        }
+    };
+    section(QStringLiteral("Не записаны"), written.leftOut);
+    section(QStringLiteral("Замечания"), written.notes);
     return report;
 }
 

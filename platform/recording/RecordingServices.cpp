@@ -86,3 +86,26 @@ void RecordingServices::printPreview(const QString& title,
     }
     previewedPdf = buffer.data();
 }
+
+std::jthread RecordingServices::startWork(std::function<void()> work) {
+    return std::jthread([gate = workGate, work = std::move(work)](const std::stop_token& stop) {
+        {
+            std::unique_lock lock(gate->mutex);
+            gate->released.wait(lock, stop, [&gate] { return !gate->held; });
+        }
+        work();
+    });
+}
+
+void RecordingServices::holdWork() {
+    const std::lock_guard lock(workGate->mutex);
+    workGate->held = true;
+}
+
+void RecordingServices::releaseWork() {
+    {
+        const std::lock_guard lock(workGate->mutex);
+        workGate->held = false;
+    }
+    workGate->released.notify_all();
+}

@@ -3,7 +3,9 @@
 #include "platform/Services.h"
 
 #include <QStringList>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 // The recording side of the seam: boxes are noted instead of shown (a question takes the answer it
@@ -38,6 +40,11 @@ public:
                             const QStringList& filters) override;
     // The preview's pages are drawn into a PDF document instead of shown.
     void printPreview(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) override;
+    // Work started while work is held waits until it is released, or until its thread is asked to
+    // stop: a test acts while the work is under way.
+    std::jthread startWork(std::function<void()> work) override;
+    void holdWork();
+    void releaseWork();
     QDate today() override { return date; }
     quint64 clockTicks() override { return ticks++; }
 
@@ -76,6 +83,13 @@ public:
 
 private:
     SaveChoice nextChoice();
+
+    struct WorkGate {
+        std::mutex mutex;
+        std::condition_variable_any released;
+        bool held = false;
+    };
+    std::shared_ptr<WorkGate> workGate = std::make_shared<WorkGate>();
 
     std::deque<bool> answers;
     std::deque<SaveChoice> saveChoices;

@@ -84,6 +84,32 @@ TEST(QuestionFileTest, EncodingsAreFoundWithoutMojibake) {
     EXPECT_EQ(importedTexts(parseQuestionFile(QByteArrayLiteral("\xEF\xBB\xBF") + xml.toUtf8(),
                                               QStringLiteral("q.xml"))),
               QStringList{QStringLiteral("Ёж?")});
+    // Parts in UTF-8 and parts in Windows-1251: no one decoding reads the file, and it is not guessed.
+    const auto mixed = [](const QString& utf8Part, const QString& cp1251Part) {
+        return utf8Part.toUtf8() + QStringEncoder("windows-1251").encode(cp1251Part);
+    };
+    const std::vector<std::tuple<QString, QByteArray, QString>> mixedCases = {
+        {QStringLiteral("q.gift"),
+         mixed(QStringLiteral("Вопрос один?{=да ~нет}\n\n"), QStringLiteral("Вопрос два?{=да ~нет}\n")),
+         QStringLiteral("строка 1 в UTF-8, а строка 3 — нет")},
+        {QStringLiteral("q.txt"),
+         mixed(QStringLiteral("Question?\nA. 1\nB. 2\nANSWER: A\n\n"),
+               QStringLiteral("Вопрос?\nA. да\nB. нет\nANSWER: A\n\nЕщё?\nA. ё\nB. ж\nANSWER: B\n")) +
+             QStringLiteral("Снова?\nA. да\nB. нет\nANSWER: A\n").toUtf8(),
+         QStringLiteral("строка 15 в UTF-8, а строка 6 — нет")},
+    };
+    for (const auto& [name, bytes, lines] : mixedCases) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            parseQuestionFile(bytes, name);
+            ADD_FAILURE() << "a file of two encodings is refused";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Файл «%1» не прочитан: в нём смешаны кодировки: %2; сохраните "
+                                     "файл целиком в UTF-8.")
+                          .arg(name, lines));
+        }
+    }
     try {
         parseQuestionFile(QStringEncoder("windows-1251").encode(xml), QStringLiteral("/tmp/вопросы.xml"));
         ADD_FAILURE() << "a Moodle file not in UTF-8 is refused";

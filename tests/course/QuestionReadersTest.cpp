@@ -166,6 +166,42 @@ TEST(GiftReaderTest, EachKindOfQuestion) {
          0,
          QStringLiteral("Вопрос длиннее 255 символов (256)")},
         {"unclosed block", QStringLiteral("Q{=a ~b"), {}, {}, 0, QStringLiteral("блок ответов не закрыт")},
+        // As teachers write it for Moodle, which reads the '~' before '=' as an empty option it drops.
+        {"right answer written ~=",
+         QStringLiteral("Сколько бит в байте?{~=8 ~4 ~16 ~32 ~2}"),
+         QStringLiteral("Сколько бит в байте?"),
+         {QStringLiteral("8"), QStringLiteral("4"), QStringLiteral("16"), QStringLiteral("32"),
+          QStringLiteral("2")},
+         'A'},
+        {"right answer written ~= among three",
+         QStringLiteral("Q{~=a ~b ~c}"),
+         QStringLiteral("Q"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         'A'},
+        {"right answer written ~ = among others",
+         QStringLiteral("Q{~a ~ =b ~c}"),
+         QStringLiteral("Q"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         'B'},
+        {"an option's own format tag",
+         QStringLiteral(
+             "[html]Какого цвета небо?{~[plain]<b>красное</b> =[html]<b>синее</b> ~%0%[moodle]зелёное}"),
+         QStringLiteral("Какого цвета небо?"),
+         {QStringLiteral("<b>красное</b>"), QStringLiteral("синее"), QStringLiteral("зелёное")},
+         'B'},
+        {"sound linked in the text",
+         QStringLiteral("Что звучит? <a href\\=\"https://example.org/la.MP3?x\\=1\">слушать</a>{=ля ~до}"),
+         QStringLiteral("Что звучит? слушать"),
+         {QStringLiteral("ля"), QStringLiteral("до")},
+         'A',
+         {},
+         {},
+         {QStringLiteral("звук, видео и вложенные файлы не перенесены")}},
+        {"a plain link is kept without a note",
+         QStringLiteral("Что здесь? <a href\\=\"https://example.org/page.html\">страница</a>{=да ~нет}"),
+         QStringLiteral("Что здесь? страница"),
+         {QStringLiteral("да"), QStringLiteral("нет")},
+         'A'},
     };
     for (const Case& c : cases) {
         check(c, gift::read(c.input));
@@ -204,6 +240,11 @@ TEST(AikenReaderTest, EachKindOfQuestion) {
          QStringLiteral("Первая строка\nвторая строка"),
          {QStringLiteral("да"), QStringLiteral("нет")},
          'A'},
+        {"no space after the letter",
+         QStringLiteral("Q\nA)Incorrect\nB.x\nC)\tверно\nANSWER: C"),
+         QStringLiteral("Q"),
+         {QStringLiteral("Incorrect"), QStringLiteral("x"), QStringLiteral("верно")},
+         'C'},
         {"no answer line", QStringLiteral("Q\nA. 1\nB. 2"), {}, {}, 0, QStringLiteral("нет строки ANSWER")},
         {"no options", QStringLiteral("Q\nANSWER: A"), {}, {}, 0, QStringLiteral("нет вариантов ответа")},
         {"answer not among options",
@@ -315,6 +356,23 @@ TEST(MoodleReaderTest, EachKindOfQuestion) {
          {},
          {QStringLiteral("картинки не перенесены"),
           QStringLiteral("звук, видео и вложенные файлы не перенесены")}},
+        {"picture of an older file left out with a note",
+         moodleQuestion(QStringLiteral("multichoice"),
+                        text +
+                            QStringLiteral("<image>schema.png</image><image_base64>iVBORw0K</image_base64>") +
+                            single + answers(texts({"100", "x", "0", "y"}))),
+         QStringLiteral("Вопрос?"),
+         {QStringLiteral("x"), QStringLiteral("y")},
+         'A',
+         {},
+         {},
+         {QStringLiteral("картинки не перенесены")}},
+        {"an empty image element is no picture",
+         moodleQuestion(QStringLiteral("multichoice"), text + QStringLiteral("<image></image>") + single +
+                                                           answers(texts({"100", "x", "0", "y"}))),
+         QStringLiteral("Вопрос?"),
+         {QStringLiteral("x"), QStringLiteral("y")},
+         'A'},
         {"true",
          moodleQuestion(QStringLiteral("truefalse"), text + answers(texts({"100", "true", "0", "false"}))),
          QStringLiteral("Вопрос?"),
@@ -412,8 +470,27 @@ TEST(MoodleReaderTest, EachKindOfQuestion) {
     }
 }
 
+QString elementWithAttributes(int count) {
+    QString attributes;
+    for (int i = 0; i < count; ++i) {
+        attributes += QStringLiteral(" a%1='=\"%1\"'").arg(i);
+    }
+    return QStringLiteral("<quiz>\n<!-- a=1 b=2 --><question type=\"essay\"%1><name><text>x=y</text></name>"
+                          "</question></quiz>")
+        .arg(attributes);
+}
+
+TEST(MoodleReaderTest, AnElementOfAFewDozenAttributesIsRead) {
+    EXPECT_EQ(moodle::read(elementWithAttributes(63)).size(), 1u) << "the type and 63 more";
+}
+
 TEST(MoodleReaderTest, DamagedAndHostileDocumentsAreRefusedWhole) {
     const std::vector<std::pair<QString, QString>> cases = {
+        {elementWithAttributes(64), QStringLiteral("в строке 2 у элемента больше 64 атрибутов")},
+        {QStringLiteral(
+             "<?xml version=\"1.0\"?><!-- <!DOCTYPE --><!DOCTYPE quiz [<!ATTLIST quiz a CDATA #IMPLIED "
+             "b CDATA #IMPLIED>]><quiz/>"),
+         QStringLiteral("в нём объявлен тип документа")},
         {QStringLiteral("<quiz><question type=\"multichoice\"><name><text>a</text>"),
          QStringLiteral("файл XML повреждён")},
         {QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE quiz [<!ENTITY a \"aaaa\">]><quiz>&a;</quiz>"),

@@ -3,9 +3,12 @@
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
 
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace exchange;
 
@@ -83,6 +86,14 @@ TEST(QuestionRoundTripTest, RowsAFormatCannotCarryAreReportedAndLeftOut) {
                 "его не передаёт");
         }
         EXPECT_EQ(leftOut, expected);
+        QStringList notes;
+        for (const ReportLine& line : written.notes) {
+            notes << line.shown();
+        }
+        EXPECT_EQ(notes, QStringList{QStringLiteral("запись 10 («С пропуском»): варианты сдвинуты: C → B")});
+        EXPECT_TRUE(exportReport(QStringLiteral("bank"), format, written)
+                        .endsWith(QStringLiteral(
+                            "\nЗамечания (1):\nзапись 10 («С пропуском»): варианты сдвинуты: C → B")));
         // The empty option is left out and the right answer keeps its text under its new letter.
         const ImportPlan plan =
             planImport(parseQuestionFile(written.bytes, QStringLiteral("bank")).questions, {});
@@ -130,6 +141,41 @@ for q in quiz.findall('question'):
     EXPECT_EQ(lines[0], QStringLiteral("3\tB\tСколько бит в байте?"));
     EXPECT_EQ(lines[1], QStringLiteral("5\tE\t") + bank[1].text);
     EXPECT_EQ(lines[2], QStringLiteral("2\tA\tВторая строка ниже|вот она"));
+}
+
+// Every number of the Moodle XML (fractions, grade, penalty) is written with a point whatever the
+// locale of the process: written here under the users' Russian locale, whose decimal separator is a
+// comma, and read back by Python's parser, which takes only a point.
+TEST(QuestionRoundTripTest, NumbersInMoodleXmlNeverFollowTheLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "the ru_RU.UTF-8 locale is generated";
+    const QLocale previousQtLocale;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("bank.xml"));
+    const ExportResult written = writeQuestionFile(path, Format::Moodle, sampleBank());
+    QLocale::setDefault(previousQtLocale);
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_EQ(written.written, 5);
+    const char* script = R"(
+import sys, xml.etree.ElementTree as ET
+quiz = ET.parse(sys.argv[1]).getroot()
+numbers = []
+for q in quiz.findall('question'):
+    numbers += [a.get('fraction') for a in q.findall('answer')]
+    numbers += [q.findtext(name) for name in ('defaultgrade', 'penalty')]
+for number in numbers:
+    assert number is not None and ',' not in number, number
+    float(number)
+print(len(numbers))
+)";
+    QProcess python;
+    python.start(QStringLiteral(LARVENTA_SYSTEM_PYTHON),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("24"))
+        << "14 answers, 5 grades, 5 penalties";
 }
 
 } // namespace

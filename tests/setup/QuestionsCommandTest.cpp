@@ -89,7 +89,8 @@ TEST(QuestionsCommandTest, ExportWritesTheBankAndNamesTheRowsLeftOut) {
     folder.execute(
         QStringLiteral("INSERT INTO test (vopros, \"A\", \"B\", \"C\", \"D\", \"E\", otvet) VALUES "
                        "('Сколько бит в байте?', '2', '8', '16', '', '', 'B'), "
-                       "('Без ответа', 'да', 'нет', '', '', '', 'C')"));
+                       "('Без ответа', 'да', 'нет', '', '', '', 'C'), "
+                       "('С пропуском', 'да', '', 'нет', '', 'может быть', 'E')"));
     for (const char* format : {"moodle", "gift", "aiken"}) {
         SCOPED_TRACE(format);
         const QString file = folder.file(QStringLiteral("bank.") + QLatin1String(format));
@@ -98,13 +99,15 @@ TEST(QuestionsCommandTest, ExportWritesTheBankAndNamesTheRowsLeftOut) {
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(run.output,
                   QStringLiteral("Не записан: запись 2 («Без ответа»): правильный ответ C указывает на "
-                                 "пустой вариант\nЗаписано: 1. Не записано: 1.\n"));
+                                 "пустой вариант\nЗамечание: запись 3 («С пропуском»): варианты сдвинуты: "
+                                 "C → B, E → C\nЗаписано: 2. Не записано: 1.\n"));
 
         TestDirectory empty;
         const ToolRun back =
             runTool({QStringLiteral("questions"), QStringLiteral("import"), empty.path(), file});
-        EXPECT_EQ(back.output, QStringLiteral("Добавлено: 1. Пропущено: 0.\n")) << back.errors.toStdString();
-        EXPECT_EQ(bank(empty.database()), QStringList{QStringLiteral("Сколько бит в байте?|2|8|16|B")});
+        EXPECT_EQ(back.output, QStringLiteral("Добавлено: 2. Пропущено: 0.\n")) << back.errors.toStdString();
+        EXPECT_EQ(bank(empty.database()), (QStringList{QStringLiteral("Сколько бит в байте?|2|8|16|B"),
+                                                       QStringLiteral("С пропуском|да|нет|может быть|C")}));
     }
     const ToolRun wrong =
         runTool({QStringLiteral("questions"), QStringLiteral("export"), folder.path(),

@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,8 +55,31 @@ protected:
         program->pressKey((*program)->Form3->sEdit2, Qt::Key_Return);
     }
     void importFile(const QString& name) {
+        startImport(name);
+        waitForTheReading();
+    }
+    void startImport(const QString& name) {
         services().setNextFileName(folder.file(name));
         program->trigger(main().importQuestionsItem);
+    }
+    // The file is read on a thread of its own: its end reaches the window through the event loop.
+    void waitForTheReading() {
+        QElapsedTimer waited;
+        waited.start();
+        while (main().readingQuestions() && waited.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_FALSE(main().readingQuestions());
+        RunningProgram::settle();
+    }
+    QProgressDialog* progressWindow() { return main().findChild<QProgressDialog*>(); }
+    QPushButton* cancelReadingButton() {
+        for (QPushButton* button : progressWindow()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Отмена")) {
+                return button;
+            }
+        }
+        return nullptr;
     }
     QStringList stored() {
         QStringList rows;
@@ -116,6 +141,47 @@ TEST_F(QuestionExchangeTest, TheReportShowsBeforeAnythingIsWrittenAndCancelWrite
     EXPECT_EQ(stored().size(), 1);
     EXPECT_TRUE(services().messages.isEmpty());
     EXPECT_TRUE(services().errors.isEmpty());
+}
+
+TEST_F(QuestionExchangeTest, AReadingUnderWayShowsItsProgressWhileTheWindowsStayLive) {
+    logIn();
+    services().holdWork();
+    startImport(QStringLiteral("q.gift"));
+    EXPECT_TRUE(main().readingQuestions()) << "the menu command has returned with the reading under way";
+    ASSERT_NE(progressWindow(), nullptr);
+    EXPECT_TRUE(progressWindow()->isVisible());
+    EXPECT_EQ(progressWindow()->labelText(), QStringLiteral("Чтение файла вопросов «q.gift»…"));
+    EXPECT_NE(cancelReadingButton(), nullptr);
+    EXPECT_EQ(reportWindow(), nullptr);
+
+    services().releaseWork();
+    waitForTheReading();
+    EXPECT_EQ(progressWindow(), nullptr);
+    ASSERT_NE(reportWindow(), nullptr);
+    EXPECT_TRUE(reportWindow()->isVisible());
+    EXPECT_EQ(reportWindow()->summaryLabel->text(), QStringLiteral("Будет добавлено: 2. Пропущено: 1."));
+    EXPECT_EQ(stored().size(), 1);
+}
+
+TEST_F(QuestionExchangeTest, CancellingAReadingUnderWayShowsNothingAndLeavesTheBankUnchanged) {
+    logIn();
+    services().holdWork();
+    startImport(QStringLiteral("q.gift"));
+    ASSERT_NE(progressWindow(), nullptr);
+    ASSERT_NE(cancelReadingButton(), nullptr);
+    program->click(cancelReadingButton());
+    EXPECT_FALSE(progressWindow() && progressWindow()->isVisible());
+
+    services().releaseWork(); // the reading goes on to its end, and what it read is dropped
+    waitForTheReading();
+    EXPECT_EQ(reportWindow(), nullptr);
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_TRUE(services().messages.isEmpty()) << services().messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(services().errors.isEmpty());
+
+    importFile(QStringLiteral("q.gift")); // and the next import reads the file anew
+    ASSERT_NE(reportWindow(), nullptr);
+    EXPECT_EQ(reportWindow()->summaryLabel->text(), QStringLiteral("Будет добавлено: 2. Пропущено: 1."));
 }
 
 TEST_F(QuestionExchangeTest, AddWritesEveryQuestionAndTheBankWindowShowsThemWhenOpenedAgain) {
@@ -182,7 +248,12 @@ TEST_F(QuestionExchangeTest, AFileThatCannotBeReadGetsAMessageAndNoReport) {
     folder.writeFile(QStringLiteral("picture.txt"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     folder.writeFile(QStringLiteral("bomb.xml"),
                      "<?xml version=\"1.0\"?><!DOCTYPE quiz [<!ENTITY a \"aaaa\">]><quiz>&a;</quiz>");
-    for (const char* name : {"picture.txt", "bomb.xml"}) {
+    QString crowded = QStringLiteral("<quiz><question type=\"essay\"");
+    for (int i = 0; i < 300000; ++i) {
+        crowded += QStringLiteral(" a%1=\"\"").arg(i);
+    }
+    folder.writeFile(QStringLiteral("crowded.xml"), (crowded + QStringLiteral("/></quiz>")).toUtf8());
+    for (const char* name : {"picture.txt", "bomb.xml", "crowded.xml"}) {
         SCOPED_TRACE(name);
         services().messages.clear();
         importFile(QLatin1String(name));
@@ -203,7 +274,8 @@ TEST_F(QuestionExchangeTest, AFileThatCannotBeReadGetsAMessageAndNoReport) {
 TEST_F(QuestionExchangeTest, ExportWritesTheWholeBankAndSaysWhatWasLeftOut) {
     folder.execute(
         QStringLiteral("INSERT INTO test (vopros, \"A\", \"B\", \"C\", \"D\", \"E\", otvet) VALUES "
-                       "('Без ответа', 'да', 'нет', '', '', '', 'C')"));
+                       "('Без ответа', 'да', 'нет', '', '', '', 'C'), "
+                       "('С пропуском', 'да', '', 'нет', '', '', 'C')"));
     logIn();
     const QString file = folder.file(QStringLiteral("bank.xml"));
     services().setNextFileName(file);
@@ -212,11 +284,12 @@ TEST_F(QuestionExchangeTest, ExportWritesTheWholeBankAndSaysWhatWasLeftOut) {
         services().fileDialogs.value(0).startsWith(QStringLiteral("Экспорт вопросов||Moodle XML (*.xml)")));
     EXPECT_EQ(
         services().messages,
-        QStringList{QStringLiteral("В файл «%1» (Moodle XML) записано вопросов: 1.\nНе записаны (1):\n"
-                                   "запись 2 («Без ответа»): правильный ответ C указывает на пустой вариант")
+        QStringList{QStringLiteral("В файл «%1» (Moodle XML) записано вопросов: 2.\nНе записаны (1):\n"
+                                   "запись 2 («Без ответа»): правильный ответ C указывает на пустой вариант\n"
+                                   "Замечания (1):\nзапись 3 («С пропуском»): варианты сдвинуты: C → B")
                         .arg(file)});
     const exchange::QuestionFile back = exchange::readQuestionFile(file);
-    ASSERT_EQ(back.questions.size(), 1u);
+    ASSERT_EQ(back.questions.size(), 2u);
     EXPECT_EQ(back.questions[0].question->text, QStringLiteral("Старый вопрос?"));
 
     services().messages.clear();

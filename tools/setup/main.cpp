@@ -299,6 +299,9 @@ int exportQuestions(const QString& directory, const QString& file, const QString
     for (const exchange::ReportLine& line : written.leftOut) {
         say(QStringLiteral("Не записан: ") + line.shown());
     }
+    for (const exchange::ReportLine& line : written.notes) {
+        say(QStringLiteral("Замечание: ") + line.shown());
+    }
     say(QStringLiteral("Записано: %1. Не записано: %2.").arg(written.written).arg(written.leftOut.size()));
     return 0;
 }
