@@ -97,6 +97,11 @@ public:
     void createRoles();
     // The role the lab PCs connect as; empty on a file.
     QString labRole() const;
+    // The server role a teacher's login logs in as; empty on a file.
+    QString teacherRole(const QString& login) const;
+    // The statement a cursor writes these fields of one record with, when the store routes that write
+    // (values first, then the record's key); empty for the plain UPDATE.
+    QString routedUpdate(const TableSpec& table, const QStringList& fields) const;
 
     // Copies the whole database into a new file with SQLite's online backup: every page is read under
     // one read lock, so the copy is consistent even while other connections write. The path is taken
