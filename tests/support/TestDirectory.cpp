@@ -93,12 +93,15 @@ TestDirectory::~TestDirectory() {
     QDir::setCurrent(previous);
 }
 
-TestServerDatabase::TestServerDatabase() {
+TestServerDatabase::TestServerDatabase(int nameBytes) {
     if (!testServerGiven()) {
         throw std::runtime_error("no test server: run the test under scripts/with-postgres.sh");
     }
     static int made = 0;
     databaseName = QStringLiteral("larventa_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    if (nameBytes > databaseName.size()) {
+        databaseName += QLatin1Char('_') + QString(nameBytes - databaseName.size() - 1, QLatin1Char('x'));
+    }
     onTestServer("CREATE DATABASE " + databaseName.toUtf8() + " ENCODING 'UTF8' TEMPLATE template0");
 }
 

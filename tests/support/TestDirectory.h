@@ -38,7 +38,8 @@ StoreKind suiteStore();
 // An empty database of its own on the test server, dropped with the course's roles when it goes.
 class TestServerDatabase {
 public:
-    TestServerDatabase();
+    // A name of nameBytes bytes when given (for the limits of role names made from it).
+    explicit TestServerDatabase(int nameBytes = 0);
     ~TestServerDatabase();
     TestServerDatabase(const TestServerDatabase&) = delete;
     TestServerDatabase& operator=(const TestServerDatabase&) = delete;
