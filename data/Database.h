@@ -93,7 +93,8 @@ public:
     void dropAccount(const QString& login);
     // Ends a teacher's session: back to the role the store was opened as (the lab role on a lab PC).
     void signOut();
-    // Makes the lab role and the teachers' group with their rights (the setup tool's job).
+    // Makes the course's roles with their rights, or brings those an earlier version made up to date
+    // (the setup tool's job, as the server's administrator).
     void createRoles();
     // The role the lab PCs connect as; empty on a file.
     QString labRole() const;
