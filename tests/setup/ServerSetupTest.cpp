@@ -115,6 +115,7 @@ TEST_F(SetupOnPostgreSQLTest, MoveCopiesEveryRowWithItsNumberAndRenamesBaseMdb) 
         verifier = PasswordVerifier::make(QStringLiteral("старый пароль"), PasswordVerifier::Cost::Minimal);
         folder.addUser(QStringLiteral("Учитель"), verifier, QStringLiteral("Администратор"));
         folder.addSkin(QStringLiteral("Синий"), QStringLiteral("1"));
+        folder.addSkin(QStringLiteral("Зелёный"), QString(1000, QLatin1Char('x')));
         folder.execute(QStringLiteral("INSERT INTO present (id, name, put) VALUES (7, 'Доклад', 'a.ppt')"));
         folder.closeDatabase();
         QDir keep;
@@ -139,6 +140,9 @@ TEST_F(SetupOnPostgreSQLTest, MoveCopiesEveryRowWithItsNumberAndRenamesBaseMdb) 
     EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT pass FROM users")), QStringList{verifier});
     EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT id || name || put FROM present")),
               QStringList{QStringLiteral("7Докладa.ppt")});
+    EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT skinname || '|' || metka FROM skins ORDER BY id")),
+              (QStringList{QStringLiteral("Синий|1"), QStringLiteral("Зелёный|")}))
+        << "a mark is '' or '1' on the server";
     TableCursor questions(*database, QStringLiteral("test"));
     questions.insert();
     questions.setFieldText(QStringLiteral("vopros"), QStringLiteral("Новый"));
