@@ -345,14 +345,21 @@ TEST_F(ServerRightsOnPostgreSQLTest, TheLabRoleOnlyMovesTheSkinsMarkAndTheMarkIs
     RoleSession lab(name(*course), course->database().labRole(), QStringLiteral("lab-secret"));
     RoleSession administrator(name(*course), role(QStringLiteral("Админ")), QStringLiteral("пароль админа"));
     const QString green = column(QStringLiteral("SELECT id FROM skins WHERE skinname = 'Зелёный'")).value(0);
-    tryEach(lab, {
-                     {"a long mark", QStringLiteral("UPDATE skins SET metka = repeat('x', 1000000)"), -1},
-                     {"a long mark through the function",
-                      QStringLiteral("SELECT larventa_mark_skin(repeat('x', 1000), %1)").arg(green), -1},
-                     {"a skin's name", QStringLiteral("UPDATE skins SET skinname = 'x'"), -1},
-                     {"moving the mark", QStringLiteral("SELECT larventa_mark_skin('1', %1)").arg(green), 1},
-                     {"a skin that is not there", QStringLiteral("SELECT larventa_mark_skin('1', 999)"), 0},
-                 });
+    tryEach(lab,
+            {
+                {"a long mark", QStringLiteral("UPDATE skins SET metka = repeat('x', 1000000)"), -1},
+                {"a long mark through the function",
+                 QStringLiteral("SELECT larventa_mark_skin(repeat('x', 1000), %1)").arg(green), -1},
+                {"a skin's name", QStringLiteral("UPDATE skins SET skinname = 'x'"), -1},
+                {"moving the mark", QStringLiteral("SELECT larventa_mark_skin('1', %1)").arg(green), 1},
+                {"a skin that is not there", QStringLiteral("SELECT larventa_mark_skin('1', 999)"), 0},
+                {"a teacher's role",
+                 QStringLiteral("SELECT larventa_set_account('%1', '%2', true)")
+                     .arg(role(QStringLiteral("Мод")), verifier()),
+                 -1},
+                {"dropping a teacher's role",
+                 QStringLiteral("SELECT larventa_drop_account('%1')").arg(role(QStringLiteral("Админ"))), -1},
+            });
     tryEach(administrator,
             {{"a long mark by a teacher", QStringLiteral("UPDATE skins SET metka = 'xx'"), -1}});
     EXPECT_EQ(column(QStringLiteral("SELECT skinname || '|' || metka FROM skins ORDER BY id")),
