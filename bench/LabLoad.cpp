@@ -196,7 +196,9 @@ int main(int argc, char** argv) {
         Database::emptyOnServer(QStringLiteral("dbname=postgres"))
             ->execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
         const QString connection = QStringLiteral("dbname=") + name;
-        fill(*Database::createOnServer(connection));
+        const std::unique_ptr<Database> made = Database::createOnServer(connection);
+        made->createRoles();
+        fill(*made);
         QFile conn(QDir(server.path()).filePath(serverFileName));
         conn.open(QIODevice::WriteOnly);
         conn.write(connection.toUtf8() + '\n');

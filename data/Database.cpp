@@ -193,6 +193,15 @@ QString Database::labRole() const {
     return server ? server->labRole() : QString();
 }
 
+QString Database::teacherRole(const QString& login) const {
+    const auto* server = dynamic_cast<const ServerStore*>(store.get());
+    return server ? server->teacherRole(login) : QString();
+}
+
+QString Database::routedUpdate(const TableSpec& table, const QStringList& fields) const {
+    return store->routedUpdate(table, fields);
+}
+
 void Database::signOut() {
     store->signOut();
 }

@@ -96,10 +96,16 @@ public:
     void dropAccount(const QString& login);
     // Ends a teacher's session: back to the role the store was opened as (the lab role on a lab PC).
     void signOut();
-    // Makes the lab role and the teachers' group with their rights (the setup tool's job).
+    // Makes the course's roles with their rights, or brings those an earlier version made up to date
+    // (the setup tool's job, as the server's administrator).
     void createRoles();
     // The role the lab PCs connect as; empty on a file.
     QString labRole() const;
+    // The server role a teacher's login logs in as; empty on a file.
+    QString teacherRole(const QString& login) const;
+    // The statement a cursor writes these fields of one record with, when the store routes that write
+    // (values first, then the record's key); empty for the plain UPDATE.
+    QString routedUpdate(const TableSpec& table, const QStringList& fields) const;
 
     // Copies the whole database into a new file with SQLite's online backup: every page is read under
     // one read lock, so the copy is consistent even while other connections write. The path is taken

@@ -441,6 +441,7 @@ std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Ta
     auto store = std::make_shared<PostgresStore>(connection);
     if (tables == Tables::Required) {
         store->requireTables();
+        store->requireCurrentRoles();
         store->prepareSession();
     }
     if (sharing == Sharing::Shared) {
@@ -700,6 +701,7 @@ void PostgresStore::requireTables() {
 }
 
 void PostgresStore::createTables() {
+    requireShortDatabaseName();
     for (const TableSpec& table : Schema::tables()) {
         if (!columns(table.name).isEmpty()) {
             throw DatabaseError(QStringLiteral("В базе данных «%1» уже есть таблица «%2»: таблицы программы "
@@ -770,128 +772,6 @@ QString PostgresStore::literal(const QString& text) const {
 void PostgresStore::execute(const QString& sql) {
     PostgresStatement statement(*this, sql);
     while (statement.step()) {
-    }
-}
-
-bool PostgresStore::roleExists(const QString& role) {
-    PostgresStatement found(*this, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?1"));
-    found.bindText(1, role);
-    return found.step();
-}
-
-QString PostgresStore::labRole() const {
-    return QString::fromUtf8(PQdb(connection.get())) + QStringLiteral("_lab");
-}
-
-QString PostgresStore::teachersRole() const {
-    return QString::fromUtf8(PQdb(connection.get())) + QStringLiteral("_teachers");
-}
-
-QString PostgresStore::teacherRole(const QString& login) const {
-    return QString::fromUtf8(PQdb(connection.get())) + QLatin1Char('/') + login;
-}
-
-// Utility statements take no parameters: role names go in as quoted identifiers and passwords only
-// as the SCRAM verifier libpq computes here, as an escaped literal; the typed password never leaves.
-void PostgresStore::createRoles() {
-    const QString lab = Sql::quoted(labRole());
-    const QString teachers = Sql::quoted(teachersRole());
-    const QString database = Sql::quoted(QString::fromUtf8(PQdb(connection.get())));
-    transaction([&] {
-        if (!roleExists(labRole())) {
-            execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(lab));
-        }
-        if (!roleExists(teachersRole())) {
-            execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(teachers));
-        }
-        PostgresStatement current(*this, QStringLiteral("SELECT current_schema()"));
-        current.step();
-        const QString tablesSchema = Sql::quoted(current.text(0));
-        // Named with their schema: this session's own scratch vremen would otherwise stand for the course's.
-        const auto tables = [&](const QStringList& names) {
-            QStringList qualified;
-            for (const QString& name : names) {
-                qualified << tablesSchema + QLatin1Char('.') + Sql::quoted(name);
-            }
-            return qualified.join(QStringLiteral(", "));
-        };
-        const QString readable =
-            tables({QStringLiteral("lection"), QStringLiteral("test"), QStringLiteral("skins"),
-                    QStringLiteral("present"), QStringLiteral("vremen")});
-        const QString users = tables({QStringLiteral("users")});
-        const QString skins = tables({QStringLiteral("skins")});
-        QStringList everyTable;
-        for (const TableSpec& table : Schema::tables()) {
-            everyTable << table.name;
-        }
-        const QString all = tables(everyTable);
-        const QStringList statements = {
-            QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(database),
-            QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2, %3").arg(database, lab, teachers),
-            QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2, %3").arg(tablesSchema, lab, teachers),
-            QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM PUBLIC").arg(tablesSchema),
-            QStringLiteral("GRANT SELECT ON %1 TO %2").arg(readable, lab),
-            // The number of accounts, for the cursor over them; never the names or the verifiers.
-            QStringLiteral("GRANT SELECT (id) ON %1 TO %2").arg(users, lab),
-            QStringLiteral("GRANT UPDATE (metka) ON %1 TO %2").arg(skins, lab),
-            QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2").arg(all, teachers),
-            QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2")
-                .arg(tablesSchema, teachers),
-        };
-        for (const QString& statement : statements) {
-            execute(statement);
-        }
-    });
-}
-
-void PostgresStore::setAccount(const QString& login, const QString& password, bool administrator) {
-    const QString roleName = teacherRole(login);
-    if (login.isEmpty() || roleName.toUtf8().size() > 63) {
-        throw DatabaseError(
-            QStringLiteral("Имя «%1» не подходит для роли на сервере базы данных: вместе с именем базы "
-                           "данных «%2» и косой чертой нужно не больше 63 байт (около 30 русских букв).")
-                .arg(login, QString::fromUtf8(PQdb(connection.get()))));
-    }
-    const QByteArray utf8Role = roleName.toUtf8();
-    const QByteArray utf8Password = password.toUtf8();
-    char* verifier = PQencryptPasswordConn(liveConnection(), utf8Password.constData(), utf8Role.constData(),
-                                           "scram-sha-256");
-    if (!verifier) {
-        throw DatabaseError(failureMessage(nullptr));
-    }
-    const QString scram = QString::fromUtf8(verifier);
-    PQfreemem(verifier);
-    const QString role = Sql::quoted(roleName);
-    const QString attributes =
-        administrator ? QStringLiteral("LOGIN CREATEROLE") : QStringLiteral("LOGIN NOCREATEROLE");
-    transaction([&] {
-        if (roleExists(roleName)) {
-            if (!isTeacher(roleName)) {
-                throw DatabaseError(
-                    QStringLiteral("На сервере базы данных «%1» уже есть роль «%2», и это не роль "
-                                   "преподавателя курса. Выберите другое имя.")
-                        .arg(shownName(), roleName));
-            }
-            execute(QStringLiteral("ALTER ROLE %1 %2 PASSWORD %3").arg(role, attributes, literal(scram)));
-        } else {
-            execute(QStringLiteral("CREATE ROLE %1 %2 PASSWORD %3 IN ROLE %4")
-                        .arg(role, attributes, literal(scram), Sql::quoted(teachersRole())));
-        }
-    });
-}
-
-bool PostgresStore::isTeacher(const QString& role) {
-    PostgresStatement member(*this, QStringLiteral("SELECT pg_has_role(?1, ?2, 'MEMBER')"));
-    member.bindText(1, role);
-    member.bindText(2, teachersRole());
-    member.step();
-    return member.text(0) == QLatin1String("t");
-}
-
-void PostgresStore::dropAccount(const QString& login) {
-    const QString role = teacherRole(login);
-    if (roleExists(role) && isTeacher(role)) {
-        execute(QStringLiteral("DROP ROLE %1").arg(Sql::quoted(role)));
     }
 }
 

@@ -49,14 +49,19 @@ public:
     void dropAccount(const QString& login) override;
     void signOut() override;
 
+    QString routedUpdate(const TableSpec& table, const QStringList& fields) const override;
+
     void createRoles() override;
     QString labRole() const override;
     QString labConnection() const override;
     QString networkAdvice() override;
+    QString teacherRole(const QString& login) const override;
+    // The groups of the course's teachers and of its administrators among them, and the owners of the
+    // functions that make the teachers' roles and that move the skins mark (see PostgresRoles.cpp).
     QString teachersRole() const;
-    // The server role a teacher of this course logs in as: the database's name, a slash and the login,
-    // so that the same login in two courses on one server names two roles.
-    QString teacherRole(const QString& login) const;
+    QString adminsRole() const;
+    QString accountsRole() const;
+    QString marksRole() const;
 
     // For the statements: the server-side name of the statement prepared for this text and these
     // parameter types, preparing it on first use; the connection, re-opened once when it was lost.
@@ -69,7 +74,13 @@ public:
     void command(const char* sql);
 
 private:
+    QString databaseName() const;
     void requireTables();
+    // Throws DatabaseError when the course's roles and rights were made by an earlier version.
+    void requireCurrentRoles();
+    // Throws DatabaseError when a role name made from the database's name would not fit the server's limit.
+    void requireShortDatabaseName() const;
+    void bringTeacherRolesUpToDate();
     void prepareSession();
     QString literal(const QString& text) const;
     bool roleExists(const QString& role);

@@ -18,9 +18,10 @@ public:
     enum class Sharing { Shared, Own };
 
     // The roles of the course whose tables are in this database: the lab role the lab PCs connect as,
-    // which reads lectures, questions, skins and present and writes only the skins mark, and the
-    // teachers' group, whose members (one role per teacher) change everything. Made or brought up to
-    // date; run by the server's administrator.
+    // which reads lectures, questions, skins and present and only moves the skins mark, and the
+    // teachers' group, whose members (one role per teacher) change the course, the accounts only when
+    // they are its administrators. Made or brought up to date (a course made by an earlier version
+    // too); run by the server's administrator.
     virtual void createRoles() = 0;
     virtual QString labRole() const = 0;
     // This session's connection text with the lab role as its user: what base.conn holds.
@@ -28,6 +29,10 @@ public:
     // What the server's administrator must change before the lab's PCs and teachers can connect over
     // the network (the program sends passwords there only over TLS); empty when nothing.
     virtual QString networkAdvice() = 0;
+    // The server role a teacher of this course logs in as: named after the database and a hash of it
+    // and the login, so that the server's list of roles shows no login and the same login in two
+    // courses on one server names two roles.
+    virtual QString teacherRole(const QString& login) const = 0;
 };
 
 // The entry points of liblarventa_postgres, resolved by name when a server is first named. The library

@@ -53,6 +53,10 @@ public:
     virtual QString repairAdvice() const = 0;
     virtual void createTables() = 0;
     virtual void backupTo(const QString& path) = 0;
+    // The statement that writes these fields of one record instead of a plain UPDATE, the fields'
+    // values bound first and the record's key last; empty for the plain UPDATE. A server routes a write
+    // it grants only through a function of its own there.
+    virtual QString routedUpdate(const TableSpec&, const QStringList&) const { return {}; }
 
     // Who may do what, where the store checks it (a server). A store that checks nothing (a file)
     // lets everyone in and keeps no accounts of its own.

@@ -571,10 +571,12 @@ void TableCursor::fillAndPost(const std::function<void()>& fill) {
 
 void TableCursor::postChange() {
     QStringList assignments;
+    QStringList changedFields;
     std::vector<QVariant> values;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (changed[i]) {
             assignments << Sql::quoted(fields[i].name) + QStringLiteral(" = ?");
+            changedFields << fields[i].name;
             values.push_back(buffer[i]);
         }
     }
@@ -587,8 +589,10 @@ void TableCursor::postChange() {
     OpenCursors::forOthers(registryKey, this,
                            [rowid](TableCursor& other) { other.otherWillChange(rowid, false); });
     database.transaction([&] {
-        Statement update = prepare(QStringLiteral("UPDATE %1 SET %2 WHERE {key} = ?")
-                                       .arg(table, assignments.join(QStringLiteral(", "))));
+        const QString routed = database.routedUpdate(definition, changedFields);
+        Statement update = prepare(routed.isEmpty() ? QStringLiteral("UPDATE %1 SET %2 WHERE {key} = ?")
+                                                          .arg(table, assignments.join(QStringLiteral(", ")))
+                                                    : routed);
         int parameter = 1;
         for (const QVariant& value : values) {
             update.bind(parameter++, value);

@@ -1,6 +1,8 @@
 #include "data/Database.h"
 #include "data/Errors.h"
+#include "data/Sql.h"
 #include "data/TableCursor.h"
+#include "support/Printers.h"
 #include "support/TestDirectory.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +89,8 @@ TEST_F(ServerRolesOnPostgreSQLTest, ATeachersLoginIsCheckedByTheServerAndOnlyThe
     // Neither this PC's default user nor its password file stands in for what the teacher typed.
     EXPECT_FALSE(labPc.signIn(QString(), QString()));
     EXPECT_FALSE(labPc.signIn(QString(), QStringLiteral("Пароль учителя")));
-    // The teacher's server role is the database's name, a slash and the login.
     folder->addPasswordFileLine(
-        QStringLiteral("*:*:*:%1/%2:Пароль учителя").arg(folder->serverConnection().mid(7), teacher()));
+        QStringLiteral("*:*:*:%1:Пароль учителя").arg(folder->database().teacherRole(teacher())));
     EXPECT_FALSE(labPc.signIn(teacher(), QString()));
     TableCursor questions(labPc, QStringLiteral("test"));
     EXPECT_THROW(change(questions, QStringLiteral("otvet"), QStringLiteral("B")), DatabaseError);
@@ -151,6 +152,234 @@ TEST(TeacherRolesOnPostgreSQLTest, TheSameLoginInTwoCoursesOnOneServerNamesTwoRo
     courses[0]->database().dropAccount(login);
     EXPECT_FALSE(signsIn(0, "первый пароль"));
     EXPECT_TRUE(signsIn(1, "второй пароль")) << "the other course's teacher keeps their role";
+}
+
+// What a teacher's or the lab's own session may do on the server, tried as an intruder would from psql:
+// one course with an administrator, a moderator and two skins, a second course on the same server.
+class ServerRightsOnPostgreSQLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testServerGiven()) {
+            GTEST_SKIP() << "no PostgreSQL test server given: run under scripts/with-postgres.sh";
+        }
+        other = std::make_unique<TestDirectory>(StoreKind::PostgreSQL);
+        other->addUser(QStringLiteral("Учитель"), QStringLiteral("пароль второго курса"),
+                       QStringLiteral("Модератор"));
+        course = std::make_unique<TestDirectory>(StoreKind::PostgreSQL);
+        course->addUser(QStringLiteral("Админ"), QStringLiteral("пароль админа"),
+                        QStringLiteral("Администратор"));
+        course->addUser(QStringLiteral("Мод"), QStringLiteral("пароль мода"), QStringLiteral("Модератор"));
+        course->addSkin(QStringLiteral("Синий"), QStringLiteral("1"));
+        course->addSkin(QStringLiteral("Зелёный"));
+        course->connectAsLabPc();
+    }
+    static QString name(const TestDirectory& folder) { return folder.serverConnection().mid(7); }
+    QString role(const QString& login) const { return course->database().teacherRole(login); }
+    QString quoted(const QString& roleName) const { return Sql::quoted(roleName); }
+    // A SCRAM verifier as libpq makes one: the administrator's own, read as the superuser.
+    QString verifier() {
+        Statement stored = course->database().prepare(
+            QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?1"));
+        stored.bindText(1, role(QStringLiteral("Админ")));
+        stored.step();
+        return stored.text(0);
+    }
+    QStringList column(const QString& sql) {
+        QStringList values;
+        Statement rows = course->database().prepare(sql);
+        while (rows.step()) {
+            values << rows.text(0);
+        }
+        return values;
+    }
+
+    struct Attempt {
+        const char* what;
+        QString sql;
+        int changed; // rows the server lets it change, or -1 for a refusal
+    };
+    void tryEach(RoleSession& session, const std::vector<Attempt>& attempts) {
+        ASSERT_TRUE(session.connected());
+        for (const Attempt& attempt : attempts) {
+            EXPECT_EQ(session.run(attempt.sql), attempt.changed)
+                << attempt.what << ": " << attempt.sql.toStdString() << " " << session.state().toStdString();
+        }
+    }
+
+    std::unique_ptr<TestDirectory> other;
+    std::unique_ptr<TestDirectory> course;
+};
+
+TEST_F(ServerRightsOnPostgreSQLTest, AnAdministratorTeacherManagesOnlyTheTeachersOfTheirOwnCourse) {
+    RoleSession administrator(name(*course), role(QStringLiteral("Админ")), QStringLiteral("пароль админа"));
+    const QString otherTeacher = other->database().teacherRole(QStringLiteral("Учитель"));
+    const QString scram = QStringLiteral("'%1'").arg(verifier());
+    const QString newTeacher = role(QStringLiteral("Новый"));
+    tryEach(administrator,
+            {
+                {"a predefined role for itself",
+                 QStringLiteral("GRANT pg_execute_server_program TO CURRENT_USER"), -1},
+                {"a scratch table", QStringLiteral("CREATE TEMPORARY TABLE probe (line text)"), 0},
+                {"a shell command", QStringLiteral("COPY probe FROM PROGRAM 'id'"), -1},
+                {"making roles itself", QStringLiteral("ALTER ROLE CURRENT_USER CREATEROLE"), -1},
+                {"another course's teachers",
+                 QStringLiteral("GRANT %1 TO CURRENT_USER")
+                     .arg(quoted(name(*other) + QStringLiteral("_teachers"))),
+                 -1},
+                {"another course's teacher's password",
+                 QStringLiteral("ALTER ROLE %1 PASSWORD 'взят'").arg(quoted(otherTeacher)), -1},
+                {"a role among another course's teachers",
+                 QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'x' IN ROLE %2")
+                     .arg(quoted(name(*other) + QStringLiteral("/0123456789abcdef")),
+                          quoted(name(*other) + QStringLiteral("_teachers"))),
+                 -1},
+                {"the owner of the account functions",
+                 QStringLiteral("SET ROLE %1").arg(quoted(name(*course) + QStringLiteral("_accounts"))), -1},
+                {"membership of that owner",
+                 QStringLiteral("GRANT %1 TO CURRENT_USER")
+                     .arg(quoted(name(*course) + QStringLiteral("_accounts"))),
+                 -1},
+                {"the function's code",
+                 QStringLiteral(
+                     "CREATE OR REPLACE FUNCTION larventa_set_account(text, text, boolean) RETURNS void "
+                     "LANGUAGE sql AS 'SELECT'"),
+                 -1},
+                {"the function: another course's teacher",
+                 QStringLiteral("SELECT larventa_set_account('%1', %2, false)").arg(otherTeacher, scram), -1},
+                {"the function: the superuser",
+                 QStringLiteral("SELECT larventa_set_account('postgres', %1, true)").arg(scram), -1},
+                {"the function: the lab role",
+                 QStringLiteral("SELECT larventa_set_account('%1', %2, false)")
+                     .arg(course->database().labRole(), scram),
+                 -1},
+                {"the function: a plain password",
+                 QStringLiteral("SELECT larventa_set_account('%1', 'пароль', false)").arg(newTeacher), -1},
+                {"the function: a role of its own course",
+                 QStringLiteral("SELECT larventa_set_account('%1', %2, false)").arg(newTeacher, scram), 1},
+                {"the function: a level",
+                 QStringLiteral("SELECT larventa_set_account('%1', %2, true)")
+                     .arg(role(QStringLiteral("Мод")), scram),
+                 1},
+                {"the function: dropping another course's teacher",
+                 QStringLiteral("SELECT larventa_drop_account('%1')").arg(otherTeacher), -1},
+                {"the function: dropping one of its own course",
+                 QStringLiteral("SELECT larventa_drop_account('%1')").arg(newTeacher), 1},
+            });
+    EXPECT_TRUE(column(QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname = '%1'").arg(newTeacher))
+                    .isEmpty());
+    EXPECT_TRUE(
+        column(QStringLiteral("SELECT r.rolname FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid "
+                              "JOIN pg_roles u ON u.oid = m.member WHERE u.rolname = '%1'")
+                   .arg(role(QStringLiteral("Мод"))))
+            .contains(name(*course) + QStringLiteral("_admins")))
+        << "an administrator changes levels";
+    QStringList owners{name(*course) + QStringLiteral("_accounts"),
+                       name(*other) + QStringLiteral("_accounts")};
+    owners.sort();
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT rolname FROM pg_roles WHERE rolcreaterole AND NOT rolsuper ORDER BY 1")),
+              owners)
+        << "no teacher's role may make roles; only the owners of the account functions, which log in nowhere";
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT count(*) FROM pg_roles WHERE rolname LIKE '%_accounts' AND rolcanlogin")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT count(*) FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid "
+                              "WHERE r.rolname LIKE '%_accounts'")),
+        QStringList{QStringLiteral("0")})
+        << "nobody may become the accounts' owner";
+    const std::unique_ptr<Database> second = other->separateConnection();
+    EXPECT_TRUE(second->signIn(QStringLiteral("Учитель"), QStringLiteral("пароль второго курса")));
+}
+
+TEST_F(ServerRightsOnPostgreSQLTest, AModeratorChangesOnlyTheirOwnPasswordNeverALevel) {
+    RoleSession moderator(name(*course), role(QStringLiteral("Мод")), QStringLiteral("пароль мода"));
+    const QString scram = QStringLiteral("'%1'").arg(verifier());
+    tryEach(moderator,
+            {
+                {"their own level",
+                 QStringLiteral("UPDATE users SET uroven = 'Администратор' WHERE \"user\" = 'Мод'"), -1},
+                {"their own name",
+                 QStringLiteral("UPDATE users SET \"user\" = 'Другой' WHERE \"user\" = 'Мод'"), -1},
+                {"the administrator's verifier",
+                 QStringLiteral("UPDATE users SET pass = 'x' WHERE \"user\" = 'Админ'"), 0},
+                {"every verifier", QStringLiteral("UPDATE users SET pass = 'x'"), 1},
+                {"an account of their own making",
+                 QStringLiteral(
+                     "INSERT INTO users (\"user\", pass, uroven) VALUES ('Новый', 'x', 'Администратор')"),
+                 -1},
+                {"an account", QStringLiteral("DELETE FROM users WHERE \"user\" = 'Админ'"), -1},
+                {"the administrators' group",
+                 QStringLiteral("GRANT %1 TO CURRENT_USER")
+                     .arg(quoted(name(*course) + QStringLiteral("_admins"))),
+                 -1},
+                {"the administrator's role's password",
+                 QStringLiteral("SELECT larventa_set_account('%1', %2, false)")
+                     .arg(role(QStringLiteral("Админ")), scram),
+                 -1},
+                {"the level of their own role",
+                 QStringLiteral("SELECT larventa_set_account('%1', %2, true)")
+                     .arg(role(QStringLiteral("Мод")), scram),
+                 -1},
+                {"a new teacher",
+                 QStringLiteral("SELECT larventa_set_account('%1', %2, false)")
+                     .arg(role(QStringLiteral("Новый")), scram),
+                 -1},
+                {"dropping the administrator",
+                 QStringLiteral("SELECT larventa_drop_account('%1')").arg(role(QStringLiteral("Админ"))), -1},
+                {"their own password",
+                 QStringLiteral("SELECT larventa_set_account('%1', %2, false)")
+                     .arg(role(QStringLiteral("Мод")), scram),
+                 1},
+            });
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT \"user\" || '|' || pass || '|' || uroven FROM users ORDER BY id")),
+        (QStringList{QStringLiteral("Админ|пароль админа|Администратор"),
+                     QStringLiteral("Мод|x|Модератор")}));
+    const std::unique_ptr<Database> session = course->separateConnection();
+    EXPECT_TRUE(session->signIn(QStringLiteral("Админ"), QStringLiteral("пароль админа")))
+        << "the administrator is not locked out";
+}
+
+TEST_F(ServerRightsOnPostgreSQLTest, TheLabRoleOnlyMovesTheSkinsMarkAndTheMarkIsEmptyOrOne) {
+    RoleSession lab(name(*course), course->database().labRole(), QStringLiteral("lab-secret"));
+    RoleSession administrator(name(*course), role(QStringLiteral("Админ")), QStringLiteral("пароль админа"));
+    const QString green = column(QStringLiteral("SELECT id FROM skins WHERE skinname = 'Зелёный'")).value(0);
+    tryEach(lab,
+            {
+                {"a long mark", QStringLiteral("UPDATE skins SET metka = repeat('x', 1000000)"), -1},
+                {"a long mark through the function",
+                 QStringLiteral("SELECT larventa_mark_skin(repeat('x', 1000), %1)").arg(green), -1},
+                {"a skin's name", QStringLiteral("UPDATE skins SET skinname = 'x'"), -1},
+                {"moving the mark", QStringLiteral("SELECT larventa_mark_skin('1', %1)").arg(green), 1},
+                {"a skin that is not there", QStringLiteral("SELECT larventa_mark_skin('1', 999)"), 0},
+                {"a teacher's role",
+                 QStringLiteral("SELECT larventa_set_account('%1', '%2', true)")
+                     .arg(role(QStringLiteral("Мод")), verifier()),
+                 -1},
+                {"dropping a teacher's role",
+                 QStringLiteral("SELECT larventa_drop_account('%1')").arg(role(QStringLiteral("Админ"))), -1},
+            });
+    tryEach(administrator,
+            {{"a long mark by a teacher", QStringLiteral("UPDATE skins SET metka = 'xx'"), -1}});
+    EXPECT_EQ(column(QStringLiteral("SELECT skinname || '|' || metka FROM skins ORDER BY id")),
+              (QStringList{QStringLiteral("Синий|"), QStringLiteral("Зелёный|1")}));
+}
+
+TEST_F(ServerRightsOnPostgreSQLTest, TheLabRoleSeesNoLoginAmongTheServersRoles) {
+    RoleSession lab(name(*course), course->database().labRole(), QStringLiteral("lab-secret"));
+    ASSERT_TRUE(lab.connected());
+    const QStringList roles = lab.rows(QStringLiteral("SELECT rolname FROM pg_roles"));
+    ASSERT_TRUE(roles.contains(role(QStringLiteral("Админ"))));
+    for (const QString& login : {QStringLiteral("Админ"), QStringLiteral("Мод"), QStringLiteral("Учитель")}) {
+        for (const QString& seen : roles) {
+            EXPECT_FALSE(seen.contains(login)) << seen.toStdString();
+        }
+    }
+    EXPECT_EQ(
+        lab.rows(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolcreaterole AND rolname LIKE '%/%'")),
+        QStringList{QStringLiteral("0")})
+        << "no administrator is marked";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SetupTool.h"
+#include "data/Errors.h"
 #include "data/PasswordVerifier.h"
+#include "data/Sql.h"
 #include "data/TableCursor.h"
 #include "support/Files.h"
 #include "support/TestDirectory.h"
@@ -136,6 +138,7 @@ TEST_F(SetupOnPostgreSQLTest, MoveCopiesEveryRowWithItsNumberAndRenamesBaseMdb) 
         verifier = PasswordVerifier::make(QStringLiteral("старый пароль"), PasswordVerifier::Cost::Minimal);
         folder.addUser(QStringLiteral("Учитель"), verifier, QStringLiteral("Администратор"));
         folder.addSkin(QStringLiteral("Синий"), QStringLiteral("1"));
+        folder.addSkin(QStringLiteral("Зелёный"), QString(1000, QLatin1Char('x')));
         folder.execute(QStringLiteral("INSERT INTO present (id, name, put) VALUES (7, 'Доклад', 'a.ppt')"));
         folder.closeDatabase();
         QDir keep;
@@ -160,6 +163,9 @@ TEST_F(SetupOnPostgreSQLTest, MoveCopiesEveryRowWithItsNumberAndRenamesBaseMdb) 
     EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT pass FROM users")), QStringList{verifier});
     EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT id || name || put FROM present")),
               QStringList{QStringLiteral("7Докладa.ppt")});
+    EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT skinname || '|' || metka FROM skins ORDER BY id")),
+              (QStringList{QStringLiteral("Синий|1"), QStringLiteral("Зелёный|")}))
+        << "a mark is '' or '1' on the server";
     TableCursor questions(*database, QStringLiteral("test"));
     questions.insert();
     questions.setFieldText(QStringLiteral("vopros"), QStringLiteral("Новый"));
@@ -172,4 +178,112 @@ TEST_F(SetupOnPostgreSQLTest, MoveCopiesEveryRowWithItsNumberAndRenamesBaseMdb) 
     EXPECT_EQ(again.exitCode, 1);
 }
 
+// Role names are made from the database's name, and the server cuts a name at 63 bytes: a name too long
+// for the longest of them (the database's name, a slash and 16 hex digits) is refused before anything
+// is made, instead of two roles coming out with one name.
+TEST(SetupOnPostgreSQLNameTest, CreateRefusesADatabaseNameTooLongForTheCoursesRoleNames) {
+    if (!testServerGiven()) {
+        GTEST_SKIP() << "no PostgreSQL test server given: run under scripts/with-postgres.sh";
+    }
+    const struct {
+        int bytes;
+        bool made;
+    } cases[] = {{46, true}, {47, false}, {62, false}};
+    for (const auto& c : cases) {
+        TestServerDatabase server(c.bytes);
+        ASSERT_EQ(server.name().toUtf8().size(), c.bytes);
+        QTemporaryDir parent;
+        const QString course = QDir(parent.path()).filePath(QStringLiteral("курс"));
+        const ToolRun run =
+            runTool({QStringLiteral("create"), course, QStringLiteral("--admin"), QStringLiteral("Учитель"),
+                     QStringLiteral("--postgres"), server.connection()},
+                    QByteArrayLiteral("пароль\n"));
+        EXPECT_EQ(run.exitCode, c.made ? 0 : 1) << c.bytes << ": " << run.errors.toStdString();
+        EXPECT_EQ(QFileInfo::exists(course), c.made) << c.bytes;
+        if (!c.made) {
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("слишком длинное"))) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("не больше 46"))) << run.errors.toStdString();
+            EXPECT_EQ(rowsOf(*Database::emptyOnServer(server.connection()),
+                             QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'users'")),
+                      QStringList{QStringLiteral("0")})
+                << "nothing was made";
+        }
+    }
+}
+
+// A course an earlier version put on the server: teachers' roles named after their logins, the
+// administrator's with CREATEROLE, every teacher writing users, the lab role writing the skins mark.
+TEST_F(SetupOnPostgreSQLTest, UpdatePostgresBringsACourseOfAnEarlierVersionUpToDateKeepingThePasswords) {
+    {
+        const std::unique_ptr<Database> made = Database::createOnServer(server->connection());
+        const QString course = Sql::quoted(server->name());
+        const auto role = [&](const char* suffix) {
+            return Sql::quoted(server->name() + QString::fromUtf8(suffix));
+        };
+        for (const QString& sql : {
+                 QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'lab-secret'").arg(role("_lab")),
+                 QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role("_teachers")),
+                 QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(course),
+                 QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2, %3")
+                     .arg(course, role("_lab"), role("_teachers")),
+                 QStringLiteral("GRANT SELECT ON lection, test, skins, present, vremen TO %1")
+                     .arg(role("_lab")),
+                 QStringLiteral("GRANT SELECT (id) ON users TO %1").arg(role("_lab")),
+                 QStringLiteral("GRANT UPDATE (metka) ON skins TO %1").arg(role("_lab")),
+                 QStringLiteral(
+                     "GRANT SELECT, INSERT, UPDATE, DELETE ON users, lection, test, skins, present, "
+                     "vremen TO %1")
+                     .arg(role("_teachers")),
+                 QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1")
+                     .arg(role("_teachers")),
+                 QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'пароль учителя' IN ROLE %2")
+                     .arg(role("/Учитель"), role("_teachers")),
+                 QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'пароль мода' IN ROLE %2")
+                     .arg(role("/Мод"), role("_teachers")),
+                 QStringLiteral("INSERT INTO users (\"user\", pass, uroven) VALUES ('Учитель', 'x', "
+                                "'Администратор'), ('Мод', 'y', 'Модератор')"),
+                 QStringLiteral("INSERT INTO skins (skinname, metka) VALUES ('Синий', '1'), ('Зелёный', "
+                                "repeat('x', 100))"),
+             }) {
+            made->execute(sql);
+        }
+    }
+    try {
+        Database::onServer(server->connection(), Database::Session::Own);
+        ADD_FAILURE() << "a course with the earlier rights was opened";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("larventa-setup update-postgres")))
+            << error.message().toStdString();
+    }
+
+    const ToolRun run = runTool({QStringLiteral("update-postgres"), server->connection()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("обновлены"))) << run.output.toStdString();
+    ASSERT_EQ(runTool({QStringLiteral("update-postgres"), server->connection()}).exitCode, 0)
+        << "running it again changes nothing";
+
+    const std::unique_ptr<Database> database = onServer();
+    const QStringList roles = rowsOf(*database, QStringLiteral("SELECT rolname FROM pg_roles"));
+    for (const QString& name : roles) {
+        EXPECT_FALSE(name.contains(QStringLiteral("Учитель")) || name.contains(QStringLiteral("Мод")))
+            << name.toStdString();
+    }
+    EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolcreaterole AND "
+                                               "rolname LIKE '%/%'")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(
+        rowsOf(*database,
+               QStringLiteral("SELECT u.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                              "JOIN pg_roles u ON u.oid = m.member WHERE g.rolname = '%1_admins'")
+                   .arg(server->name())),
+        QStringList{database->teacherRole(QStringLiteral("Учитель"))});
+    EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT skinname || '|' || metka FROM skins ORDER BY id")),
+              (QStringList{QStringLiteral("Синий|1"), QStringLiteral("Зелёный|")}));
+    for (const auto& [login, password] :
+         {std::pair{"Учитель", "пароль учителя"}, std::pair{"Мод", "пароль мода"}}) {
+        const std::unique_ptr<Database> session = onServer();
+        EXPECT_TRUE(session->signIn(QString::fromUtf8(login), QString::fromUtf8(password)))
+            << login << " keeps their password";
+    }
+}
 } // namespace

@@ -157,12 +157,15 @@ TestDirectory::~TestDirectory() {
     QDir::setCurrent(previous);
 }
 
-TestServerDatabase::TestServerDatabase() {
+TestServerDatabase::TestServerDatabase(int nameBytes) {
     if (!testServerGiven()) {
         throw std::runtime_error("no test server: run the test under scripts/with-postgres.sh");
     }
     static int made = 0;
     databaseName = QStringLiteral("larventa_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    if (nameBytes > databaseName.size()) {
+        databaseName += QLatin1Char('_') + QString(nameBytes - databaseName.size() - 1, QLatin1Char('x'));
+    }
     onTestServer("CREATE DATABASE " + databaseName.toUtf8() + " ENCODING 'UTF8' TEMPLATE template0");
 }
 
@@ -175,7 +178,8 @@ TestServerDatabase::~TestServerDatabase() {
             "DO $$ DECLARE r text; BEGIN FOR r IN SELECT m.rolname FROM pg_auth_members a JOIN "
             "pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = '" +
             name + "_teachers' LOOP EXECUTE format('DROP ROLE %I', r); END LOOP; END $$");
-        onTestServer("DROP ROLE IF EXISTS " + name + "_lab, " + name + "_teachers");
+        onTestServer("DROP ROLE IF EXISTS " + name + "_lab, " + name + "_teachers, " + name + "_admins, " +
+                     name + "_accounts, " + name + "_marks");
     } catch (const std::exception& error) {
         ADD_FAILURE() << error.what();
     }
@@ -333,4 +337,51 @@ void TestDirectory::writeFile(const QString& relative, const QByteArray& bytes) 
 
 QByteArray TestDirectory::readFile(const QString& relative) const {
     return fileContents(file(relative));
+}
+
+RoleSession::RoleSession(const QString& database, const QString& role, const QString& password) {
+    const QByteArray name = database.toUtf8();
+    const QByteArray user = role.toUtf8();
+    const QByteArray secret = password.toUtf8();
+    const char* keywords[] = {"dbname", "user", "password", "client_encoding", nullptr};
+    const char* values[] = {name.constData(), user.constData(), secret.constData(), "UTF8", nullptr};
+    connection = PQconnectdbParams(keywords, values, 0);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
+}
+
+RoleSession::~RoleSession() {
+    PQfinish(connection);
+}
+
+bool RoleSession::connected() const {
+    return PQstatus(connection) == CONNECTION_OK;
+}
+
+int RoleSession::run(const QString& sql) {
+    PGresult* result = PQexec(connection, sql.toUtf8().constData());
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    int count = -1;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        count = status == PGRES_TUPLES_OK && !*PQcmdTuples(result) ? PQntuples(result)
+                                                                   : QByteArray(PQcmdTuples(result)).toInt();
+        lastState.clear();
+    } else {
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        lastState = state ? QString::fromLatin1(state) : QStringLiteral("no result");
+    }
+    PQclear(result);
+    return count;
+}
+
+QStringList RoleSession::rows(const QString& sql) {
+    PGresult* result = PQexec(connection, sql.toUtf8().constData());
+    QStringList found;
+    if (result && PQresultStatus(result) == PGRES_TUPLES_OK) {
+        for (int row = 0; row < PQntuples(result); ++row) {
+            found << QString::fromUtf8(PQgetvalue(result, row, 0));
+        }
+    }
+    PQclear(result);
+    return found;
 }

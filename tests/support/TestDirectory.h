@@ -66,7 +66,8 @@ StoreKind suiteStore();
 // An empty database of its own on the test server, dropped with the course's roles when it goes.
 class TestServerDatabase {
 public:
-    TestServerDatabase();
+    // A name of nameBytes bytes when given (for the limits of role names made from it).
+    explicit TestServerDatabase(int nameBytes = 0);
     ~TestServerDatabase();
     TestServerDatabase(const TestServerDatabase&) = delete;
     TestServerDatabase& operator=(const TestServerDatabase&) = delete;
@@ -77,6 +78,28 @@ public:
 
 private:
     QString databaseName;
+};
+
+// A session of its own with the test server as a role that gives its password, to try what the server
+// lets that role do. Statements run outside the program's store, as psql would send them.
+class RoleSession {
+public:
+    RoleSession(const QString& database, const QString& role, const QString& password);
+    ~RoleSession();
+    RoleSession(const RoleSession&) = delete;
+    RoleSession& operator=(const RoleSession&) = delete;
+
+    bool connected() const;
+    // The rows the statement changed or returned, or -1 when the server refused it; state() then holds
+    // its SQLSTATE (never the message, whose language is the server's).
+    int run(const QString& sql);
+    QString state() const { return lastState; }
+    // The first column of every row the query returns; empty when it was refused.
+    QStringList rows(const QString& sql);
+
+private:
+    struct pg_conn* connection;
+    QString lastState;
 };
 
 // A fresh working directory for one test: base.mdb with the schema (or, on the server, a new database

@@ -7,6 +7,7 @@
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
+#include "windows/Unit6.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,12 +34,21 @@ protected:
                         PasswordVerifier::make(QStringLiteral("пароль"), PasswordVerifier::Cost::Minimal),
                         QStringLiteral("Администратор"));
         folder->database().setAccount(administrator(), QStringLiteral("пароль"), true);
+        // A moderator, a moderator the administrator deletes, and a second skin.
+        for (const auto& [login, password] : {std::pair{moderatorLogin(), QStringLiteral("мод")},
+                                              std::pair{leavingLogin(), QStringLiteral("уходит")}}) {
+            folder->addUser(login, PasswordVerifier::make(password, PasswordVerifier::Cost::Minimal),
+                            QStringLiteral("Модератор"), password);
+        }
+        folder->addSkin(QStringLiteral("Зелёный"));
         folder->connectAsLabPc();
         program = std::make_unique<RunningProgram>();
     }
     void TearDown() override { program.reset(); }
 
     QString administrator() const { return folder->serverConnection().mid(7) + QStringLiteral("_админ"); }
+    QString moderatorLogin() const { return folder->serverConnection().mid(7) + QStringLiteral("_мод"); }
+    QString leavingLogin() const { return folder->serverConnection().mid(7) + QStringLiteral("_уходит"); }
     TForm1& main() { return *(*program)->Form1; }
     void logIn(const QString& name, const QString& password) {
         program->trigger(main().N12);
@@ -100,7 +110,8 @@ TEST_F(LabStoreOnPostgreSQLTest, OverTheNetworkTheLoginSendsNoPasswordToAServerA
     program = std::make_unique<RunningProgram>();
     {
         const TestServerHbaLines cleartext(
-            QStringLiteral("host %1 \"%1/%2\" 127.0.0.1/32 password").arg(database, administrator()));
+            QStringLiteral("host %1 \"%2\" 127.0.0.1/32 password")
+                .arg(database, folder->database().teacherRole(administrator())));
         logIn(administrator(), QStringLiteral("пароль"));
         ASSERT_EQ(program->services.errors.size(), 1);
         EXPECT_TRUE(program->services.errors[0].contains(server))
@@ -115,4 +126,69 @@ TEST_F(LabStoreOnPostgreSQLTest, OverTheNetworkTheLoginSendsNoPasswordToAServerA
     EXPECT_EQ(program->services.errors.size(), 1);
 }
 
+// Each level on a lab PC: the moderator changes the bank but not the accounts, the administrator
+// changes another's level and password through the users window and deletes an account, and without a
+// login the skins window moves the mark.
+TEST_F(LabStoreOnPostgreSQLTest, EachLevelWorksOnTheServerWithTheRightsOfItsRole) {
+    const QString moderator = moderatorLogin();
+    const QString leaving = leavingLogin();
+    const std::unique_ptr<Database> check = folder->separateConnection();
+
+    program->trigger(main().N5);
+    (*program)->Form6->sComboBox1->setCurrentText(QStringLiteral("Зелёный"));
+    program->click((*program)->Form6->sBitBtn2);
+    EXPECT_TRUE(program->services.errors.isEmpty())
+        << program->services.errors.join(QLatin1Char('\n')).toStdString();
+    Statement marks =
+        check->prepare(QStringLiteral("SELECT skinname || '|' || metka FROM skins ORDER BY id"));
+    QStringList marked;
+    while (marks.step()) {
+        marked << marks.text(0);
+    }
+    EXPECT_EQ(marked, (QStringList{QStringLiteral("Синий|"), QStringLiteral("Зелёный|1")}))
+        << "the lab role moved the mark";
+    program->click((*program)->Form6->sBitBtn1);
+
+    logIn(moderator, QStringLiteral("мод"));
+    ASSERT_TRUE(main().N3->isVisible()) << program->services.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(main().N4->isVisible()) << "no users window for a moderator";
+    {
+        Database sameSession(databaseFileName);
+        TableCursor questions(sameSession, QStringLiteral("test"));
+        questions.edit();
+        questions.setFieldText(QStringLiteral("otvet"), QStringLiteral("E"));
+        EXPECT_NO_THROW(questions.post()) << "the moderator changes the bank";
+    }
+    program->trigger(main().N13);
+
+    logIn(administrator(), QStringLiteral("пароль"));
+    ASSERT_TRUE(main().N4->isVisible());
+    program->trigger(main().N4);
+    TForm2& users = *(*program)->Form2;
+    program->type(users.sEdit1, moderator);
+    program->type(users.sEdit2, QStringLiteral("новый"));
+    users.sComboBox1->setCurrentText(QStringLiteral("Администратор"));
+    program->click(users.sBitBtn3);
+    program->click(users.sBitBtn6);
+    program->type(users.sEdit1, leaving);
+    program->click(users.sBitBtn5);
+    EXPECT_TRUE(program->services.messages.isEmpty())
+        << program->services.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(program->services.errors.isEmpty())
+        << program->services.errors.join(QLatin1Char('\n')).toStdString();
+    program->click(users.sBitBtn4);
+    program->trigger(main().N13);
+
+    EXPECT_FALSE(check->signIn(leaving, QStringLiteral("уходит"))) << "the deleted account's role is gone";
+    EXPECT_FALSE(check->signIn(moderator, QStringLiteral("мод")));
+    ASSERT_TRUE(check->signIn(moderator, QStringLiteral("новый")));
+    program->services.messages.clear();
+    logIn(moderator, QStringLiteral("новый"));
+    EXPECT_TRUE(main().N4->isVisible()) << "now an administrator";
+    Statement level = check->prepare(QStringLiteral("SELECT pg_has_role(?1, ?2, 'MEMBER')"));
+    level.bindText(1, folder->database().teacherRole(moderator));
+    level.bindText(2, folder->serverConnection().mid(7) + QStringLiteral("_admins"));
+    ASSERT_TRUE(level.step());
+    EXPECT_EQ(level.text(0), QStringLiteral("t")) << "and so on the server";
+}
 } // namespace

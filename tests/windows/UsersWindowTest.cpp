@@ -388,12 +388,15 @@ TEST_F(UsersWindowTest, AnAccountWhoseRoleTheServerRefusesIsNeitherStoredNorList
         GTEST_SKIP() << "a server's roles: the PostgreSQL run has them";
     }
     folder.addUser(QStringLiteral("admin"), QStringLiteral("1"), administrator);
+    // A role of that name that is no teacher's of the course: the server may not take it over.
+    const QString taken = folder.database().teacherRole(QStringLiteral("Занятое"));
+    folder.execute(QStringLiteral("CREATE ROLE %1").arg(Sql::quoted(taken)));
     open();
-    // Short enough for the field, too long for a role beside the database's name.
-    fill(QString(28, QChar(u'ж')), QStringLiteral("пароль"), moderator);
+    fill(QStringLiteral("Занятое"), QStringLiteral("пароль"), moderator);
     press(users().sBitBtn2);
+    folder.execute(QStringLiteral("DROP ROLE %1").arg(Sql::quoted(taken)));
     ASSERT_EQ(services().errors.size(), 1);
-    EXPECT_TRUE(services().errors[0].contains(QStringLiteral("63 байт")))
+    EXPECT_TRUE(services().errors[0].contains(QStringLiteral("это не роль преподавателя")))
         << services().errors[0].toStdString();
     EXPECT_EQ(storedLogins(folder), QStringList{QStringLiteral("admin|Администратор")});
     fill(QStringLiteral("Петров"), QStringLiteral("пароль"), moderator);

@@ -91,7 +91,6 @@ QStringList moveToServer(const QString& directory, const QString& connection) {
     QStringList logins;
     target->transaction([&] {
         target->createTables();
-        target->createRoles();
         for (const TableSpec& table : Schema::tables()) {
             // The results window's scratch rows are made anew from the result files, one set per client.
             if (table.name == QLatin1String("vremen")) {
@@ -107,6 +106,9 @@ QStringList moveToServer(const QString& directory, const QString& connection) {
                 past.step();
             }
         }
+        // After the rows: the rights make a skins mark that is neither '' nor '1' empty before they
+        // allow only those.
+        target->createRoles();
         Statement accounts = source.prepare(QStringLiteral("SELECT \"user\" FROM users ORDER BY rowid"));
         while (accounts.step()) {
             logins << accounts.text(0);

@@ -13,6 +13,7 @@
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "platform/os/QtTranslations.h"
 #include "platform/os/ShortDate.h"
 
@@ -154,6 +155,22 @@ int moveToPostgres(const QString& directory, const QString& connection) {
                        "base.mdb.moved.")
             .arg(directory));
     noteNetworkAdvice(connection);
+    return 0;
+}
+
+// A course that an earlier version put on the server: its roles and rights as this version makes them,
+// its teachers keeping their passwords.
+int updatePostgres(const QString& connection) {
+    const std::unique_ptr<Database> database = Database::emptyOnServer(connection);
+    for (const TableSpec& table : Schema::tables()) {
+        QStringList fields;
+        for (const FieldSpec& field : table.fields) {
+            fields << field.name;
+        }
+        database->requireFields(table.name, fields);
+    }
+    database->transaction([&] { database->createRoles(); });
+    say(QStringLiteral("Роли и права базы данных «%1» обновлены.").arg(database->shownName()));
     return 0;
 }
 
@@ -316,11 +333,11 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
-    parser.addPositionalArgument(
-        QStringLiteral("команда"),
-        QStringLiteral(
-            "create, backup, passwd, import, move-to-postgres, results export, questions, analyse или check"),
-        QStringLiteral("<команда> <каталог> …"));
+    parser.addPositionalArgument(QStringLiteral("команда"),
+                                 QStringLiteral("create, backup, passwd, import, move-to-postgres, "
+                                                "update-postgres, results export, questions, analyse "
+                                                "или check"),
+                                 QStringLiteral("<команда> <каталог> …"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Имя администратора (create)."),
                                    QStringLiteral("имя"));
     const QCommandLineOption demo(QStringLiteral("demo"),
@@ -370,6 +387,9 @@ int main(int argc, char** argv) {
         }
         if (command == QStringLiteral("move-to-postgres") && arguments.size() == 3) {
             return moveToPostgres(arguments[1], arguments[2]);
+        }
+        if (command == QStringLiteral("update-postgres") && arguments.size() == 2) {
+            return updatePostgres(arguments[1]);
         }
         if (command == QStringLiteral("passwd") && arguments.size() == 3 && parser.isSet(postgres)) {
             return passwdOnServer(arguments[2], parser.value(postgres));
