@@ -156,6 +156,7 @@ std::vector<Stamp> stampsOf(int folder, const std::vector<const char*>& names) {
     }
     return stamps;
 }
+
 // The length of the well-formed UTF-8 sequence that starts at the bytes, 0 when none does there.
 int utf8SequenceLength(const unsigned char* bytes) {
     const auto within = [](unsigned char byte, unsigned char low, unsigned char high) {
