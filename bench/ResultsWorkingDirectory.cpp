@@ -17,10 +17,10 @@ const QString surnames[] = {
 const QString firstNames[] = {QStringLiteral("Иван"), QStringLiteral("Анна"), QStringLiteral("Пётр"),
                               QStringLiteral("Олег"), QStringLiteral("Мария")};
 
-void fill(const QDir& root) {
+void fill(const QDir& root, int attempts) {
     Database::create(root.filePath(databaseFileName));
     std::mt19937 random(47);
-    for (int i = 0; i < benchAttempts; ++i) {
+    for (int i = 0; i < attempts; ++i) {
         const QString surname = surnames[random() % std::size(surnames)] + QString::number(i);
         const QString name = firstNames[random() % std::size(firstNames)];
         QStringList lines;
@@ -36,8 +36,12 @@ void fill(const QDir& root) {
 }
 } // namespace
 
-QString resultsWorkingDirectory() {
-    return reusedWorkingDirectory(QStringLiteral("larventa-bench-results-v1"), fill);
+QString resultsWorkingDirectory(int attempts) {
+    // The first directory kept its name when others of other sizes came.
+    const QString name = attempts == benchAttempts
+                             ? QStringLiteral("larventa-bench-results-v1")
+                             : QStringLiteral("larventa-bench-results-%1").arg(attempts);
+    return reusedWorkingDirectory(name, [attempts](const QDir& root) { fill(root, attempts); });
 }
 
 qint64 bareSummaryLoop() {

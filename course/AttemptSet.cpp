@@ -56,10 +56,21 @@ std::vector<Attempt> reordered(std::vector<Attempt>& attempts, const std::vector
 AttemptSet read(const QString& directory, const std::function<bool(qsizetype, qsizetype)>& progress) {
     const QString folder = directory.isEmpty() ? ResultFile::directory() : directory;
     const QString separated = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    const QStringList files = os::listFiles(separated, ResultFile::extension());
+    std::vector<os::UnlistedEntry> unlisted;
+    const QStringList files = os::listFiles(separated, ResultFile::extension(), &unlisted);
     AttemptSet set;
+    // The entries that are no files are refused among the files, in directory order.
+    auto nextUnlisted = unlisted.begin();
+    const auto refuseUnlistedBefore = [&](const QString* name) {
+        for (;
+             nextUnlisted != unlisted.end() && (!name || os::precedesInDirectory(nextUnlisted->name, *name));
+             ++nextUnlisted) {
+            set.refused.push_back({nextUnlisted->name, nextUnlisted->reason});
+        }
+    };
     for (qsizetype done = 0; done < files.size(); ++done) {
         const QString& file = files[done];
+        refuseUnlistedBefore(&file);
         AttemptReading reading = ResultSummaryReader::readAttemptFile(separated + file);
         if (reading.attempt) {
             set.attempts.push_back(std::move(*reading.attempt));
@@ -67,9 +78,10 @@ AttemptSet read(const QString& directory, const std::function<bool(qsizetype, qs
             set.refused.push_back({file, reading.refusal});
         }
         if (progress && !progress(done + 1, files.size())) {
-            break;
+            return set;
         }
     }
+    refuseUnlistedBefore(nullptr);
     return set;
 }
 

@@ -60,13 +60,27 @@ ResultReading refused(const QString& reason) {
 QString tooLarge() {
     return QStringLiteral("файл больше 1 МБ, это не файл результатов");
 }
+
+// The bytes as lines, or the reason they are no Windows-1251 text: a byte without a character would
+// come out as an invisible control character, and a name or group would lose it without a word.
+std::optional<QStringList> textLines(const QByteArray& bytes, QString& refusal) {
+    if (const std::optional<os::UndefinedByte> undefined = os::firstUndefinedByte(bytes)) {
+        refusal = QStringLiteral("в строке %1 байт 0x%2, которому в кодировке Windows-1251 нет знака")
+                      .arg(undefined->line)
+                      .arg(QString::number(undefined->byte, 16).toUpper());
+        return std::nullopt;
+    }
+    return os::decodeLines(bytes);
+}
 } // namespace
 
 ResultReading read(const QByteArray& bytes) {
     if (bytes.size() > largestFile) {
         return refused(tooLarge());
     }
-    return read(os::decodeLines(bytes));
+    QString refusal;
+    const std::optional<QStringList> lines = textLines(bytes, refusal);
+    return lines ? read(*lines) : refused(refusal);
 }
 
 namespace {
@@ -78,7 +92,7 @@ std::optional<QStringList> fileLines(const QString& path, QString& refusal) {
             refusal = tooLarge();
             return std::nullopt;
         }
-        return os::decodeLines(*bytes);
+        return textLines(*bytes, refusal);
     } catch (const FileError& error) {
         refusal = error.message();
         return std::nullopt;

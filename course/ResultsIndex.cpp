@@ -290,6 +290,35 @@ bool nothingToWrite(const Known::Memory& memory, const std::vector<os::ListedFil
     return true;
 }
 
+// The files left out, each as «file»: reason, in directory order: the entries the listing found to be
+// no files, and the files refused at reading, added as the reading passes them.
+class LeftOut {
+public:
+    explicit LeftOut(const std::vector<os::UnlistedEntry>& unlistedEntries)
+        : unlisted(unlistedEntries) {}
+
+    // The entries that come before the file.
+    void passTo(const QString& name) {
+        for (; next < unlisted.size() && os::precedesInDirectory(unlisted[next].name, name); ++next) {
+            add(unlisted[next].name, unlisted[next].reason);
+        }
+    }
+    void add(const QString& name, const QString& reason) {
+        texts << QStringLiteral("«%1»: %2").arg(name, reason);
+    }
+    QStringList all() {
+        for (; next < unlisted.size(); ++next) {
+            add(unlisted[next].name, unlisted[next].reason);
+        }
+        return texts;
+    }
+
+private:
+    const std::vector<os::UnlistedEntry>& unlisted;
+    size_t next = 0;
+    QStringList texts;
+};
+
 ResultsListing listingOf(const std::vector<Known::Memory::File>& files) {
     ResultsListing listing;
     for (QStringList* list : {&listing.names, &listing.dates, &listing.points}) {
@@ -318,20 +347,25 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
         memory.folder = folder;
     }
     const QString extension = ResultFile::extension();
-    const std::vector<os::ListedFile> files = os::listFilesWithStamps(folder, extension);
+    std::vector<os::UnlistedEntry> unlisted;
+    const std::vector<os::ListedFile> files = os::listFilesWithStamps(folder, extension, &unlisted);
+    // What is left out comes in directory order, the entries that are no files among the files refused.
+    LeftOut leftOut(unlisted);
     memory.checkRecords(database, records);
     // checkRecords has found the table as the last rebuild left it, others' changes included.
     if (nothingToWrite(memory, files)) {
-        return memory.listing;
+        ResultsListing listed = memory.listing;
+        listed.leftOut = leftOut.all();
+        return listed;
     }
     const RecordFields fields(records);
     NowListed listedFiles(memory.files, files.size());
-    QStringList leftOut;
     memory.rebuilding = true;
     try {
         database.transaction([&] {
             EarlierFiles earlier(memory.files);
             for (const os::ListedFile& file : files) {
+                leftOut.passTo(file.name);
                 Known::Memory::File* const found = earlier.find(file.name);
                 const qint32 n = qint32(listedFiles.size()) + 1;
                 if (found && found->size == file.size && found->modifiedNs == file.modifiedNs) {
@@ -341,7 +375,7 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
                 QString refusal;
                 std::optional<Known::Memory::File> read = readFile(folder, file, extension, refusal);
                 if (!read) {
-                    leftOut << QStringLiteral("«%1»: %2").arg(file.name, refusal);
+                    leftOut.add(file.name, refusal);
                     continue;
                 }
                 writeRecord(records, fields, memory, n, listedFiles.add(std::move(*read)).record);
@@ -360,7 +394,7 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
     memory.recordsKnown = true;
     memory.othersChanges = database.othersChangeCount();
     ResultsListing listed = memory.listing;
-    listed.leftOut = leftOut;
+    listed.leftOut = leftOut.all();
     return listed;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -100,12 +101,14 @@ Statement Database::prepare(const QString& sql) const {
 void Database::transaction(const std::function<void()>& work) {
     const size_t mark = rollbackUndos.size();
     ++transactionDepth;
+    undosOfTransaction.push_back(mark);
     try {
         store->transaction(work);
     } catch (...) {
         --transactionDepth;
+        undosOfTransaction.pop_back();
         while (rollbackUndos.size() > mark) {
-            const std::function<void()> undo = std::move(rollbackUndos.back());
+            const std::function<void()> undo = std::move(rollbackUndos.back().run);
             rollbackUndos.pop_back();
             // What the caller must hear is why the work failed, not a listener's later trouble.
             try {
@@ -115,15 +118,25 @@ void Database::transaction(const std::function<void()>& work) {
         }
         throw;
     }
+    undosOfTransaction.pop_back();
     if (--transactionDepth == 0) {
         rollbackUndos.clear();
     }
 }
 
-void Database::onRollback(std::function<void()> undo) {
-    if (inTransaction()) {
-        rollbackUndos.push_back(std::move(undo));
+void Database::onRollback(const void* owner, std::function<void()> undo) {
+    if (inTransaction() && !holdsUndoOf(owner)) {
+        rollbackUndos.push_back(Undo{owner, std::move(undo)});
     }
+}
+
+bool Database::holdsUndoOf(const void* owner) const {
+    if (!inTransaction()) {
+        return false;
+    }
+    // Few owners write within one transaction: the undos of the innermost one are few to look through.
+    return std::any_of(rollbackUndos.begin() + qsizetype(undosOfTransaction.back()), rollbackUndos.end(),
+                       [owner](const Undo& kept) { return kept.owner == owner; });
 }
 
 QStringList Database::columns(const QString& table) const {

@@ -70,8 +70,17 @@ public:
     // Whether a transaction of this connection is open.
     bool inTransaction() const { return transactionDepth > 0; }
     // Inside a transaction: what to put back in memory (a cursor's view of its rows) if the
-    // transaction that is open now is rolled back. The newest runs first.
-    void onRollback(std::function<void()> undo);
+    // transaction that is open now is rolled back. The newest runs first. Only an owner's first undo
+    // within the innermost open transaction is kept: it already puts back what the owner held before
+    // that transaction, so a later one, which would only put back a state in between, is dropped. A
+    // cursor that posts thousands of records in one transaction thus keeps one copy of its view, not
+    // one per record.
+    void onRollback(const void* owner, std::function<void()> undo);
+    // Whether the owner's undo is kept for the innermost open transaction, so that the owner need not
+    // make another one (a copy of its view).
+    bool holdsUndoOf(const void* owner) const;
+    // How many undos the open transactions keep: one per owner and transaction, however much it writes.
+    size_t heldUndoCount() const { return rollbackUndos.size(); }
 
     // Column names of the table; empty when the table does not exist.
     QStringList columns(const QString& table) const;
@@ -118,5 +127,11 @@ private:
     QString filePath;
     std::shared_ptr<Store> store;
     int transactionDepth = 0;
-    std::vector<std::function<void()>> rollbackUndos;
+    struct Undo {
+        const void* owner;
+        std::function<void()> run;
+    };
+    std::vector<Undo> rollbackUndos;
+    // Where each open transaction's undos begin, innermost last.
+    std::vector<size_t> undosOfTransaction;
 };

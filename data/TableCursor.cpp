@@ -216,10 +216,11 @@ void TableCursor::setCurrent(qint64 rowid, bool announce) {
 }
 
 void TableCursor::restoreOnRollback() {
-    if (!database.inTransaction()) {
+    // The view as the transaction found it is kept once: a later copy would be put back before it.
+    if (!database.inTransaction() || database.holdsUndoOf(this)) {
         return;
     }
-    database.onRollback([this, shown = snapshot, shownCurrent = current] {
+    database.onRollback(this, [this, shown = snapshot, shownCurrent = current] {
         snapshot = shown;
         readAhead.clear();
         state = State::Browse;

@@ -12,11 +12,22 @@ namespace os {
 // hold side by side, follow one another in code unit order, so that the order is the same on every run.
 bool precedesInDirectory(const QString& left, const QString& right);
 
+// An entry whose name ends with the extension but that is no file to read, with the reason in Russian:
+// a directory, a pipe, a socket, a device, a symbolic link to anything but a file (or to nothing), or a
+// name that is not UTF-8 and so cannot be opened by any name the program could show. Its name is shown
+// with each byte that is not UTF-8 as \xHH.
+struct UnlistedEntry {
+    QString name;
+    QString reason;
+};
+
 // The names (without directory) of the files in the directory whose names end with the extension,
 // letter case ignored as Windows matches "*.dat", hidden and read-only files included, in the order
-// above. Only files that can be read as files are listed: not directories, pipes, sockets or devices.
+// above. Only files that can be read as files are listed; the other entries of the extension go to
+// unlisted, when given, in the same order. No entry is ever opened: a pipe cannot block the listing.
 // Empty when the directory does not exist.
-QStringList listFiles(const QString& directory, const QString& extension);
+QStringList listFiles(const QString& directory, const QString& extension,
+                      std::vector<UnlistedEntry>* unlisted = nullptr);
 
 // A listed file with what tells whether it changed since an earlier listing.
 struct ListedFile {
@@ -25,5 +36,6 @@ struct ListedFile {
     qint64 modifiedNs = 0; // nanoseconds since the epoch
 };
 // The same files in the same order, each with its size and modification time, read in the one pass.
-std::vector<ListedFile> listFilesWithStamps(const QString& directory, const QString& extension);
+std::vector<ListedFile> listFilesWithStamps(const QString& directory, const QString& extension,
+                                            std::vector<UnlistedEntry>* unlisted = nullptr);
 } // namespace os

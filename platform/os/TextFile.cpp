@@ -73,6 +73,16 @@ QStringList decodeLines(const QByteArray& bytes) {
     return lines;
 }
 
+std::optional<UndefinedByte> firstUndefinedByte(const QByteArray& bytes) {
+    const char* const data = bytes.constData();
+    const auto* found =
+        static_cast<const char*>(std::memchr(data, codepage::windows1251Undefined, size_t(bytes.size())));
+    if (!found) {
+        return std::nullopt;
+    }
+    return UndefinedByte{qsizetype(std::count(data, found, '\n')) + 1, codepage::windows1251Undefined};
+}
+
 QStringList readLines(const QString& path) {
     return decodeLines(readPlainFile(path));
 }

@@ -1,6 +1,7 @@
 #include "course/AttemptSet.h"
 #include "course/ResultFile.h"
 #include "course/ResultLines.h"
+#include "support/EntriesThatAreNoFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -75,6 +76,34 @@ TEST_F(AttemptSetTest, EveryScoredFileIsReadWholeAndTheOthersAreRefusedWithTheir
                 << refused.reason.toStdString();
         }
     }
+}
+
+// The export and the analysis name what they could not read as the results window does: entries that
+// are no files and a file with a byte Windows-1251 has no character for, in directory order among the
+// files refused at reading, the pipe never opened.
+TEST_F(AttemptSetTest, EntriesThatAreNoFilesAndBytesWithoutACharacterAreRefusedInDirectoryOrder) {
+    const EntriesThatAreNoFiles entries(folder.file(QStringLiteral("usersfile")));
+    QByteArray undefinedByte = os::encodeLines(attempts[4].lines());
+    undefinedByte.insert(undefinedByte.indexOf("\r\n") + 2, '\x98');
+    folder.writeFile(QStringLiteral("usersfile/Дмитриев Второй.dat"), undefinedByte);
+    const AttemptSet set = read();
+    EXPECT_EQ(set.attempts.size(), attempts.size());
+    QStringList refused;
+    for (const RefusedFile& file : set.refused) {
+        refused << QStringLiteral("«%1»: %2").arg(file.fileName, file.reason);
+    }
+    QStringList expected = entries.named();
+    expected.insert(1, QStringLiteral("«Дмитриев Второй.dat»: в строке 2 байт 0x98, которому в кодировке "
+                                      "Windows-1251 нет знака"));
+    ASSERT_EQ(refused.size(), expected.size() + 2);
+    // The open and the malformed file of the fixture: Ёлкин comes before every other Cyrillic name, Жуков
+    // after Дмитриев.
+    EXPECT_TRUE(refused[1].startsWith(QStringLiteral("«Ёлкин Открытый.dat»")));
+    EXPECT_TRUE(refused[3].startsWith(QStringLiteral("«Жуков Испорченный.dat»")));
+    refused.removeAt(3);
+    refused.removeAt(1);
+    EXPECT_EQ(refused, expected);
+    EXPECT_FALSE(entries.pipeOpened());
 }
 
 TEST_F(AttemptSetTest, ReadingCanBeFollowedAndStopped) {

@@ -98,6 +98,44 @@ TEST(ResultSummaryTest, TextsTooLongForTheTableAndHugeFilesAreRefused) {
                     .refusal.contains(QStringLiteral("Не удаётся прочитать файл")));
 }
 
+// 0x98 is the one byte Windows-1251 gives no character: wherever it stands the file is refused, named
+// by its line, by the summary reader and by the attempt reader, whether given the bytes or the file.
+TEST(ResultSummaryTest, AByteWithoutACharacterInWindows1251IsRefusedNamingItsLine) {
+    const QByteArray bytes = os::encodeLines(
+        scored(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("20.12.2026")));
+    const qsizetype surname = bytes.indexOf(os::encodeLines({QStringLiteral("Иванов")}));
+    const struct {
+        const char* where;
+        qsizetype at;
+        int line;
+    } cases[] = {
+        {"the first answer line", 0, 1},
+        {"the surname", surname + 2, 42},
+        {"the end of the date", bytes.size() - 3, 47},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Иванов Иван.dat"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QByteArray undefined = bytes;
+        undefined.insert(c.at, '\x98');
+        const QString reason =
+            QStringLiteral("в строке %1 байт 0x98, которому в кодировке Windows-1251 нет знака").arg(c.line);
+        const ResultReading reading = ResultSummaryReader::read(undefined);
+        EXPECT_FALSE(reading.summary);
+        EXPECT_EQ(reading.refusal, reason);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(undefined);
+        file.close();
+        EXPECT_EQ(ResultSummaryReader::readFile(path).refusal, reason);
+        const AttemptReading attempt = ResultSummaryReader::readAttemptFile(path);
+        EXPECT_FALSE(attempt.attempt);
+        EXPECT_EQ(attempt.refusal, reason);
+    }
+    EXPECT_TRUE(ResultSummaryReader::read(bytes).summary) << "the same file without the byte is read";
+}
+
 TEST(ResultSummaryTest, LinesAfterTheSummaryAndSignsAreAccepted) {
     QStringList lines = scored(QStringLiteral("+40"), QStringLiteral("0100"), QStringLiteral("-5"),
                                QStringLiteral("03.04.2010"));

@@ -2,6 +2,7 @@
 #include "course/ResultLines.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
+#include "support/EntriesThatAreNoFiles.h"
 #include "support/TestDirectory.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -87,6 +89,39 @@ TEST_F(ResultsIndexTest, RecordNHoldsTheNthScoredFileAndTheListsAgreeWithTheReco
                             QStringLiteral("1|Антонов Антон.dat|2010-09-01|ИВТ-21|10|25|3|Антонов|Антон"),
                             QStringLiteral("2|Борисов Борис.dat|2010-09-02|ИВТ-22|30|75|4|Борисов|Борис"),
                         }));
+}
+
+// Entries that are no files and a file with a byte Windows-1251 has no character for are left out and
+// named, in directory order among the files refused at reading, by a first and by a reopened index.
+TEST_F(ResultsIndexTest, WhatIsNoResultFileIsLeftOutAndNamedInDirectoryOrder) {
+    writeResult(folder, antonov);
+    writeResult(folder, borisov);
+    writeResult(folder, QStringLiteral("Андреев Открытый.dat"), antonov.openLines());
+    QByteArray undefinedByte = os::encodeLines(borisov.lines());
+    undefinedByte.replace(QByteArray("\r\n\xC1\xEE\xF0\xE8\xF1"), QByteArray("\r\n\xC1\xEE\x98\xE8\xF1"));
+    folder.writeFile(QStringLiteral("usersfile/Борисов Второй.dat"), undefinedByte);
+    const EntriesThatAreNoFiles entries(folder.file(QStringLiteral("usersfile")));
+    QStringList expected = entries.named();
+    expected.insert(
+        1, QStringLiteral("«Андреев Открытый.dat»: тестирование ещё не закончено (в файле 43 строки из 47)"));
+    expected.insert(2, QStringLiteral("«Борисов Второй.dat»: в строке 42 байт 0x98, которому в кодировке "
+                                      "Windows-1251 нет знака"));
+    TableCursor records(folder.database(), QStringLiteral("vremen"));
+    ResultsIndex::Known known;
+    for (const char* reading : {"first", "reopened", "reopened with nothing to write"}) {
+        SCOPED_TRACE(reading);
+        const ResultsListing listing = ResultsIndex::rebuild(folder.database(), records, {}, &known);
+        EXPECT_EQ(listing.names, (QStringList{antonov.stem(), borisov.stem()}));
+        EXPECT_EQ(listing.leftOut, expected);
+        EXPECT_EQ(vremen().size(), 2);
+        if (std::string_view(reading) == "reopened") {
+            ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("usersfile/Андреев Открытый.dat"))));
+            ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("usersfile/Борисов Второй.dat"))));
+            expected.removeAt(2);
+            expected.removeAt(1);
+        }
+    }
+    EXPECT_FALSE(entries.pipeOpened());
 }
 
 TEST_F(ResultsIndexTest, ARecordIsWrittenOnlyWhenItsAttemptChangedAndRecordsAboveAreKept) {

@@ -27,6 +27,14 @@ protected:
         cursor.setFieldText(QStringLiteral("lection"), title);
         cursor.post();
     }
+    // The titles the cursor shows, walked from the first record.
+    QStringList shown(TableCursor& cursor) {
+        QStringList titles;
+        for (cursor.first(); !cursor.atEnd(); cursor.next()) {
+            titles << cursor.fieldText(QStringLiteral("lection"));
+        }
+        return titles;
+    }
 
     Database connection{databaseFileName};
     TableCursor lectures{connection, QStringLiteral("lection")};
@@ -128,6 +136,54 @@ TEST_P(TransactionTest, AFailureCaughtInsideUndoesOnlyTheInnerWork) {
         add(lectures, QStringLiteral("Вторая"));
     });
     EXPECT_EQ(storedTitles(), (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая")}));
+}
+
+// The results window posts a record for each of thousands of files in one transaction: what the cursor
+// keeps for a rollback is one view of its rows, not one per post, each holding every row added before.
+TEST_P(TransactionTest, ACursorKeepsOneViewForARollbackHoweverManyRecordsItPosts) {
+    TableCursor other(connection, QStringLiteral("lection"));
+    connection.transaction([&] {
+        for (int i = 0; i < 300; ++i) {
+            add(lectures, QStringLiteral("Лекция %1").arg(i));
+        }
+        add(other, QStringLiteral("Другая"));
+        EXPECT_EQ(connection.heldUndoCount(), 2U) << "one for each cursor that wrote";
+    });
+    EXPECT_EQ(connection.heldUndoCount(), 0U);
+    EXPECT_EQ(storedTitles().size(), 301);
+}
+
+// Within a transaction a caught failure of inner work takes back what the inner work showed, and only
+// that; a failure of the outer work takes back everything, the inner work that succeeded included.
+TEST_P(TransactionTest, ARollbackPutsBackTheViewItsTransactionFound) {
+    const auto failingInner = [&](const QString& title) {
+        try {
+            connection.transaction([&] {
+                add(lectures, title);
+                throw std::runtime_error("the inner work fails");
+            });
+        } catch (const std::runtime_error&) {
+        }
+    };
+    connection.transaction([&] {
+        add(lectures, QStringLiteral("Первая"));
+        failingInner(QStringLiteral("Лишняя"));
+        EXPECT_EQ(shown(lectures), QStringList{QStringLiteral("Первая")});
+        add(lectures, QStringLiteral("Вторая"));
+        failingInner(QStringLiteral("Ещё лишняя"));
+        EXPECT_EQ(shown(lectures), (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая")}));
+    });
+    const QStringList before = {QStringLiteral("Первая"), QStringLiteral("Вторая")};
+    EXPECT_EQ(storedTitles(), before);
+    EXPECT_THROW(connection.transaction([&] {
+        add(lectures, QStringLiteral("Третья"));
+        connection.transaction([&] { add(lectures, QStringLiteral("Четвёртая")); });
+        add(lectures, QStringLiteral("Пятая"));
+        throw std::runtime_error("the outer work fails");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(shown(lectures), before);
+    EXPECT_EQ(storedTitles(), before);
 }
 
 LARVENTA_ON_EACH_STORE(TransactionTest);

@@ -1,4 +1,5 @@
 #include "platform/os/DirectoryListing.h"
+#include "support/EntriesThatAreNoFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,32 @@ TEST(DirectoryListingTest, OnlyFilesWithTheExtensionAreListedHiddenOnesIncluded)
         << "no directory, pipe or device, which a read would block on or fail";
     EXPECT_TRUE(
         os::listFiles(folder.filePath(QStringLiteral("нет такой")), QStringLiteral(".dat")).isEmpty());
+}
+
+// What is not listed is named with the reason, in directory order, and nothing is opened: a pipe
+// that someone left at a result file's name never holds the listing up.
+TEST(DirectoryListingTest, EntriesThatAreNoFilesAreNamedWithTheReasonAndNeverOpened) {
+    QTemporaryDir temporary;
+    const QDir folder(temporary.path());
+    touch(folder, QStringLiteral("Петров Олег.dat"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("Петров Олег.dat")),
+                            folder.filePath(QStringLiteral("ссылка на файл.dat"))));
+    const EntriesThatAreNoFiles entries(folder.path());
+    std::vector<os::UnlistedEntry> unlisted{{QStringLiteral("от прошлого раза"), QString()}};
+    EXPECT_EQ(os::listFiles(folder.path(), QStringLiteral(".dat"), &unlisted),
+              (QStringList{QStringLiteral("Петров Олег.dat"), QStringLiteral("ссылка на файл.dat")}))
+        << "a link to a file is listed; its reader refuses it in its own words";
+    QStringList named;
+    for (const os::UnlistedEntry& entry : unlisted) {
+        named << QStringLiteral("«%1»: %2").arg(entry.name, entry.reason);
+    }
+    EXPECT_EQ(named, entries.named());
+    EXPECT_FALSE(entries.pipeOpened());
+    const std::vector<os::ListedFile> stamped =
+        os::listFilesWithStamps(folder.path(), QStringLiteral(".dat"), &unlisted);
+    EXPECT_EQ(stamped.size(), 2U);
+    EXPECT_EQ(unlisted.size(), size_t(entries.named().size()));
+    EXPECT_FALSE(entries.pipeOpened());
 }
 
 // A directory long enough to be stamped by several threads, with entries that are no files among

@@ -1,5 +1,7 @@
 #include "platform/os/TextFile.h"
 #include "platform/ui/Controls.h"
+#include "support/EntriesThatAreNoFiles.h"
+#include "support/Files.h"
 #include "support/RunningProgram.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDirectory.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,6 +480,37 @@ TEST_F(ResultsWindowTest, FilesThatCannotBeListedAreNamedInOneErrorBoxAndTheOthe
     EXPECT_TRUE(services().messages.isEmpty());
     program->click(results().sCheckBox1);
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Григорьев Гриша")}));
+}
+
+// What stands in usersfile under a result file's name but is no result file is named in the same box:
+// a folder, a pipe (never opened), links to no file, a name that is not UTF-8, a byte without a
+// character in Windows-1251; and «Удалить все» leaves them where they are.
+TEST_F(ResultsWindowTest, EntriesThatAreNoResultFilesAreNamedInTheErrorBoxAndKept) {
+    write({{QStringLiteral("Антонов Антон"), 10, QStringLiteral("01.09.2010")},
+           {QStringLiteral("Борисов Борис"), 20, QStringLiteral("02.09.2010")}});
+    QByteArray undefinedByte = fileContents(folder.file(QStringLiteral("usersfile/Борисов Борис.dat")));
+    undefinedByte.insert(undefinedByte.indexOf("\r\n") + 2, '\x98');
+    folder.writeFile(QStringLiteral("usersfile/Борисов Второй.dat"), undefinedByte);
+    const EntriesThatAreNoFiles entries(folder.file(QStringLiteral("usersfile")));
+    start();
+    logIn(QStringLiteral("admin"), QStringLiteral("secret"));
+    openResults();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Борисов Борис")}));
+    ASSERT_EQ(services().errors.size(), 1);
+    QStringList named = entries.named();
+    named.insert(1, QStringLiteral("«Борисов Второй.dat»: в строке 2 байт 0x98, которому в кодировке "
+                                   "Windows-1251 нет знака"));
+    EXPECT_EQ(services().errors.first(),
+              QStringLiteral("Эти файлы из папки usersfile не попали в список результатов:\n") +
+                  named.join(QLatin1Char('\n')));
+    program->click(results().sBitBtn4);
+    EXPECT_EQ(services().messages.last(), QStringLiteral("Удалено 3 результатов"));
+    for (const QString& name : entries.names().mid(1)) {
+        EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("usersfile/") + name)).isSymLink() ||
+                    QFileInfo::exists(folder.file(QStringLiteral("usersfile/") + name)))
+            << name.toStdString();
+    }
+    EXPECT_FALSE(entries.pipeOpened());
 }
 
 TEST_F(ResultsWindowTest, WithoutResultFilesTheWindowSaysSoAndItsButtonsDoNothing) {
