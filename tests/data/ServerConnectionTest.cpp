@@ -33,7 +33,7 @@ protected:
     }
 
     QString database() const { return folder->serverConnection().mid(7); }
-    QString teacherRole() const { return folder->database().teacherRole(login); }
+    QString teacherRole() { return folder->database().teacherRole(login); }
     QString labRole() const { return database() + QStringLiteral("_lab"); }
     QString server() const {
         return qEnvironmentVariable("LARVENTA_PG_TCP_HOST") + QLatin1Char(':') +
