@@ -85,6 +85,25 @@ AttemptSet read(const QString& directory, const std::function<bool(qsizetype, qs
     return set;
 }
 
+SelectionReading readSelection(const TypedSelection& typed) {
+    SelectionReading reading;
+    reading.selection.group = typed.group;
+    const std::pair<SelectionReading::Bound, const QString&> bounds[] = {
+        {SelectionReading::Bound::From, typed.from}, {SelectionReading::Bound::To, typed.to}};
+    for (const auto& [bound, text] : bounds) {
+        if (text.isEmpty()) {
+            continue;
+        }
+        const QDate date = os::shortDateFromText(text);
+        if (!date.isValid()) {
+            reading.wrongDate = SelectionReading::WrongDate{bound, text};
+            return reading;
+        }
+        (bound == SelectionReading::Bound::From ? reading.selection.from : reading.selection.to) = date;
+    }
+    return reading;
+}
+
 std::vector<Attempt> select(const std::vector<Attempt>& attempts, const AttemptSelection& selection) {
     std::vector<Attempt> kept;
     for (const Attempt& attempt : attempts) {

@@ -31,11 +31,33 @@ struct AttemptSelection {
     Order order = Order::ByName;
 };
 
+// A selection's group and dates as they were typed, in a window's filter or on the command line.
+struct TypedSelection {
+    std::optional<QString> group; // one group, or every group
+    QString from;                 // ДД.ММ.ГГГГ; empty: no lower bound
+    QString to;                   // ДД.ММ.ГГГГ; empty: no upper bound
+};
+
+// The typed selection read; wrongDate names the first date that is none, and then the selection is
+// not to be used.
+struct SelectionReading {
+    enum class Bound { From, To };
+    struct WrongDate {
+        Bound bound;
+        QString text;
+    };
+    AttemptSelection selection;
+    std::optional<WrongDate> wrongDate;
+};
+
 namespace Attempts {
 // Reads the directory (ResultFile::directory() when empty). progress, when given, is told
 // (done, total) after each file and may return false to stop: the set read so far is returned.
 AttemptSet read(const QString& directory = {},
                 const std::function<bool(qsizetype done, qsizetype total)>& progress = {});
+// The group as given and the dates in the short format, the lower bound checked first; the order by
+// name.
+SelectionReading readSelection(const TypedSelection& typed);
 // The attempts the selection keeps, in its order.
 std::vector<Attempt> select(const std::vector<Attempt>& attempts, const AttemptSelection& selection);
 // The selection's group and dates as a teacher reads them: "Группа: ИВТ-21; даты: с 01.03.2024".

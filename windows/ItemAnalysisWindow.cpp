@@ -2,8 +2,8 @@
 
 #include "course/TableWriter.h"
 #include "platform/Services.h"
-#include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/SaveAs.h"
 #include "windows/AnalysisCharts.h"
 #include "windows/FormRegistry.h"
 #include "windows/QuestionTableModel.h"
@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,7 +29,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString everyGroup = QStringLiteral("Все группы");
+// The kinds the question table is saved as, in the order the file dialog offers them.
+enum class TableKind { Workbook, Csv };
 
 QString decimal(double value, int decimals) {
     return QLocale().toString(value, 'f', decimals);
@@ -53,13 +53,8 @@ ItemAnalysisWindow::ItemAnalysisWindow(FormRegistry& owner)
 ItemAnalysisWindow::~ItemAnalysisWindow() = default;
 
 void ItemAnalysisWindow::createControls() {
-    groupLabel = makeLabel("groupLabel", QStringLiteral("&Группа:"));
-    groupBox = makeComboBox("groupBox", {}, groupLabel);
-    fromLabel = makeLabel("fromLabel", QStringLiteral("&С даты:"));
-    fromEdit = makeEdit("fromEdit", fromLabel);
-    toLabel = makeLabel("toLabel", QStringLiteral("&По дату:"));
-    toEdit = makeEdit("toEdit", toLabel);
-    for (QLineEdit* date : {fromEdit, toEdit}) {
+    filter.emplace(*this, GroupDateFilter::GroupEntry::Typed);
+    for (QLineEdit* date : {filter->fromEdit, filter->toEdit}) {
         date->setPlaceholderText(QStringLiteral("ДД.ММ.ГГГГ"));
         date->setToolTip(QStringLiteral("ДД.ММ.ГГГГ, пусто — без границы"));
         date->setMaximumWidth(110);
@@ -125,11 +120,12 @@ void ItemAnalysisWindow::createControls() {
 void ItemAnalysisWindow::placeControls() {
     auto* layout = new QVBoxLayout(client());
     auto* filters = new QHBoxLayout;
-    for (QWidget* control : std::initializer_list<QWidget*>{groupLabel, groupBox, fromLabel, fromEdit,
-                                                            toLabel, toEdit, showButton}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{filter->groupLabel, filter->groupBox, filter->fromLabel,
+                                         filter->fromEdit, filter->toLabel, filter->toEdit, showButton}) {
         filters->addWidget(control);
     }
-    groupBox->setMinimumWidth(160);
+    filter->groupBox->setMinimumWidth(160);
     filters->addStretch(1);
     filters->addWidget(filesLabel);
     layout->addLayout(filters);
@@ -218,7 +214,7 @@ void ItemAnalysisWindow::open() {
     useSkinColoursOnTabs();
     show();
     readCourse();
-    fillGroups();
+    filter->fillGroups(Attempts::groups(results.attempts));
     const std::optional<AttemptSelection> selection = typedSelection();
     analyseSelection(selection.value_or(AttemptSelection{}));
 }
@@ -229,7 +225,7 @@ void ItemAnalysisWindow::showButtonClick() {
         return;
     }
     readCourse();
-    fillGroups();
+    filter->fillGroups(Attempts::groups(results.attempts));
     analyseSelection(*selection);
 }
 
@@ -249,35 +245,15 @@ void ItemAnalysisWindow::readCourse() {
     filesLabel->setToolTip(refused.join(u'\n'));
 }
 
-void ItemAnalysisWindow::fillGroups() {
-    const QString typed = groupBox->currentText();
-    groupBox->clear();
-    groupBox->addItems(QStringList{everyGroup} + Attempts::groups(results.attempts));
-    groupBox->setEditText(typed.isEmpty() ? everyGroup : typed);
-}
-
 std::optional<AttemptSelection> ItemAnalysisWindow::typedSelection() {
-    AttemptSelection selection;
-    const QString group = groupBox->currentText();
-    if (!group.isEmpty() && group != everyGroup) {
-        selection.group = group;
+    const SelectionReading typed =
+        Attempts::readSelection({filter->group(), filter->fromText(), filter->toText()});
+    if (typed.wrongDate) {
+        filter->refuseDate(typed.wrongDate->bound == SelectionReading::Bound::From ? filter->fromEdit
+                                                                                   : filter->toEdit);
+        return std::nullopt;
     }
-    for (const auto& [edit, bound] :
-         {std::pair{fromEdit, &selection.from}, std::pair{toEdit, &selection.to}}) {
-        const QString text = edit->text().trimmed();
-        if (text.isEmpty()) {
-            continue;
-        }
-        *bound = os::shortDateFromText(text);
-        if (!bound->isValid()) {
-            services.messageBox(
-                QStringLiteral("«%1» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым.")
-                    .arg(text));
-            edit->setFocus();
-            return std::nullopt;
-        }
-    }
-    return selection;
+    return typed.selection;
 }
 
 void ItemAnalysisWindow::analyseSelection(const AttemptSelection& selection) {
@@ -445,24 +421,17 @@ void ItemAnalysisWindow::exportButtonClick() {
         services.messageBox(Attempts::noneSelected(analysedSelection));
         return;
     }
-    const QString workbook = QStringLiteral("Книга Excel (*.xlsx)");
-    const QString csv = QStringLiteral("Текст CSV для таблиц (*.csv)");
-    const Services::SaveChoice choice = services.saveFileName(
-        QStringLiteral("Экспорт анализа вопросов"),
-        QDir::current().filePath(QStringLiteral("Анализ вопросов.xlsx")), {workbook, csv});
-    if (choice.path.isEmpty()) {
+    const std::optional<SavedFile> saved =
+        askSaveAs(services, QStringLiteral("Экспорт анализа вопросов"), QStringLiteral("Анализ вопросов"),
+                  {{QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("xlsx")},
+                   {QStringLiteral("Текст CSV для таблиц (*.csv)"), QStringLiteral("csv")}});
+    if (!saved) {
         return;
     }
-    QString path = choice.path;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    bool asCsv = suffix == QStringLiteral("csv");
-    if (suffix != QStringLiteral("csv") && suffix != QStringLiteral("xlsx")) {
-        asCsv = choice.filter == csv;
-        path += asCsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    }
+    const QString& path = saved->path;
     const BusyCursor busy;
     const TableWriter::Sheet sheet = ItemAnalysis::questionSheet(analysis);
-    if (asCsv) {
+    if (TableKind(saved->kind) == TableKind::Csv) {
         TableWriter::writeCsv(path, sheet);
     } else {
         TableWriter::writeXlsx(path, {sheet});

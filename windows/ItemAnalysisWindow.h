@@ -6,14 +6,13 @@
 #include "course/ItemAnalysis.h"
 #include "data/Database.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/GroupDateFilter.h"
 
 class FormRegistry;
 class HistogramChart;
 class OptionsChart;
 class QuestionTableModel;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -30,12 +29,7 @@ public:
     explicit ItemAnalysisWindow(FormRegistry& program);
     ~ItemAnalysisWindow() override;
 
-    QLabel* groupLabel = nullptr;
-    QComboBox* groupBox = nullptr;
-    QLabel* fromLabel = nullptr;
-    QLineEdit* fromEdit = nullptr;
-    QLabel* toLabel = nullptr;
-    QLineEdit* toEdit = nullptr;
+    std::optional<GroupDateFilter> filter; // made with the other controls, first in tab order
     QPushButton* showButton = nullptr;
     QLabel* filesLabel = nullptr;
     QTabWidget* tabs = nullptr;
@@ -77,7 +71,6 @@ private:
     void placeControls();
     void connectHandlers();
     void readCourse();
-    void fillGroups();
     std::optional<AttemptSelection> typedSelection();
     void analyseSelection(const AttemptSelection& selection);
     void fitQuestionColumns();

@@ -3,8 +3,8 @@
 #include "course/ResultFile.h"
 #include "course/ResultsExport.h"
 #include "platform/Services.h"
-#include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/SaveAs.h"
 #include "windows/FormRegistry.h"
 #include "windows/Unit1.h"
 
@@ -21,19 +21,16 @@
 
 namespace {
 
-const QString everyGroup = QStringLiteral("Все группы");
 constexpr int namedRefusals = 20;
 
-struct FileKind {
-    ResultsExport::Format format;
-    QString filter;
-    QString extension;
-};
-const std::vector<FileKind>& fileKinds() {
-    static const std::vector<FileKind> kinds = {
-        {ResultsExport::Format::Xlsx, QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral(".xlsx")},
-        {ResultsExport::Format::Csv, QStringLiteral("CSV, разделитель «;» (*.csv)"), QStringLiteral(".csv")},
-        {ResultsExport::Format::Pdf, QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral(".pdf")},
+// The formats in the order of the kinds offered.
+constexpr ResultsExport::Format kindFormats[] = {ResultsExport::Format::Xlsx, ResultsExport::Format::Csv,
+                                                 ResultsExport::Format::Pdf};
+const std::vector<SavedKind>& fileKinds() {
+    static const std::vector<SavedKind> kinds = {
+        {QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("xlsx")},
+        {QStringLiteral("CSV, разделитель «;» (*.csv)"), QStringLiteral("csv")},
+        {QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf")},
     };
     return kinds;
 }
@@ -74,14 +71,8 @@ ResultsExportDialog::ResultsExportDialog(FormRegistry& owner)
 }
 
 void ResultsExportDialog::createControls() {
-    groupLabel = makeLabel("groupLabel", QStringLiteral("&Группа:"));
-    groupBox = makeComboBox("groupBox", {everyGroup}, groupLabel);
-    groupBox->setEditable(false);
-    fromLabel = makeLabel("fromLabel", QStringLiteral("&С даты:"));
-    fromEdit = makeEdit("fromEdit", fromLabel);
-    toLabel = makeLabel("toLabel", QStringLiteral("&По дату:"));
-    toEdit = makeEdit("toEdit", toLabel);
-    for (QLineEdit* edit : {fromEdit, toEdit}) {
+    filter.emplace(*this, GroupDateFilter::GroupEntry::Chosen);
+    for (QLineEdit* edit : {filter->fromEdit, filter->toEdit}) {
         edit->setPlaceholderText(QStringLiteral("ДД.ММ.ГГГГ, пусто — без границы"));
     }
     orderLabel = makeLabel("orderLabel", QStringLiteral("П&орядок:"));
@@ -99,12 +90,12 @@ void ResultsExportDialog::createControls() {
 
 void ResultsExportDialog::placeControls() {
     auto* layout = new QGridLayout(client());
-    layout->addWidget(groupLabel, 0, 0);
-    layout->addWidget(groupBox, 0, 1);
-    layout->addWidget(fromLabel, 1, 0);
-    layout->addWidget(fromEdit, 1, 1);
-    layout->addWidget(toLabel, 2, 0);
-    layout->addWidget(toEdit, 2, 1);
+    layout->addWidget(filter->groupLabel, 0, 0);
+    layout->addWidget(filter->groupBox, 0, 1);
+    layout->addWidget(filter->fromLabel, 1, 0);
+    layout->addWidget(filter->fromEdit, 1, 1);
+    layout->addWidget(filter->toLabel, 2, 0);
+    layout->addWidget(filter->toEdit, 2, 1);
     layout->addWidget(orderLabel, 3, 0);
     layout->addWidget(orderBox, 3, 1);
     auto* buttons = new QHBoxLayout;
@@ -124,9 +115,9 @@ void ResultsExportDialog::open(Purpose chosen) {
     if (!readAttempts()) {
         return;
     }
-    fillGroups();
+    filter->fillGroups(Attempts::groups(attempts.attempts));
     show();
-    groupBox->setFocus();
+    filter->groupBox->setFocus();
 }
 
 bool ResultsExportDialog::readAttempts() {
@@ -147,35 +138,17 @@ QString ResultsExportDialog::refusedFiles() const {
     return named.join(QLatin1Char('\n'));
 }
 
-void ResultsExportDialog::fillGroups() {
-    const QString kept = groupBox->currentText();
-    groupBox->clear();
-    groupBox->addItem(everyGroup);
-    groupBox->addItems(Attempts::groups(attempts.attempts));
-    groupBox->setCurrentIndex(std::max(0, groupBox->findText(kept)));
-}
-
 std::optional<AttemptSelection> ResultsExportDialog::chosenSelection() {
-    AttemptSelection selection;
-    if (groupBox->currentIndex() > 0) {
-        selection.group = groupBox->currentText();
+    const SelectionReading typed =
+        Attempts::readSelection({filter->group(), filter->fromText(), filter->toText()});
+    if (typed.wrongDate) {
+        QLineEdit* edit =
+            typed.wrongDate->bound == SelectionReading::Bound::From ? filter->fromEdit : filter->toEdit;
+        filter->refuseDate(edit);
+        edit->selectAll();
+        return std::nullopt;
     }
-    const std::pair<QLineEdit*, QDate*> bounds[] = {{fromEdit, &selection.from}, {toEdit, &selection.to}};
-    for (const auto& [edit, date] : bounds) {
-        const QString text = edit->text().trimmed();
-        if (text.isEmpty()) {
-            continue;
-        }
-        *date = os::shortDateFromText(text);
-        if (!date->isValid()) {
-            services.messageBox(
-                QStringLiteral("«%1» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым.")
-                    .arg(text));
-            edit->setFocus();
-            edit->selectAll();
-            return std::nullopt;
-        }
-    }
+    AttemptSelection selection = typed.selection;
     const AttemptSelection::Order orders[] = {
         AttemptSelection::Order::ByName, AttemptSelection::Order::ByPoints, AttemptSelection::Order::ByDate};
     selection.order = orders[std::clamp(orderBox->currentIndex(), 0, 2)];
@@ -200,29 +173,16 @@ void ResultsExportDialog::goButtonClick() {
 }
 
 void ResultsExportDialog::exportTo(const std::vector<Attempt>& chosen, const AttemptSelection& selection) {
-    QStringList filters;
-    for (const FileKind& kind : fileKinds()) {
-        filters << kind.filter;
-    }
     const QString name = selection.group
                              ? QStringLiteral("Результаты %1").arg(ResultFile::stem(*selection.group))
                              : QStringLiteral("Результаты");
-    const Services::SaveChoice choice =
-        services.saveFileName(QStringLiteral("Экспорт результатов"),
-                              QDir::current().filePath(name + fileKinds().front().extension), filters);
-    if (choice.path.isEmpty()) {
+    const std::optional<SavedFile> saved =
+        askSaveAs(services, QStringLiteral("Экспорт результатов"), name, fileKinds());
+    if (!saved) {
         return;
     }
-    QString path = choice.path;
-    std::optional<ResultsExport::Format> format = ResultsExport::formatOfFile(path);
-    if (!format) {
-        const auto kind = std::find_if(fileKinds().begin(), fileKinds().end(),
-                                       [&choice](const FileKind& k) { return k.filter == choice.filter; });
-        const FileKind& chosenKind = kind == fileKinds().end() ? fileKinds().front() : *kind;
-        format = chosenKind.format;
-        path += chosenKind.extension;
-    }
-    if (!writeWithProgress(path, *format, chosen, selection)) {
+    const QString& path = saved->path;
+    if (!writeWithProgress(path, kindFormats[saved->kind], chosen, selection)) {
         services.messageBox(QStringLiteral("Экспорт остановлен: файл не записан."));
         return;
     }

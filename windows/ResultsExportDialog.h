@@ -3,11 +3,11 @@
 #include "course/AttemptSet.h"
 #include "course/ResultsExport.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/GroupDateFilter.h"
 
 class FormRegistry;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // Which results go out, asked before they are written to a file or printed: the group, the dates and
@@ -23,12 +23,7 @@ public:
     // are named once the list is written or printed.
     void open(Purpose purpose);
 
-    QLabel* groupLabel = nullptr;
-    QComboBox* groupBox = nullptr;
-    QLabel* fromLabel = nullptr;
-    QLineEdit* fromEdit = nullptr;
-    QLabel* toLabel = nullptr;
-    QLineEdit* toEdit = nullptr;
+    std::optional<GroupDateFilter> filter; // made with the other controls, first in tab order
     QLabel* orderLabel = nullptr;
     QComboBox* orderBox = nullptr;
     QPushButton* goButton = nullptr;
@@ -40,7 +35,6 @@ private:
     void createControls();
     void placeControls();
     bool readAttempts();
-    void fillGroups();
     std::optional<AttemptSelection> chosenSelection();
     void exportTo(const std::vector<Attempt>& chosen, const AttemptSelection& selection);
     bool writeWithProgress(const QString& path, ResultsExport::Format format,

@@ -35,6 +35,9 @@ template<typename Control> class Built;
 //   into: Enter then answers as the default says.
 class Form : public QMainWindow {
     Q_OBJECT
+    // Makes its controls with the window's helpers and shows its box through the window's services.
+    friend class GroupDateFilter;
+
 public:
     Form(FormContext& context, const QString& name, const QString& caption, QSize size);
     ~Form() override;

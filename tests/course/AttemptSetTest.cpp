@@ -254,4 +254,60 @@ TEST(AttemptOrderTest, TheSelectionIsDescribedWithItsGroupAndDates) {
               QStringLiteral("Группа: ИВТ-21; даты: с 01.03.2024 по 05.03.2024"));
 }
 
+// The typed group is kept as given; each date is read whole in the short format, and the first that is
+// none is named with its text, the lower bound before the upper.
+TEST(AttemptOrderTest, ATypedSelectionKeepsItsGroupAndNamesTheFirstDateThatIsNone) {
+    using Bound = SelectionReading::Bound;
+    const struct Case {
+        const char* what;
+        std::optional<QString> group;
+        const char* from;
+        const char* to;
+        QDate readFrom;
+        QDate readTo;
+        std::optional<Bound> wrong;
+        const char* wrongText;
+    } cases[] = {
+        {"nothing typed", std::nullopt, "", "", {}, {}, std::nullopt, ""},
+        {"a group, kept as given", QStringLiteral(" ИВТ-21"), "", "", {}, {}, std::nullopt, ""},
+        {"an empty group is a group", QString(), "", "", {}, {}, std::nullopt, ""},
+        {"both bounds", std::nullopt, "01.03.2024", "05.03.2024", QDate(2024, 3, 1), QDate(2024, 3, 5),
+         std::nullopt, ""},
+        {"only the upper bound", std::nullopt, "", "05.03.2024", {}, QDate(2024, 3, 5), std::nullopt, ""},
+        {"no such day", std::nullopt, "30.02.2024", "", {}, {}, Bound::From, "30.02.2024"},
+        {"the upper bound wrong",
+         std::nullopt,
+         "01.03.2024",
+         "32.12.2026",
+         QDate(2024, 3, 1),
+         {},
+         Bound::To,
+         "32.12.2026"},
+        {"both wrong: the lower is named", std::nullopt, "1 марта", "завтра", {}, {}, Bound::From, "1 марта"},
+        {"white space is the caller's to drop",
+         std::nullopt,
+         " 01.03.2024",
+         "",
+         {},
+         {},
+         Bound::From,
+         " 01.03.2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SelectionReading reading =
+            Attempts::readSelection({c.group, QString::fromUtf8(c.from), QString::fromUtf8(c.to)});
+        EXPECT_EQ(reading.selection.group, c.group);
+        EXPECT_EQ(reading.selection.order, AttemptSelection::Order::ByName);
+        EXPECT_EQ(reading.wrongDate.has_value(), c.wrong.has_value());
+        if (reading.wrongDate && c.wrong) {
+            EXPECT_EQ(reading.wrongDate->bound, *c.wrong);
+            EXPECT_EQ(reading.wrongDate->text, QString::fromUtf8(c.wrongText));
+        } else {
+            EXPECT_EQ(reading.selection.from, c.readFrom);
+            EXPECT_EQ(reading.selection.to, c.readTo);
+        }
+    }
+}
+
 } // namespace

@@ -161,8 +161,8 @@ TEST_F(ItemAnalysisWindowTest, TheMenuItemIsATeachersShownAndHiddenWithTesterAnd
 TEST_F(ItemAnalysisWindowTest, EscClosesTheWindowFromEachControl) {
     ItemAnalysisWindow& window = openAnalysis();
     for (QWidget* control :
-         std::initializer_list<QWidget*>{window.groupBox, window.fromEdit, window.questionTable,
-                                         window.questionMemo, window.checkTable}) {
+         std::initializer_list<QWidget*>{window.filter->groupBox, window.filter->fromEdit,
+                                         window.questionTable, window.questionMemo, window.checkTable}) {
         SCOPED_TRACE(control->objectName().toStdString());
         program->trigger(main().itemAnalysisItem);
         ASSERT_TRUE(window.isVisible());
@@ -298,24 +298,24 @@ TEST_F(ItemAnalysisWindowTest, ADoubleClickMakesTheQuestionCurrentInTheBankWindo
 
 TEST_F(ItemAnalysisWindowTest, GroupAndDatesChooseTheAttemptsAndAWrongDateIsSaid) {
     ItemAnalysisWindow& window = openAnalysis();
-    EXPECT_EQ(RunningProgram::entries(window.groupBox),
+    EXPECT_EQ(RunningProgram::entries(window.filter->groupBox),
               (QStringList{QStringLiteral("Все группы"), QStringLiteral("ИВТ-21"), QStringLiteral("ИВТ-22"),
                            QStringLiteral("ПМ-21")}));
-    window.groupBox->setEditText(QStringLiteral("ИВТ-22"));
+    window.filter->groupBox->setEditText(QStringLiteral("ИВТ-22"));
     program->click(window.showButton);
     EXPECT_EQ(window.currentAnalysis().summary.attempts, 20);
-    program->type(window.fromEdit, QStringLiteral("15.12.2026"));
+    program->type(window.filter->fromEdit, QStringLiteral("15.12.2026"));
     program->click(window.showButton);
     EXPECT_EQ(window.currentAnalysis().summary.attempts, 10);
-    window.groupBox->setEditText(QStringLiteral("Все группы"));
-    window.fromEdit->clear();
-    program->type(window.toEdit, QStringLiteral("32.12.2026"));
+    window.filter->groupBox->setEditText(QStringLiteral("Все группы"));
+    window.filter->fromEdit->clear();
+    program->type(window.filter->toEdit, QStringLiteral("32.12.2026"));
     program->click(window.showButton);
     EXPECT_EQ(program->services.messages,
               QStringList{QStringLiteral(
                   "«32.12.2026» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым.")});
     EXPECT_EQ(window.currentAnalysis().summary.attempts, 10);
-    window.toEdit->clear();
+    window.filter->toEdit->clear();
     program->click(window.showButton);
     EXPECT_EQ(window.currentAnalysis().summary.attempts, 60);
 }
@@ -425,7 +425,7 @@ TEST_F(ItemAnalysisWindowTest, TheQuestionTableIsExportedAsAWorkbookAndAsCsvThat
     EXPECT_NEAR(QString(reading.rows[1][3]).replace(u',', u'.').toDouble(), *keyed.facility, 1e-6);
 
     // A selection that keeps no attempt: said, and no file asked for or written.
-    window.groupBox->setEditText(QStringLiteral("ПМ-99"));
+    window.filter->groupBox->setEditText(QStringLiteral("ПМ-99"));
     program->click(window.showButton);
     ASSERT_EQ(window.currentAnalysis().summary.attempts, 0);
     const qsizetype dialogs = program->services.fileDialogs.size();

@@ -62,9 +62,9 @@ protected:
         services().errors.clear();
         program->trigger(item);
         ASSERT_TRUE(dialog().isActive());
-        dialog().groupBox->setCurrentIndex(dialog().groupBox->findText(group));
-        program->type(dialog().fromEdit, from);
-        program->type(dialog().toEdit, to);
+        dialog().filter->groupBox->setCurrentIndex(dialog().filter->groupBox->findText(group));
+        program->type(dialog().filter->fromEdit, from);
+        program->type(dialog().filter->toEdit, to);
         dialog().orderBox->setCurrentIndex(order);
     }
 };
@@ -94,23 +94,24 @@ TEST_F(ResultsExportWindowTest, TheItemsAreTheTeachersAndTheDialogIsMadeAtFirstU
     logIn();
     program->trigger(main.exportResults);
     ASSERT_TRUE(dialog().isActive());
-    EXPECT_EQ(dialog().groupBox->currentText(), QStringLiteral("Все группы"));
+    EXPECT_EQ(dialog().filter->groupBox->currentText(), QStringLiteral("Все группы"));
     EXPECT_EQ(dialog().orderBox->currentText(), QStringLiteral("по фамилии и имени"));
     EXPECT_EQ(RunningProgram::entries(dialog().orderBox),
               (QStringList{QStringLiteral("по фамилии и имени"), QStringLiteral("по баллам"),
                            QStringLiteral("по дате")}));
-    EXPECT_TRUE(dialog().fromEdit->text().isEmpty());
-    EXPECT_TRUE(dialog().toEdit->text().isEmpty());
+    EXPECT_TRUE(dialog().filter->fromEdit->text().isEmpty());
+    EXPECT_TRUE(dialog().filter->toEdit->text().isEmpty());
 }
 
 TEST_F(ResultsExportWindowTest, AGroupByPointsGoesToACsvFileNamedWithoutItsExtension) {
     logIn();
     choose(windows().Form1->exportResults, QStringLiteral("ИВТ-21"), QString(), QString(), 1);
     EXPECT_EQ(dialog().windowTitle(), QStringLiteral("Экспорт результатов"));
-    EXPECT_EQ(RunningProgram::entries(dialog().groupBox),
+    EXPECT_EQ(RunningProgram::entries(dialog().filter->groupBox),
               (QStringList{QStringLiteral("Все группы"), QStringLiteral("ПМ-11"), QStringLiteral("ИВТ-21")}));
     EXPECT_EQ(services().errors, QStringList()) << "the refused file is named with what was written";
-    for (QLabel* label : {dialog().groupLabel, dialog().fromLabel, dialog().toLabel, dialog().orderLabel}) {
+    for (QLabel* label : {dialog().filter->groupLabel, dialog().filter->fromLabel, dialog().filter->toLabel,
+                          dialog().orderLabel}) {
         EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
     }
 
@@ -188,10 +189,10 @@ TEST_F(ResultsExportWindowTest, ABadDateAnEmptyChoiceAndACancelledDialogWriteNot
     EXPECT_EQ(
         services().messages.back(),
         QStringLiteral("«32.12.2026» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым."));
-    EXPECT_TRUE(dialog().fromEdit->hasFocus());
+    EXPECT_TRUE(dialog().filter->fromEdit->hasFocus());
 
-    dialog().fromEdit->clear();
-    program->type(dialog().fromEdit, QStringLiteral("21.12.2026"));
+    dialog().filter->fromEdit->clear();
+    program->type(dialog().filter->fromEdit, QStringLiteral("21.12.2026"));
     program->click(dialog().goButton);
     EXPECT_EQ(services().messages.back(),
               QStringLiteral("Ни одна попытка не подходит под отбор (Группа: все; даты: с 21.12.2026)."));
@@ -199,7 +200,7 @@ TEST_F(ResultsExportWindowTest, ABadDateAnEmptyChoiceAndACancelledDialogWriteNot
     EXPECT_TRUE(dialog().isVisible());
     // The print alike: no preview, the dialog stays for another choice.
     dialog().close();
-    dialog().fromEdit->clear();
+    dialog().filter->fromEdit->clear();
     choose(windows().Form1->printResults, QStringLiteral("ИВТ-21"), QStringLiteral("01.11.2026"),
            QStringLiteral("30.11.2026"), 0);
     program->click(dialog().goButton);
@@ -209,12 +210,12 @@ TEST_F(ResultsExportWindowTest, ABadDateAnEmptyChoiceAndACancelledDialogWriteNot
     EXPECT_TRUE(services().previews.isEmpty());
     EXPECT_TRUE(dialog().isVisible());
     dialog().close();
-    dialog().toEdit->clear();
+    dialog().filter->toEdit->clear();
     choose(windows().Form1->exportResults, QStringLiteral("Все группы"), QString(), QString(), 0);
 
-    dialog().fromEdit->clear();
-    program->type(dialog().fromEdit, QStringLiteral("01.11.2026"));
-    program->type(dialog().toEdit, QStringLiteral("30.11.2026"));
+    dialog().filter->fromEdit->clear();
+    program->type(dialog().filter->fromEdit, QStringLiteral("01.11.2026"));
+    program->type(dialog().filter->toEdit, QStringLiteral("30.11.2026"));
     program->click(dialog().goButton); // the file dialog is cancelled: nothing was told it
     EXPECT_EQ(services().fileDialogs.size(), 1);
     EXPECT_TRUE(dialog().isVisible());

@@ -4,24 +4,12 @@
 #include "course/AttemptSet.h"
 #include "course/ResultsExport.h"
 #include "data/Database.h"
-#include "platform/os/ShortDate.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-QDate dateOption(const QString& option, const QString& text) {
-    if (text.isEmpty()) {
-        return {};
-    }
-    const QDate date = os::shortDateFromText(text);
-    if (!date.isValid()) {
-        throw Error(QStringLiteral("%1 «%2» — не дата; нужна дата как ДД.ММ.ГГГГ.").arg(option, text));
-    }
-    return date;
-}
 
 AttemptSelection::Order orderOption(const QString& text) {
     if (text.isEmpty() || text == QStringLiteral("name")) {
@@ -49,12 +37,14 @@ void exportResults(const ResultsExportRequest& request, const std::function<void
                       .arg(request.file)
                 : QStringLiteral("--format «%1»: формат бывает xlsx, csv или pdf.").arg(request.format));
     }
-    AttemptSelection selection;
-    if (!request.group.isEmpty()) {
-        selection.group = request.group;
+    const SelectionReading typed = Attempts::readSelection(
+        {request.group.isEmpty() ? std::nullopt : std::optional(request.group), request.from, request.to});
+    if (const auto& wrong = typed.wrongDate) {
+        const QString option =
+            wrong->bound == SelectionReading::Bound::From ? QStringLiteral("--from") : QStringLiteral("--to");
+        throw Error(QStringLiteral("%1 «%2» — не дата; нужна дата как ДД.ММ.ГГГГ.").arg(option, wrong->text));
     }
-    selection.from = dateOption(QStringLiteral("--from"), request.from);
-    selection.to = dateOption(QStringLiteral("--to"), request.to);
+    AttemptSelection selection = typed.selection;
     selection.order = orderOption(request.order);
 
     const QDir directory(request.directory);

@@ -9,13 +9,13 @@
 #include "WorkingDirectory.h"
 #include "core/Error.h"
 #include "course/AnswerCheck.h"
+#include "course/AttemptSet.h"
 #include "course/BankSnapshot.h"
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "platform/os/QtTranslations.h"
-#include "platform/os/ShortDate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -201,18 +201,6 @@ void noteRefused(const AttemptSet& results) {
         std::cerr << "Пропущен файл " << file.fileName.toStdString() << ": " << file.reason.toStdString()
                   << std::endl;
     }
-}
-
-// --from and --to as DD.MM.YYYY; an empty option is no bound.
-QDate boundDate(const QString& text) {
-    if (text.isEmpty()) {
-        return {};
-    }
-    const QDate date = os::shortDateFromText(text);
-    if (!date.isValid()) {
-        throw Error(QStringLiteral("дата «%1» не в виде ДД.ММ.ГГГГ.").arg(text));
-    }
-    return date;
 }
 
 int analyse(const QString& directory, const AttemptSelection& selection, bool csv) {
@@ -404,13 +392,13 @@ int main(int argc, char** argv) {
             return import(arguments[1], arguments[2]);
         }
         if (command == QStringLiteral("analyse") && arguments.size() == 2) {
-            AttemptSelection selection;
-            if (parser.isSet(group)) {
-                selection.group = parser.value(group);
+            const SelectionReading typed = Attempts::readSelection(
+                {parser.isSet(group) ? std::optional(parser.value(group)) : std::nullopt, parser.value(from),
+                 parser.value(to)});
+            if (typed.wrongDate) {
+                throw Error(QStringLiteral("дата «%1» не в виде ДД.ММ.ГГГГ.").arg(typed.wrongDate->text));
             }
-            selection.from = boundDate(parser.value(from));
-            selection.to = boundDate(parser.value(to));
-            return analyse(arguments[1], selection, parser.isSet(csv));
+            return analyse(arguments[1], typed.selection, parser.isSet(csv));
         }
         if (command == QStringLiteral("check") && arguments.size() == 2) {
             return check(arguments[1]);
