@@ -1,11 +1,14 @@
 #include "platform/ui/Controls.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -46,20 +49,94 @@ void showPasswordAsStars(QLineEdit* edit) {
 }
 
 namespace {
+// Qt's own combo box interface, which the widgets library keeps private, with one change: the name is
+// the accessible name its label gave, where Qt's reading on this desktop names the box by its text.
+// Everything else a screen reader uses is Qt's: the list child holding every entry (and the line edit
+// of an editable box), the actions that open the list, the text as the value.
 class NamedComboBox : public QAccessibleWidget {
 public:
     explicit NamedComboBox(QComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
     QString text(QAccessible::Text kind) const override {
-        const auto* box = static_cast<const QComboBox*>(widget());
+        const QComboBox* box = comboBox();
         if (kind == QAccessible::Value) {
-            return box->currentText();
+            return box->isEditable() ? box->lineEdit()->text() : box->currentText();
         }
         if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) {
             return box->accessibleName();
         }
+        if (kind == QAccessible::Accelerator) {
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        }
         return QAccessibleWidget::text(kind);
     }
+
+    int childCount() const override { return comboBox()->isEditable() ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) {
+            return QAccessible::queryAccessibleInterface(comboBox()->view());
+        }
+        if (index == 1 && comboBox()->isEditable()) {
+            return QAccessible::queryAccessibleInterface(comboBox()->lineEdit());
+        }
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) {
+            return -1;
+        }
+        if (child->object() == comboBox()->view()) {
+            return 0;
+        }
+        if (comboBox()->isEditable() && child->object() == comboBox()->lineEdit()) {
+            return 1;
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QComboBox* box = comboBox();
+        if (box->isEditable()) {
+            const QLineEdit* edit = box->lineEdit();
+            if (QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(x, y)) {
+                return child(1);
+            }
+        }
+        return nullptr;
+    }
+
+    // An editable box is the focus proxy of its line edit, which so never has the focus itself.
+    QAccessibleInterface* focusChild() const override {
+        return comboBox()->isEditable() ? child(1) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    QString localizedActionDescription(const QString& action) const override {
+        if (action == showMenuAction() || action == pressAction()) {
+            return QComboBox::tr("Open the combo box selection popup");
+        }
+        return {};
+    }
+
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            return;
+        }
+        if (comboBox()->view()->isVisible()) {
+            comboBox()->hidePopup();
+        } else {
+            comboBox()->showPopup();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* comboBox() const { return static_cast<QComboBox*>(widget()); }
 };
 
 QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* object) {
