@@ -229,6 +229,7 @@ TEST_F(WindowRules, PasswordEditsShowStarsInTheLoginAndTheUsersWindow) {
 }
 
 TEST_F(WindowRules, EnterInTheBackupPromptAsItOpensAnswersDa) {
+    folder.addBackupScript();
     TForm7& prompt = *windows().Form7;
     prompt.show();
     RunningProgram::settle();
