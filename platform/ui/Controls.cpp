@@ -288,18 +288,42 @@ PressButton::PressButton(const QString& caption, QWidget* parent)
     setCheckable(true);
 }
 
+namespace {
+// A panel is at least the width its window gives it and as wide as its text needs in the font in use:
+// the widths were chosen for one font, and a wider one (a skin's, or the only one a system has) cut
+// «Уровень» to «/ровень». The label asks for its width anew whenever its text or font changes.
+class StatusPanel final : public QLabel {
+public:
+    StatusPanel(int width, const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+        , leastWidth(width) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        hint.setWidth(std::max(leastWidth, hint.width()));
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int leastWidth;
+};
+} // namespace
+
 StatusBar::StatusBar(QWidget* parent)
     : QFrame(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addStretch(1);
+    // The window places the bar; panels wider than it (a long location) are cut at its end.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
 void StatusBar::addPanel(int width, Qt::Alignment alignment, const QString& text) {
-    auto* panel = new QLabel(text, this);
+    auto* panel = new StatusPanel(width, text, this);
     panel->setObjectName(QStringLiteral("panel%1").arg(panels.size()));
-    panel->setFixedWidth(width);
     panel->setAlignment(alignment | Qt::AlignVCenter);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);

@@ -82,7 +82,8 @@ protected:
     void nextCheckState() override {}
 };
 
-// A status bar of fixed panels, placed by its window like any other control.
+// A status bar of panels, placed by its window like any other control: each panel at least the width
+// given, and wider where its text needs it.
 class StatusBar : public QFrame {
     Q_OBJECT
 public:
