@@ -299,9 +299,10 @@ public:
         , leastWidth(width) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     }
+    // Half an "x" either side, so that a text that sets the width does not touch the panel's frame.
     QSize sizeHint() const override {
         QSize hint = QLabel::sizeHint();
-        hint.setWidth(std::max(leastWidth, hint.width()));
+        hint.setWidth(std::max(leastWidth, hint.width() + fontMetrics().horizontalAdvance(QLatin1Char('x'))));
         return hint;
     }
     QSize minimumSizeHint() const override { return sizeHint(); }

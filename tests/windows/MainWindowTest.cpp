@@ -134,8 +134,11 @@ TEST(MainWindowTest, EveryStatusPanelShowsItsWholeTextInTheFontInUse) {
     }
     main.StatusBar1->setFont(usual);
     RunningProgram::settle();
-    EXPECT_EQ(main.StatusBar1->findChild<QLabel*>(QStringLiteral("panel0"))->width(), 50)
+    main.StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
+    RunningProgram::settle();
+    EXPECT_EQ(main.StatusBar1->findChild<QLabel*>(QStringLiteral("panel1"))->width(), 150)
         << "the width given where the text fits";
+    EXPECT_EQ(main.StatusBar1->findChild<QLabel*>(QStringLiteral("panel3"))->width(), 50);
 }
 
 TEST(MainWindowUnderAWindowManagerTest, TheFrameIs785By581AndTheLayoutRuleReadsIt) {
