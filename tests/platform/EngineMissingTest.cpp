@@ -30,8 +30,7 @@ void expectPaneTellsWhy(const QWidget& pane) {
     EXPECT_TRUE(
         labels.first()->text().startsWith(QStringLiteral("Не удалось запустить обозреватель страниц: ")))
         << labels.first()->text().toStdString();
-    EXPECT_TRUE(labels.first()->text().contains(noSuchFile()))
-        << labels.first()->text().toStdString();
+    EXPECT_TRUE(labels.first()->text().contains(noSuchFile())) << labels.first()->text().toStdString();
 }
 
 // The user is told what is missing and why the system could not load it, not only that it failed.
@@ -47,8 +46,7 @@ TEST(EngineMissingTest, TheMessageKeepsTheReasonTheLibraryDidNotLoad) {
             << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QStringLiteral("liblarventa_webengine")))
             << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(noSuchFile()))
-            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(noSuchFile())) << error.message().toStdString();
     }
 
     QWidget pane;
