@@ -92,8 +92,13 @@ void shareOpenGlContexts() {
     }
     registry.sharedContextMade = true;
     announceSharedContext();
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    if (context->isValid()) {
+        // Made by Qt at start-up, for a program that set the attribute before its application.
+        return;
+    }
     if (displayDrawsWithGpu()) {
-        QOpenGLContext::globalShareContext()->create();
+        context->create();
     } else {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
