@@ -298,6 +298,7 @@ public:
         : QLabel(text, parent)
         , leastWidth(width) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        resize(width, height());
     }
     // Half an "x" either side, so that a text that sets the width does not touch the panel's frame.
     QSize sizeHint() const override {
