@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,31 +78,48 @@ TEST(DesktopIdentityUnderAWindowManagerTest, TheProgramsAndTheLaunchersWindowsCa
     const QString expected = startupWindowClass();
     ASSERT_FALSE(expected.isEmpty()) << "the desktop entry names no StartupWMClass";
     TestDirectory folder;
+    // Without base.mdb the program shows only its error box.
+    TestDirectory empty(TestDirectory::Contents::Empty);
     TemporaryHome home;
-    QProcess program;
-    program.setWorkingDirectory(folder.path());
-    program.start(QStringLiteral(LARVENTA_PROGRAM), {});
-    QProcess launcher;
-    launcher.start(QStringLiteral(LARVENTA_LAUNCHER), {QStringLiteral("--choose")});
-    ASSERT_TRUE(program.waitForStarted() && launcher.waitForStarted());
-    const auto shown = [&] {
-        const auto classes = windowClassesByProcess();
-        return classes.count(program.processId()) > 0 && classes.count(launcher.processId()) > 0;
+    const struct {
+        const char* what;
+        QString program;
+        QStringList arguments;
+        QString directory;
+    } starts[] = {
+        {"the program's main window", QStringLiteral(LARVENTA_PROGRAM), {}, folder.path()},
+        {"the program's error box", QStringLiteral(LARVENTA_PROGRAM), {}, empty.path()},
+        {"the launcher's course chooser",
+         QStringLiteral(LARVENTA_LAUNCHER),
+         {QStringLiteral("--choose")},
+         home.path()},
     };
-    EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << "no window of the program and of the launcher";
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const auto& start : starts) {
+        auto& process = processes.emplace_back(std::make_unique<QProcess>());
+        process->setWorkingDirectory(start.directory);
+        process->start(start.program, start.arguments);
+        ASSERT_TRUE(process->waitForStarted()) << start.what;
+    }
+    const auto everyOneShown = [&] {
+        const auto classes = windowClassesByProcess();
+        return std::all_of(processes.begin(), processes.end(),
+                           [&](const auto& process) { return classes.count(process->processId()) > 0; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(everyOneShown, 30000)) << "a start showed no window";
     const QByteArray instanceAndClass = expected.toLatin1() + '\0' + expected.toLatin1() + '\0';
     const auto classes = windowClassesByProcess();
-    for (const auto& [process, what] :
-         {std::pair{program.processId(), "the program"}, std::pair{launcher.processId(), "the launcher"}}) {
-        const auto [first, last] = classes.equal_range(process);
+    for (size_t i = 0; i < processes.size(); ++i) {
+        const auto [first, last] = classes.equal_range(processes[i]->processId());
+        EXPECT_NE(first, last) << starts[i].what;
         for (auto window = first; window != last; ++window) {
-            EXPECT_EQ(window->second, instanceAndClass) << what;
+            EXPECT_EQ(window->second, instanceAndClass) << starts[i].what;
         }
     }
-    program.kill();
-    launcher.kill();
-    program.waitForFinished();
-    launcher.waitForFinished();
+    for (const auto& process : processes) {
+        process->kill();
+        process->waitForFinished();
+    }
 }
 
 } // namespace
