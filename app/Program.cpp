@@ -6,6 +6,7 @@
 #include "platform/browser/EngineLibrary.h"
 #include "platform/os/PlainFile.h"
 #include "platform/os/QtTranslations.h"
+#include "platform/ui/DesktopIdentity.h"
 #include "platform/ui/Look.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
@@ -95,6 +96,7 @@ void Program::start() {
 
 void prepareApplication() {
     os::reportFileSizeLimitAsError();
+    desktopIdentity::identifyEveryWindow();
     useProgramLook();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     os::loadRussianQtTranslations();

@@ -20,9 +20,9 @@ inline QString file(const QString& baseName) {
 
 // The library's function of that name and type, or nullptr with the reason (the library or a library
 // it needs missing, the name not there) in error. The library stays loaded for the process once
-// opened; resolving again is a lookup.
-template<typename Function>
-Function function(const QString& baseName, Function, const char* name, QString& error) {
+// opened; resolving again is a lookup. The type is given as decltype(&declaredFunction): an unevaluated
+// operand, so the program never refers to the symbol itself, which only the library defines.
+template<typename Function> Function function(const QString& baseName, const char* name, QString& error) {
     QLibrary library(file(baseName));
     library.setLoadHints(QLibrary::PreventUnloadHint);
     const auto found = reinterpret_cast<Function>(library.resolve(name));

@@ -103,8 +103,8 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, const Prog
     }
     const QString bookPath = scratch.filePath(QStringLiteral("book.xlsx"));
     QString error;
-    const auto writeBook = privateLibrary::function(QStringLiteral("liblarventa_xlsx"),
-                                                    &larventaWriteXlsxBook, "larventaWriteXlsxBook", error);
+    const auto writeBook = privateLibrary::function<decltype(&larventaWriteXlsxBook)>(
+        QStringLiteral("liblarventa_xlsx"), "larventaWriteXlsxBook", error);
     if (!writeBook) {
         throw notWritten(path,
                          QStringLiteral("не открывается библиотека программы для книг XLSX %1; установите "

@@ -5,10 +5,10 @@
 
 namespace {
 
-template<typename Function> Function entryPoint(Function type, const char* name) {
+template<typename Function> Function entryPoint(const char* name) {
     QString error;
     const Function found =
-        privateLibrary::function(QStringLiteral("liblarventa_postgres"), type, name, error);
+        privateLibrary::function<Function>(QStringLiteral("liblarventa_postgres"), name, error);
     if (!found) {
         throw DatabaseError(
             QStringLiteral("Не удаётся открыть библиотеку программы для работы с сервером PostgreSQL %1. "
@@ -24,14 +24,16 @@ namespace ServerStores {
 
 QString readConnectionFile(const QString& path) {
     QString connection;
-    entryPoint(&larventaReadServerConnectionFile, "larventaReadServerConnectionFile")(path, connection);
+    entryPoint<decltype(&larventaReadServerConnectionFile)>("larventaReadServerConnectionFile")(path,
+                                                                                                connection);
     return connection;
 }
 
 std::shared_ptr<ServerStore> open(const QString& connection, ServerStore::Tables tables,
                                   ServerStore::Sharing sharing) {
     std::shared_ptr<ServerStore> opened;
-    entryPoint(&larventaOpenServerStore, "larventaOpenServerStore")(connection, tables, sharing, opened);
+    entryPoint<decltype(&larventaOpenServerStore)>("larventaOpenServerStore")(connection, tables, sharing,
+                                                                              opened);
     return opened;
 }
 

@@ -99,25 +99,10 @@ void RealServices::waitForOutsideWindows() {
     waitForPageEditors();
 }
 
-bool RealServices::startProgram(const QString& command) {
-    // Found as a program named without a path: in the current directory, then beside the program.
-    QString found;
-    for (const QString& directory : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
-        if (const QFileInfo candidate(QDir(directory).filePath(command)); candidate.isFile()) {
-            found = candidate.absoluteFilePath();
-            break;
-        }
-    }
-    if (found.isEmpty()) {
-        return false;
-    }
-    // A batch file is a shell script here, under its old name.
-    QString program = found;
-    QStringList arguments;
-    if (found.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive)) {
-        program = QStringLiteral("/bin/sh");
-        arguments << found;
-    }
+void RealServices::startShellScript(const QString& fileName, const QByteArray& text) {
+    QString program = QStringLiteral("/bin/sh");
+    QStringList arguments{QStringLiteral("-c"), QString::fromUtf8(text),
+                          QDir::current().absoluteFilePath(fileName)};
     // In a window of its own where the desktop has a terminal, so that the user sees it work.
     if (const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
         !terminal.isEmpty()) {
@@ -126,7 +111,6 @@ bool RealServices::startProgram(const QString& command) {
         program = terminal;
     }
     QProcess::startDetached(program, arguments, QDir::currentPath());
-    return true;
 }
 
 QDate RealServices::today() {

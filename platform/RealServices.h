@@ -12,7 +12,7 @@ public:
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
     void waitForOutsideWindows() override;
-    bool startProgram(const QString& command) override;
+    void startShellScript(const QString& fileName, const QByteArray& text) override;
     QString openFileName(const QString& caption, const QString& filter) override;
     SaveChoice saveFileName(const QString& caption, const QString& suggested,
                             const QStringList& filters) override;

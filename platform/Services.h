@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,9 +32,11 @@ public:
     virtual std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) = 0;
     // Creates the word processor's automation object; throws an Error when there is none.
     virtual std::unique_ptr<WordApplication> createWordApplication() = 0;
-    // Starts a command in a window of its own and does not wait for it; false when no such program
-    // was found.
-    virtual bool startProgram(const QString& command) = 0;
+    // Starts the shell script text that the file fileName of the current directory holds, as that file
+    // would run (its $0 names the file, its directory is the current one), in a window of its own, and
+    // does not wait for it. The text is the one the caller has read and checked: the file is not read
+    // again, so that what runs cannot change in between.
+    virtual void startShellScript(const QString& fileName, const QByteArray& text) = 0;
     // The toolkit's file dialog for a file to open, with its caption and name filters
     // ("Moodle XML (*.xml);;GIFT (*.gift)"); the chosen path, empty when the user cancelled.
     virtual QString openFileName(const QString& caption, const QString& filter) = 0;

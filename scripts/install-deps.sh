@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs every Debian package that building, running and testing Ларвента needs, and only those
-# that are missing. Runs apt-get as root, through sudo when needed.
+# that are missing, and makes the users' locale, ru_RU.UTF-8, where it is missing (the suite runs in
+# it). Runs apt-get and locale-gen as root, through sudo when needed.
 #   --package   also what building and checking the Debian package needs (scripts/package.sh)
 #   --root      also what trying the package in a fresh Debian root needs (scripts/test-package.sh)
 set -eu
@@ -15,6 +16,7 @@ python3-openpyxl libreoffice-calc-nogui poppler-utils python3-scipy python3-nump
 clang libclang-rt-14-dev clang-format-16
 fonts-dejavu-core fonts-liberation2
 xvfb xauth openbox x11-utils
+locales
 "
 for group in "$@"; do
     case "$group" in
@@ -30,18 +32,31 @@ for package in $packages; do
         missing="$missing $package"
     fi
 done
-[ -z "$missing" ] && exit 0
+if locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\{0,1\}8'; then
+    locale=""
+else
+    locale="ru_RU.UTF-8"
+fi
+[ -z "$missing" ] && [ -z "$locale" ] && exit 0
 
-echo "Устанавливаю:$missing"
 if [ "$(id -u)" -eq 0 ]; then
     run=""
 elif command -v sudo >/dev/null 2>&1; then
     run="sudo"
 else
-    echo "Нужны права root, чтобы установить:$missing" >&2
+    echo "Нужны права root, чтобы установить:$missing $locale" >&2
     exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-$run apt-get update -qq
-# shellcheck disable=SC2086
-$run apt-get install -y -qq --no-install-recommends $missing
+if [ -n "$missing" ]; then
+    echo "Устанавливаю:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    $run apt-get update -qq
+    # shellcheck disable=SC2086
+    $run apt-get install -y -qq --no-install-recommends $missing
+fi
+if [ -n "$locale" ]; then
+    echo "Создаю локаль $locale"
+    $run sh -c "sed -i 's/^# *ru_RU.UTF-8 UTF-8/ru_RU.UTF-8 UTF-8/' /etc/locale.gen
+        grep -qx 'ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' >> /etc/locale.gen
+        locale-gen"
+fi

@@ -13,7 +13,13 @@ CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+# CMake's default generator, as Debian's tooling builds a package; a tree configured by another
+# generator is made anew.
+unset CMAKE_GENERATOR
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DLARVENTA_TESTS=OFF -DLARVENTA_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}"
 rm -f "$build"/larventa_*.deb

@@ -27,5 +27,6 @@ private:
     FormRegistry& program;
 };
 
-// The data copy: the batch file beside the data, started in a window of its own and not waited for.
+// The data copy: the batch file beside the data, when it is the script the setup tool writes, started in
+// a window of its own and not waited for.
 void startBackupCommand(Services& services);

@@ -35,14 +35,6 @@ void releaseSharedOpenGl() {
     delete context;
 }
 
-// Qt warns of the attribute set after the application was made, where it no longer changes what Qt
-// makes at start-up; once is enough.
-void tellEngineOfSharedContexts() {
-    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    }
-}
-
 // Whether the display draws OpenGL with a GPU: an X server that offers direct rendering (DRI3, DRI2)
 // or NVIDIA's GLX. One without them (Xvfb, a virtual machine without 3D, a remote desktop) has only
 // Mesa's emulation of a GPU on the processor, which draws a page later than the engine's own software
@@ -72,39 +64,55 @@ bool displayDrawsWithGpu() {
     return offered;
 }
 
-// Qt WebEngine 6.4 needs the global share context when its first profile is made: without it the
-// engine crashes at its first page; with one that was never created it draws in software. Where no
-// OpenGL can be had (the offscreen platform without an X server) the context fails to be created, and
-// where the display has no GPU it is not created at all; there Qt's GLX integration stays unloaded
-// too, since the engine would ask it whether OpenGL works on other threads, and it finds out by making
-// a context of its own.
-void shareOpenGlContexts() {
+// Qt WebEngine 6.4 needs the global share context when its library is loaded and when its first
+// profile is made: without one it warns at the load and crashes at its first page; with one that was
+// never created it draws in software. Qt::AA_ShareOpenGLContexts would have QGuiApplication make that
+// context at start-up, and set after the application exists it only draws Qt's warning: the context is
+// instead announced here, before the library loads, and made afterwards.
+void announceSharedContext() {
     if (QOpenGLContext::globalShareContext()) {
         return;
     }
-    tellEngineOfSharedContexts();
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
-    if (displayDrawsWithGpu()) {
-        context->create();
-    } else {
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    }
     qt_gl_set_global_share_context(context);
     // Post routines run last registered first: the engine's own clean-up, registered when its first
     // profile is made, is done before the context it shares with goes.
     qAddPostRoutine(releaseSharedOpenGl);
 }
 
+// Where no OpenGL can be had (the offscreen platform without an X server) the context fails to be
+// created, and where the display has no GPU it is not created at all; there Qt's GLX integration stays
+// unloaded too, since the engine would ask it whether OpenGL works on other threads, and it finds out
+// by making a context of its own.
+void shareOpenGlContexts() {
+    PlatformRegistry& registry = PlatformRegistry::instance();
+    if (registry.sharedContextMade) {
+        return;
+    }
+    registry.sharedContextMade = true;
+    announceSharedContext();
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    if (context->isValid()) {
+        // Made by Qt at start-up, for a program that set the attribute before its application.
+        return;
+    }
+    if (displayDrawsWithGpu()) {
+        context->create();
+    } else {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
+}
+
 // Mapping the engine's libraries and resolving their symbols needs nothing of the GUI thread, which
-// meanwhile makes the share context. Loaded before that context exists, the engine is content with
-// being told that one will be shared.
+// meanwhile makes the share context. Loaded before that context is made, the engine is content with
+// the one announced.
 void startLoadingEngineLibrary() {
     PlatformRegistry& registry = PlatformRegistry::instance();
     if (registry.engineLibraryLoading.valid() || registry.engineLibrary.isLoaded()) {
         return;
     }
-    tellEngineOfSharedContexts();
+    announceSharedContext();
     registry.engineLibrary.setFileName(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("liblarventa_webengine")));
     registry.engineLibrary.setLoadHints(QLibrary::PreventUnloadHint);

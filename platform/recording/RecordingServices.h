@@ -24,15 +24,12 @@ public:
     void errorBox(const QString& text) override { errors << text; }
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
-    bool startProgram(const QString& command) override {
-        if (missingPrograms.contains(command)) {
-            return false;
-        }
-        startedPrograms << command;
+    void startShellScript(const QString& fileName, const QByteArray& text) override {
+        startedPrograms << fileName;
+        startedScripts << text;
         if (onStartProgram) {
             onStartProgram();
         }
-        return true;
     }
     // A file dialog takes the choice it was told, else it is cancelled.
     QString openFileName(const QString& caption, const QString& filter) override;
@@ -59,9 +56,9 @@ public:
     QStringList warnings;
     QStringList questions;
     QStringList errors;
+    // The file of every script started, and the text that ran.
     QStringList startedPrograms;
-    // Programs a start does not find.
-    QStringList missingPrograms;
+    QByteArrayList startedScripts;
     // One line per file dialog: its caption, the suggested name and the filters, split by "|" (the
     // filters joined by ";").
     QStringList fileDialogs;

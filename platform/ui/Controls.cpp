@@ -1,11 +1,14 @@
 #include "platform/ui/Controls.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -46,20 +49,94 @@ void showPasswordAsStars(QLineEdit* edit) {
 }
 
 namespace {
+// Qt's own combo box interface, which the widgets library keeps private, with one change: the name is
+// the accessible name its label gave, where Qt's reading on this desktop names the box by its text.
+// Everything else a screen reader uses is Qt's: the list child holding every entry (and the line edit
+// of an editable box), the actions that open the list, the text as the value.
 class NamedComboBox : public QAccessibleWidget {
 public:
     explicit NamedComboBox(QComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
     QString text(QAccessible::Text kind) const override {
-        const auto* box = static_cast<const QComboBox*>(widget());
+        const QComboBox* box = comboBox();
         if (kind == QAccessible::Value) {
-            return box->currentText();
+            return box->isEditable() ? box->lineEdit()->text() : box->currentText();
         }
         if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) {
             return box->accessibleName();
         }
+        if (kind == QAccessible::Accelerator) {
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        }
         return QAccessibleWidget::text(kind);
     }
+
+    int childCount() const override { return comboBox()->isEditable() ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) {
+            return QAccessible::queryAccessibleInterface(comboBox()->view());
+        }
+        if (index == 1 && comboBox()->isEditable()) {
+            return QAccessible::queryAccessibleInterface(comboBox()->lineEdit());
+        }
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) {
+            return -1;
+        }
+        if (child->object() == comboBox()->view()) {
+            return 0;
+        }
+        if (comboBox()->isEditable() && child->object() == comboBox()->lineEdit()) {
+            return 1;
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QComboBox* box = comboBox();
+        if (box->isEditable()) {
+            const QLineEdit* edit = box->lineEdit();
+            if (QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(x, y)) {
+                return child(1);
+            }
+        }
+        return nullptr;
+    }
+
+    // An editable box is the focus proxy of its line edit, which so never has the focus itself.
+    QAccessibleInterface* focusChild() const override {
+        return comboBox()->isEditable() ? child(1) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    QString localizedActionDescription(const QString& action) const override {
+        if (action == showMenuAction() || action == pressAction()) {
+            return QComboBox::tr("Open the combo box selection popup");
+        }
+        return {};
+    }
+
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            return;
+        }
+        if (comboBox()->view()->isVisible()) {
+            comboBox()->hidePopup();
+        } else {
+            comboBox()->showPopup();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* comboBox() const { return static_cast<QComboBox*>(widget()); }
 };
 
 QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* object) {
@@ -211,18 +288,44 @@ PressButton::PressButton(const QString& caption, QWidget* parent)
     setCheckable(true);
 }
 
+namespace {
+// A panel is at least the width its window gives it and as wide as its text needs in the font in use:
+// the widths were chosen for one font, and a wider one (a skin's, or the only one a system has) cut
+// «Уровень» to «/ровень». The label asks for its width anew whenever its text or font changes.
+class StatusPanel final : public QLabel {
+public:
+    StatusPanel(int width, const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+        , leastWidth(width) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        resize(width, height());
+    }
+    // Half an "x" either side, so that a text that sets the width does not touch the panel's frame.
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        hint.setWidth(std::max(leastWidth, hint.width() + fontMetrics().horizontalAdvance(QLatin1Char('x'))));
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int leastWidth;
+};
+} // namespace
+
 StatusBar::StatusBar(QWidget* parent)
     : QFrame(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addStretch(1);
+    // The window places the bar; panels wider than it (a long location) are cut at its end.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
 void StatusBar::addPanel(int width, Qt::Alignment alignment, const QString& text) {
-    auto* panel = new QLabel(text, this);
+    auto* panel = new StatusPanel(width, text, this);
     panel->setObjectName(QStringLiteral("panel%1").arg(panels.size()));
-    panel->setFixedWidth(width);
     panel->setAlignment(alignment | Qt::AlignVCenter);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);

@@ -16,7 +16,8 @@ int labelInteger(const QLabel* label);
 void showPasswordAsStars(QLineEdit* edit);
 
 // Makes a screen reader name every combo box by its accessible name and read its text as its value;
-// Qt's own reading on this desktop names it by the text. Takes effect once, for the whole program.
+// Qt's own reading on this desktop names it by the text. The box keeps the rest of Qt's reading: its
+// list of entries as its child and the actions that open it. Takes effect once, for the whole program.
 void nameComboBoxesByTheirLabel();
 
 // The wait cursor over the whole program while it lives, for work the user has to wait for.
@@ -81,7 +82,8 @@ protected:
     void nextCheckState() override {}
 };
 
-// A status bar of fixed panels, placed by its window like any other control.
+// A status bar of panels, placed by its window like any other control: each panel at least the width
+// given, and wider where its text needs it.
 class StatusBar : public QFrame {
     Q_OBJECT
 public:

@@ -95,6 +95,41 @@ QWidget* engineView(QWidget* pane) {
     return nullptr;
 }
 
+// What Qt and the program warn of while a test runs; each is still printed as it would be.
+QStringList& warningsSeen() {
+    static QStringList seen;
+    return seen;
+}
+
+QtMessageHandler& printingHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        warningsSeen() << message;
+    }
+    printingHandler()(type, context, message);
+}
+
+void recordWarnings() {
+    warningsSeen().clear();
+    if (!printingHandler()) {
+        printingHandler() = qInstallMessageHandler(recordWarning);
+    }
+}
+
+// A start and a first page as a user has them warn of nothing in how the program sets up the engine and
+// its OpenGL: neither Qt's warning of an attribute set too late nor the engine's of a missing context.
+void expectNoWarningAboutTheSetUp() {
+    for (const QString& warning : warningsSeen()) {
+        for (const char* word : {"AA_", "Attribute", "OpenGL", "share", "initialized from a plugin"}) {
+            EXPECT_FALSE(warning.contains(QLatin1String(word), Qt::CaseInsensitive)) << warning.toStdString();
+        }
+    }
+}
+
 // The view draws some time after the page has loaded.
 bool drawsPicture(QWidget* view) {
     QElapsedTimer waited;
@@ -126,7 +161,8 @@ bool preparedRun() {
 // made, and then no OpenGL library in the process.
 void expectSharedContextAsTheDisplayWants(const QOpenGLContext* shared) {
     ASSERT_NE(shared, nullptr) << "the engine's library was loaded without the context it shares";
-    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        << "set after the application was made, where Qt only warns of it";
     if (openGlPages()) {
         EXPECT_TRUE(shared->isValid());
     } else {
@@ -140,6 +176,7 @@ TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheO
         GTEST_SKIP() << "the engine is prepared in this run";
     }
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "this test runs under X";
+    recordWarnings();
     TestDirectory folder;
     folder.addLectures({QStringLiteral("Первая лекция"), QStringLiteral("Вторая лекция")});
     folder.writeFile(QStringLiteral("lection/0.mht"), lecturePage());
@@ -175,6 +212,7 @@ TEST(FirstPageTest, StartUpMakesNoOpenGlContextAndTheFirstPageIsDrawnSharingTheO
     } else {
         EXPECT_FALSE(renderer.contains(QLatin1String("llvmpipe"))) << renderer.toStdString();
     }
+    expectNoWarningAboutTheSetUp();
 }
 
 TEST(FirstPageTest, TheIdleTimeAfterStartUpPreparesTheEngineAndTheFirstPageIsDrawnWithIt) {
@@ -182,6 +220,7 @@ TEST(FirstPageTest, TheIdleTimeAfterStartUpPreparesTheEngineAndTheFirstPageIsDra
         GTEST_SKIP() << "the engine is prepared only in the run that asks for it";
     }
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "this test runs under X";
+    recordWarnings();
     TestDirectory folder;
     folder.addLectures({QStringLiteral("Первая лекция"), QStringLiteral("Вторая лекция")});
     folder.writeFile(QStringLiteral("lection/0.mht"), lecturePage());
@@ -207,6 +246,7 @@ TEST(FirstPageTest, TheIdleTimeAfterStartUpPreparesTheEngineAndTheFirstPageIsDra
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(drawsPicture(view)) << "the page's picture was never drawn";
     expectSharedContextAsTheDisplayWants(shared);
+    expectNoWarningAboutTheSetUp();
 }
 
 } // namespace

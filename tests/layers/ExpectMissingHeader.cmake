@@ -1,5 +1,7 @@
-# Builds one probe target and passes only when the build fails because HEADER cannot be found.
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${TARGET}
+# Builds one probe target and passes only when the build fails because HEADER cannot be found. The
+# compiler says so in the C locale's words, whatever language the test runs in.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C
+                        ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${TARGET}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 string(FIND "${output}" "${HEADER}: No such file or directory" missing)
 if(result EQUAL 0)

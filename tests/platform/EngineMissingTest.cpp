@@ -13,9 +13,16 @@
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The system's reason for a missing file, in the language the process runs in, as the loader gives it.
+QString noSuchFile() {
+    return QString::fromLocal8Bit(std::strerror(ENOENT));
+}
 
 void expectPaneTellsWhy(const QWidget& pane) {
     const QList<QLabel*> labels = pane.findChildren<QLabel*>();
@@ -23,8 +30,7 @@ void expectPaneTellsWhy(const QWidget& pane) {
     EXPECT_TRUE(
         labels.first()->text().startsWith(QStringLiteral("Не удалось запустить обозреватель страниц: ")))
         << labels.first()->text().toStdString();
-    EXPECT_TRUE(labels.first()->text().contains(QStringLiteral("No such file")))
-        << labels.first()->text().toStdString();
+    EXPECT_TRUE(labels.first()->text().contains(noSuchFile())) << labels.first()->text().toStdString();
 }
 
 // The user is told what is missing and why the system could not load it, not only that it failed.
@@ -40,8 +46,7 @@ TEST(EngineMissingTest, TheMessageKeepsTheReasonTheLibraryDidNotLoad) {
             << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QStringLiteral("liblarventa_webengine")))
             << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("No such file")))
-            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(noSuchFile())) << error.message().toStdString();
     }
 
     QWidget pane;

@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(StartProgramTest,
-     TheBatchFileOfTheCurrentDirectoryRunsAsAShellScriptAndAMissingOneIsReportedAsNotFound) {
+TEST(StartProgramTest, TheCheckedScriptRunsAsItsFileWouldInTheWorkingDirectoryAndTheFileIsNotReadAgain) {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
@@ -17,18 +16,19 @@ TEST(StartProgramTest,
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/usr/bin:/bin");
     RealServices services;
-    EXPECT_FALSE(services.startProgram(QStringLiteral("backup_creator.bat")));
     QFile script(QDir(folder.path()).filePath(QStringLiteral("backup_creator.bat")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("echo \"$PWD\" > started.txt\n");
+    script.write("echo changed since > started.txt\n");
     script.close();
-    EXPECT_TRUE(services.startProgram(QStringLiteral("backup_creator.bat")));
+    services.startShellScript(QStringLiteral("backup_creator.bat"), "echo \"$PWD|$0\" > started.txt\n");
     const QString marker = QDir(folder.path()).filePath(QStringLiteral("started.txt"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile(marker).size() > 0; }, 5000));
     QFile started(marker);
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(started.readAll()).trimmed(), QDir(folder.path()).canonicalPath())
-        << "the script runs in the working directory";
+    EXPECT_EQ(QString::fromUtf8(started.readAll()).trimmed(),
+              QDir(folder.path()).canonicalPath() + QLatin1Char('|') +
+                  QDir::current().absoluteFilePath(QStringLiteral("backup_creator.bat")))
+        << "the text given runs in the working directory, its $0 naming the file";
     qputenv("PATH", path);
     QDir::setCurrent(previous);
 }

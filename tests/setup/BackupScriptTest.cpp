@@ -1,3 +1,4 @@
+#include "course/BackupScript.h"
 #include "SetupTool.h"
 #include "support/Files.h"
 
@@ -30,6 +31,11 @@ TEST(BackupScriptTest, TheScriptIsExecutableAndMakesACopyHoweverItIsStarted) {
     const QString course = createCourse(parent);
     const QString script = course + QStringLiteral("/backup_creator.bat");
     ASSERT_TRUE(QFileInfo(script).isExecutable());
+    QFile written(script);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    // This test program lies beside the tool, as the program does: the program runs what it wrote.
+    EXPECT_EQ(text, BackupScript::text(BackupScript::setupToolBesideProgram()));
 
     const struct {
         const char* how;
@@ -37,7 +43,11 @@ TEST(BackupScriptTest, TheScriptIsExecutableAndMakesACopyHoweverItIsStarted) {
         QStringList arguments;
         QString workingDirectory;
     } starts[] = {
-        {"with the shell in the working directory, as the program starts it",
+        {"with the text checked given to the shell, as the program starts it",
+         QStringLiteral("/bin/sh"),
+         {QStringLiteral("-c"), QString::fromUtf8(text), script},
+         course},
+        {"with the shell in the working directory",
          QStringLiteral("/bin/sh"),
          {QStringLiteral("backup_creator.bat")},
          course},

@@ -1,6 +1,7 @@
 #include "TestDirectory.h"
 
 #include "Files.h"
+#include "course/BackupScript.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -326,6 +327,10 @@ void TestDirectory::stopRefusing() {
                                           : QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger, table));
     }
     refusals.clear();
+}
+
+void TestDirectory::addBackupScript() const {
+    writeFile(BackupScript::fileName(), BackupScript::text(BackupScript::setupToolBesideProgram()));
 }
 
 void TestDirectory::writeFile(const QString& relative, const QByteArray& bytes) const {

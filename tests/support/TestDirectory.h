@@ -155,6 +155,8 @@ public:
     void closeDatabase() { db.reset(); }
 
     void writeFile(const QString& relative, const QByteArray& bytes) const;
+    // backup_creator.bat as the setup tool beside the test program writes it.
+    void addBackupScript() const;
     QByteArray readFile(const QString& relative) const;
 
 private:

@@ -1,3 +1,4 @@
+#include "course/BackupScript.h"
 #include "platform/browser/BrowserPane.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
@@ -7,16 +8,19 @@
 #include "windows/Unit7.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(BackupPromptTest, YesClosesThePromptThenStartsTheCopyAndNoStartsNothing) {
     TestDirectory folder;
+    folder.addBackupScript();
     RunningProgram program;
     TForm7& prompt = *program->Form7;
     EXPECT_EQ(prompt.windowTitle(), QStringLiteral("Сохранение"));
@@ -41,17 +45,69 @@ TEST(BackupPromptTest, YesClosesThePromptThenStartsTheCopyAndNoStartsNothing) {
 
 TEST(BackupPromptTest, CreateCopyStartsTheBatchFileEachTime) {
     TestDirectory folder;
+    folder.addBackupScript();
     RunningProgram program;
     program->Form1->N8Click();
     program->Form1->N8Click();
     EXPECT_EQ(program.services.startedPrograms,
               (QStringList{QStringLiteral("backup_creator.bat"), QStringLiteral("backup_creator.bat")}));
+    const QByteArray written = BackupScript::text(BackupScript::setupToolBesideProgram());
+    EXPECT_EQ(program.services.startedScripts, (QByteArrayList{written, written}))
+        << "what runs is the setup tool's script, as checked";
+}
+
+// Anyone who may write the course folder could put a command of their own in the script, to be run
+// as the teacher who starts the copy: any other content than the setup tool's for this program is
+// refused, whatever it holds, and so is anything but a regular file at the name.
+TEST(BackupPromptTest, AScriptOtherThanTheSetupToolsIsRefusedNamingTheFileAndTheCommand) {
+    const QByteArray written = BackupScript::text(BackupScript::setupToolBesideProgram());
+    QByteArray otherTool = BackupScript::text(QStringLiteral("/tmp/larventa-setup"));
+    QByteArray appended = written + "id > /tmp/owned\n";
+    QByteArray changedLine = written;
+    changedLine.replace("backup \"$directory\"", "backup \"$directory\"; id");
+    ASSERT_NE(changedLine, written);
+    const struct {
+        const char* what;
+        std::function<void(TestDirectory&)> put;
+    } cases[] = {
+        {"a script of its own",
+         [](TestDirectory& f) { f.writeFile(BackupScript::fileName(), "id > owned\n"); }},
+        {"a command appended", [&](TestDirectory& f) { f.writeFile(BackupScript::fileName(), appended); }},
+        {"a line changed", [&](TestDirectory& f) { f.writeFile(BackupScript::fileName(), changedLine); }},
+        {"another setup tool", [&](TestDirectory& f) { f.writeFile(BackupScript::fileName(), otherTool); }},
+        {"the script cut short",
+         [&](TestDirectory& f) { f.writeFile(BackupScript::fileName(), written.left(written.size() - 1)); }},
+        {"an empty file", [](TestDirectory& f) { f.writeFile(BackupScript::fileName(), {}); }},
+        {"a link to the setup tool's script",
+         [&](TestDirectory& f) {
+             f.writeFile(QStringLiteral("genuine.sh"), written);
+             QFile::link(f.file(QStringLiteral("genuine.sh")), f.file(BackupScript::fileName()));
+         }},
+        {"a folder", [](TestDirectory& f) { QDir(f.path()).mkdir(BackupScript::fileName()); }},
+    };
+    for (const auto& one : cases) {
+        TestDirectory folder;
+        one.put(folder);
+        RunningProgram program;
+        const QString said =
+            QStringLiteral("Файл «%1» изменён: Ларвента запускает только тот, что пишет программа установки. "
+                           "Копию можно сделать командой larventa-setup backup \"%2\".")
+                .arg(QDir::toNativeSeparators(folder.file(BackupScript::fileName())),
+                     QDir::toNativeSeparators(QDir::currentPath()));
+        program->Form1->N8Click();
+        EXPECT_EQ(program.services.messages, QStringList{said}) << one.what << ": «Создать копию»";
+        TForm7& prompt = *program->Form7;
+        prompt.show();
+        program.click(prompt.sBitBtn2);
+        EXPECT_EQ(program.services.messages, (QStringList{said, said})) << one.what << ": «Да» in the prompt";
+        EXPECT_TRUE(program.services.startedPrograms.isEmpty()) << one.what;
+        EXPECT_TRUE(program.services.errors.isEmpty()) << one.what;
+    }
 }
 
 TEST(BackupPromptTest, ACourseWithoutTheBatchFileSaysSoAndNamesTheCommand) {
     TestDirectory folder;
     RunningProgram program;
-    program.services.missingPrograms << QStringLiteral("backup_creator.bat");
     const QString said = QStringLiteral("В папке курса нет backup_creator.bat: копию можно сделать командой "
                                         "larventa-setup backup \"%1\".")
                              .arg(QDir::toNativeSeparators(QDir::currentPath()));

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -92,6 +94,51 @@ TEST(MainWindowTest, TheLayoutRuleFollowsTheOuterSizeWithHalvesToEven) {
     EXPECT_EQ(main.sBitBtn3->x(), 252);
     EXPECT_EQ(main.sBitBtn5->x(), 370);
     EXPECT_EQ(main.sBitBtn4->x(), 647);
+}
+
+// The panels' widths were chosen for one font; in a wider one (the only one a fresh system may have,
+// DejaVu Sans, or a larger size) each panel still shows its whole text, and a level's name too.
+TEST(MainWindowTest, EveryStatusPanelShowsItsWholeTextInTheFontInUse) {
+    TestDirectory folder;
+    RunningProgram program;
+    TForm1& main = *program->Form1;
+    const QFont usual = main.StatusBar1->font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.5);
+    QFont dejaVu(QStringLiteral("DejaVu Sans"), usual.pointSize());
+    QFont wideBold = dejaVu;
+    wideBold.setBold(true);
+    wideBold.setPointSizeF(usual.pointSizeF() * 1.3);
+    const struct {
+        const char* what;
+        QFont font;
+    } fonts[] = {{"the usual font", usual},
+                 {"one and a half times as large", larger},
+                 {"DejaVu Sans", dejaVu},
+                 {"DejaVu Sans, bold and larger", wideBold}};
+    for (const auto& [what, font] : fonts) {
+        main.StatusBar1->setFont(font);
+        for (const QString& level : {QStringLiteral("Пользователь"), QStringLiteral("Администратор")}) {
+            main.StatusBar1->setPanelText(1, level);
+            RunningProgram::settle();
+            for (QLabel* panel : main.StatusBar1->findChildren<QLabel*>()) {
+                const QFontMetrics metrics(panel->font());
+                const bool indented = panel->alignment() & (Qt::AlignLeft | Qt::AlignRight);
+                const int indent = indented ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+                EXPECT_GE(panel->contentsRect().width() - 2 * panel->margin() - indent,
+                          metrics.horizontalAdvance(panel->text()))
+                    << what << ": " << panel->objectName().toStdString() << " «"
+                    << panel->text().toStdString() << "»";
+            }
+        }
+    }
+    main.StatusBar1->setFont(usual);
+    RunningProgram::settle();
+    main.StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
+    RunningProgram::settle();
+    EXPECT_EQ(main.StatusBar1->findChild<QLabel*>(QStringLiteral("panel1"))->width(), 150)
+        << "the width given where the text fits";
+    EXPECT_EQ(main.StatusBar1->findChild<QLabel*>(QStringLiteral("panel3"))->width(), 50);
 }
 
 TEST(MainWindowUnderAWindowManagerTest, TheFrameIs785By581AndTheLayoutRuleReadsIt) {

@@ -450,6 +450,7 @@ TEST_F(UsersWindowTest, ClosingAfterAChangeOffersTheCopyOnce) {
     EXPECT_TRUE(services().startedPrograms.isEmpty());
 
     // «Да» closes the prompt first and then starts the copy.
+    folder.addBackupScript();
     bool promptShownWhenStarted = true;
     services().onStartProgram = [&] { promptShownWhenStarted = prompt.isVisible(); };
     program->click(prompt.sBitBtn2);

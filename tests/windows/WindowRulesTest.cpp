@@ -5,6 +5,8 @@
 #include "support/Printers.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
+#include "windows/ItemAnalysisWindow.h"
+#include "windows/ResultsExportDialog.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
@@ -25,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -151,6 +154,69 @@ TEST_F(WindowRules, EveryControlIsNamedByItsLabelOrCaptionAndNeverByItsValue) {
     EXPECT_GT(checked, 60);
 }
 
+// A screen reader opens a combo box through its actions and reads its entries from its list child;
+// the box itself is named by its label.
+TEST_F(WindowRules, EveryComboBoxIsNamedByItsLabelAndOffersItsEntriesAndTheActionsThatOpenThem) {
+    windows().Form2->sComboBox1->setCurrentIndex(1);
+    std::vector<Form*> windowsWithBoxes = every();
+    program->trigger(main().itemAnalysisItem);
+    windowsWithBoxes.push_back(&windows().itemAnalysisWindow());
+    program->trigger(main().exportResults);
+    windowsWithBoxes.push_back(&windows().resultsExportDialog());
+    int checked = 0;
+    for (Form* window : windowsWithBoxes) {
+        window->show();
+        RunningProgram::settle();
+        for (QComboBox* box : window->findChildren<QComboBox*>()) {
+            const std::string what =
+                (window->objectName() + QLatin1Char('.') + box->objectName()).toStdString();
+            if (!box->isVisibleTo(window)) {
+                continue;
+            }
+            ++checked;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(accessible, nullptr) << what;
+            EXPECT_EQ(accessible->role(), QAccessible::ComboBox) << what;
+            const QLabel* label = labelOf(box);
+            ASSERT_NE(label, nullptr) << what;
+            EXPECT_EQ(accessible->text(QAccessible::Name), label->text()) << what;
+            EXPECT_EQ(accessible->text(QAccessible::Value), box->currentText()) << what;
+
+            ASSERT_GE(accessible->childCount(), 1) << what << " has no list";
+            QAccessibleInterface* list = accessible->child(0);
+            ASSERT_NE(list, nullptr) << what;
+            EXPECT_EQ(list->role(), QAccessible::List) << what;
+            EXPECT_EQ(list->object(), box->view()) << what;
+            EXPECT_EQ(accessible->indexOfChild(list), 0) << what;
+            ASSERT_EQ(list->childCount(), box->count()) << what;
+            for (int entry = 0; entry < box->count(); ++entry) {
+                QAccessibleInterface* item = list->child(entry);
+                ASSERT_NE(item, nullptr) << what << " entry " << entry;
+                EXPECT_EQ(item->text(QAccessible::Name), box->itemText(entry)) << what << " entry " << entry;
+            }
+            if (box->isEditable()) {
+                ASSERT_EQ(accessible->childCount(), 2) << what;
+                EXPECT_EQ(accessible->child(1)->object(), box->lineEdit()) << what;
+            }
+
+            QAccessibleActionInterface* actions = accessible->actionInterface();
+            ASSERT_NE(actions, nullptr) << what;
+            const QStringList names = actions->actionNames();
+            EXPECT_TRUE(names.contains(QAccessibleActionInterface::pressAction())) << what;
+            EXPECT_TRUE(names.contains(QAccessibleActionInterface::showMenuAction())) << what;
+            actions->doAction(QAccessibleActionInterface::showMenuAction());
+            RunningProgram::settle();
+            EXPECT_TRUE(box->view()->isVisible()) << what << " opens its list";
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            RunningProgram::settle();
+            EXPECT_FALSE(box->view()->isVisible()) << what << " closes its list";
+        }
+        window->close();
+    }
+    // The users, question editor, skins, analysis and export windows hold one or two each.
+    EXPECT_GE(checked, 6);
+}
+
 TEST_F(WindowRules, PasswordEditsShowStarsInTheLoginAndTheUsersWindow) {
     for (QLineEdit* edit : {windows().Form3->sEdit2, windows().Form2->sEdit2}) {
         static_cast<Form*>(edit->window())->show();
@@ -163,6 +229,7 @@ TEST_F(WindowRules, PasswordEditsShowStarsInTheLoginAndTheUsersWindow) {
 }
 
 TEST_F(WindowRules, EnterInTheBackupPromptAsItOpensAnswersDa) {
+    folder.addBackupScript();
     TForm7& prompt = *windows().Form7;
     prompt.show();
     RunningProgram::settle();

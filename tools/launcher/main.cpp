@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "LauncherWindow.h"
 #include "platform/os/QtTranslations.h"
+#include "platform/ui/DesktopIdentity.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Larventa"));
     QApplication::setApplicationName(QStringLiteral("larventa-open"));
+    desktopIdentity::identifyEveryWindow();
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("larventa"), QIcon(QStringLiteral(":/icons/larventa.png"))));
     os::loadRussianQtTranslations();

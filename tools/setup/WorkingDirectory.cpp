@@ -4,6 +4,7 @@
 #include "BundledSkins.h"
 #include "DemoCourse.h"
 #include "core/Error.h"
+#include "course/BackupScript.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
 
@@ -140,19 +141,10 @@ void build(const QFileInfo& target, const SetupRequest& request) {
 } // namespace
 
 // The command the program starts for "Создать копию": a shell script that runs this tool's backup
-// command on the directory it lies in. It names this tool by its absolute path, single-quoted for the
-// shell, so that blanks, quotes and Cyrillic in the path survive.
+// command on the directory it lies in, naming this tool by its absolute path.
 void writeBackupScript(const QDir& directory) {
-    QFile source(QStringLiteral(":/script/backup_creator.bat.in"));
-    if (!source.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("Нет шаблона «backup_creator.bat» в программе установки."));
-    }
-    QString tool = QCoreApplication::applicationFilePath();
-    tool.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
-    QString script = QString::fromUtf8(source.readAll());
-    script.replace(QStringLiteral("@LARVENTA_SETUP@"), QStringLiteral("'%1'").arg(tool));
-    const QString path = directory.filePath(backupScriptName);
-    writeFile(path, script.toUtf8());
+    const QString path = directory.filePath(BackupScript::fileName());
+    writeFile(path, BackupScript::text(QCoreApplication::applicationFilePath()));
     if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
