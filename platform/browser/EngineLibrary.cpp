@@ -81,6 +81,26 @@ void announceSharedContext() {
     qAddPostRoutine(releaseSharedOpenGl);
 }
 
+// With Qt's GLX integration left unloaded the engine finds no OpenGL, draws in software as intended,
+// and says «No suitable graphics backend found» once, on every first page: that line is the choice made
+// here, not a fault, and is the one message taken out of what the process prints.
+QtMessageHandler& handlerBeforeSoftwarePages() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void passAllButTheSoftwareChoice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.trimmed() == QLatin1String("No suitable graphics backend found")) {
+        return;
+    }
+    handlerBeforeSoftwarePages()(type, context, message);
+}
+
+void drawPagesInSoftware() {
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    handlerBeforeSoftwarePages() = qInstallMessageHandler(passAllButTheSoftwareChoice);
+}
+
 // Where no OpenGL can be had (the offscreen platform without an X server) the context fails to be
 // created, and where the display has no GPU it is not created at all; there Qt's GLX integration stays
 // unloaded too, since the engine would ask it whether OpenGL works on other threads, and it finds out
@@ -100,7 +120,7 @@ void shareOpenGlContexts() {
     if (displayDrawsWithGpu()) {
         context->create();
     } else {
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        drawPagesInSoftware();
     }
 }
 

@@ -107,7 +107,8 @@ QtMessageHandler& printingHandler() {
 }
 
 void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg || type == QtCriticalMsg) {
+    if (type == QtWarningMsg || type == QtCriticalMsg ||
+        qstrcmp(context.category, "qt.webenginecontext") == 0) {
         warningsSeen() << message;
     }
     printingHandler()(type, context, message);
@@ -121,10 +122,13 @@ void recordWarnings() {
 }
 
 // A start and a first page as a user has them warn of nothing in how the program sets up the engine and
-// its OpenGL: neither Qt's warning of an attribute set too late nor the engine's of a missing context.
+// its OpenGL: neither Qt's warning of an attribute set too late, nor the engine's of a missing context,
+// nor the engine's report of its set-up (which ends, on the software path, in «No suitable graphics
+// backend found»).
 void expectNoWarningAboutTheSetUp() {
     for (const QString& warning : warningsSeen()) {
-        for (const char* word : {"AA_", "Attribute", "OpenGL", "share", "initialized from a plugin"}) {
+        for (const char* word : {"AA_", "Attribute", "OpenGL", "share", "initialized from a plugin",
+                                 "GL Type", "graphics backend"}) {
             EXPECT_FALSE(warning.contains(QLatin1String(word), Qt::CaseInsensitive)) << warning.toStdString();
         }
     }
