@@ -1,5 +1,6 @@
 #include "windows/Unit7.h"
 
+#include "core/WorkingDirectoryLayout.h"
 #include "platform/Services.h"
 #include "windows/FormRegistry.h"
 
@@ -41,9 +42,9 @@ void TForm7::sBitBtn2Click() {
 
 void startBackupCommand(Services& services) {
     // A course moved in from elsewhere may lack the script; the user must not believe a copy was made.
-    if (!services.startProgram(QStringLiteral("backup_creator.bat"))) {
-        services.messageBox(QStringLiteral("В папке курса нет backup_creator.bat: копию можно сделать "
-                                           "командой larventa-setup backup \"%1\".")
-                                .arg(QDir::toNativeSeparators(QDir::currentPath())));
+    if (!services.startProgram(backupScriptName)) {
+        services.messageBox(QStringLiteral("В папке курса нет %1: копию можно сделать "
+                                           "командой larventa-setup backup \"%2\".")
+                                .arg(backupScriptName, QDir::toNativeSeparators(QDir::currentPath())));
     }
 }

@@ -1,10 +1,11 @@
 #include "ResultsCommand.h"
 
 #include "core/Error.h"
+#include "core/ShortDate.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "course/AttemptSet.h"
 #include "course/ResultsExport.h"
 #include "data/Database.h"
-#include "platform/os/ShortDate.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,7 +17,7 @@ QDate dateOption(const QString& option, const QString& text) {
     if (text.isEmpty()) {
         return {};
     }
-    const QDate date = os::shortDateFromText(text);
+    const QDate date = shortdate::fromText(text);
     if (!date.isValid()) {
         throw Error(QStringLiteral("%1 «%2» — не дата; нужна дата как ДД.ММ.ГГГГ.").arg(option, text));
     }
@@ -65,7 +66,7 @@ void exportResults(const ResultsExportRequest& request, const std::function<void
                         .arg(QDir::toNativeSeparators(request.directory), databaseFileName));
     }
     Database database(base);
-    const AttemptSet set = Attempts::read(directory.absoluteFilePath(QStringLiteral("usersfile")));
+    const AttemptSet set = Attempts::read(directory.absoluteFilePath(resultsFolderName));
     const std::vector<Attempt> chosen = Attempts::select(set.attempts, selection);
     const auto sayRefused = [&set, &say] {
         if (!set.refused.empty()) {

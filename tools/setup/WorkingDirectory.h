@@ -2,10 +2,6 @@
 
 #include <QString>
 
-// The command the program starts to copy the data; in a working directory made here it is a shell
-// script that runs "larventa-setup backup" on that directory.
-inline const QString backupScriptName = QStringLiteral("backup_creator.bat");
-
 class QDir;
 
 // The command the program starts for "Создать копию": a shell script that runs this tool's backup
