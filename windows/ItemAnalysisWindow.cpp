@@ -1,8 +1,8 @@
 #include "windows/ItemAnalysisWindow.h"
 
+#include "core/ShortDate.h"
 #include "course/TableWriter.h"
 #include "platform/Services.h"
-#include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
 #include "windows/AnalysisCharts.h"
 #include "windows/FormRegistry.h"
@@ -268,7 +268,7 @@ std::optional<AttemptSelection> ItemAnalysisWindow::typedSelection() {
         if (text.isEmpty()) {
             continue;
         }
-        *bound = os::shortDateFromText(text);
+        *bound = shortdate::fromText(text);
         if (!bound->isValid()) {
             services.messageBox(
                 QStringLiteral("«%1» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым.")

@@ -1,9 +1,9 @@
 #include "windows/ResultsExportDialog.h"
 
+#include "core/ShortDate.h"
 #include "course/ResultFile.h"
 #include "course/ResultsExport.h"
 #include "platform/Services.h"
-#include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
 #include "windows/FormRegistry.h"
 #include "windows/Unit1.h"
@@ -166,7 +166,7 @@ std::optional<AttemptSelection> ResultsExportDialog::chosenSelection() {
         if (text.isEmpty()) {
             continue;
         }
-        *date = os::shortDateFromText(text);
+        *date = shortdate::fromText(text);
         if (!date->isValid()) {
             services.messageBox(
                 QStringLiteral("«%1» — не дата. Введите дату как ДД.ММ.ГГГГ или оставьте поле пустым.")

@@ -8,13 +8,13 @@
 #include "ServerMove.h"
 #include "WorkingDirectory.h"
 #include "core/Error.h"
+#include "core/ShortDate.h"
 #include "course/AnswerCheck.h"
 #include "course/BankSnapshot.h"
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "platform/os/QtTranslations.h"
-#include "platform/os/ShortDate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -191,7 +191,7 @@ QDate boundDate(const QString& text) {
     if (text.isEmpty()) {
         return {};
     }
-    const QDate date = os::shortDateFromText(text);
+    const QDate date = shortdate::fromText(text);
     if (!date.isValid()) {
         throw Error(QStringLiteral("дата «%1» не в виде ДД.ММ.ГГГГ.").arg(text));
     }
