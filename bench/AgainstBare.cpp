@@ -1,5 +1,7 @@
 #include "AgainstBare.h"
 
+#include "core/WorkingDirectoryLayout.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,7 +10,7 @@
 #include <vector>
 
 qint64 bareResultLines(const std::function<qint64(const QStringList& lines)>& use) {
-    const QDir folder(QStringLiteral("usersfile"));
+    const QDir folder(resultsFolderName);
     qint64 checksum = 0;
     QStringDecoder decoder("windows-1251");
     for (const QString& name : folder.entryList({QStringLiteral("*.dat")}, QDir::Files)) {

@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "QuestionBankDirectory.h"
 #include "app/Program.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "platform/RealServices.h"
 #include "platform/ui/DataGrid.h"
 #include "windows/Unit1.h"
@@ -128,7 +129,7 @@ struct RunningLarventa {
 struct BareTable {
     explicit BareTable(const QString& directory) {
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        connection.setDatabaseName(QDir(directory).filePath(QStringLiteral("base.mdb")));
+        connection.setDatabaseName(QDir(directory).filePath(databaseFileName));
         connection.open();
     }
     ~BareTable() {

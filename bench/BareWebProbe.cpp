@@ -6,6 +6,7 @@
 // was mapped.
 #include "LargeWorkingDirectory.h"
 #include "StartupWatch.h"
+#include "core/WorkingDirectoryLayout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     const long long asked = monotonicNs();
     auto* view = new QWebEngineView(&window);
     layout->addWidget(view);
-    view->setUrl(QUrl::fromLocalFile(QDir::current().filePath(QStringLiteral("lection/0.mht"))));
+    view->setUrl(
+        QUrl::fromLocalFile(QDir::current().filePath(lecturesFolderName + QStringLiteral("/0.mht"))));
     reportWhenDrawn(asked, view, insideFirstLectureBlock, QColor(firstLectureColour));
     if (argc > 1 && qstrcmp(argv[1], "memory-later") == 0) {
         watch.reportMemoryAfterMapping(2000000000LL);

@@ -14,8 +14,7 @@ QString reusedWorkingDirectory(const QString& name, const std::function<void(con
     const QString staging = path + QStringLiteral(".partial");
     QDir(staging).removeRecursively();
     QDir root(staging);
-    for (const QString& folder :
-         {QStringLiteral("lection"), QStringLiteral("usersfile"), QStringLiteral("Skins")}) {
+    for (const QString& folder : dataFolderNames) {
         root.mkpath(folder);
     }
     fill(root);

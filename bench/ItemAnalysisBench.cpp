@@ -4,6 +4,8 @@
 #include "AgainstBare.h"
 #include "BenchDirectory.h"
 #include "BenchMain.h"
+#include "core/ShortDate.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "course/AnswerCheck.h"
 #include "course/AttemptSet.h"
 #include "course/BankSnapshot.h"
@@ -42,8 +44,9 @@ void fill(const QDir& root) {
         lines << QStringLiteral("ИВТ-%1").arg(random() % 30) << QStringLiteral("Студент%1").arg(i)
               << QStringLiteral("Иван") << QString::number(score.points) << QString::number(score.percentage)
               << QString::number(score.grade)
-              << QDate(2025, 9, 1).addDays(int(random() % 300)).toString(QStringLiteral("dd.MM.yyyy"));
-        os::writeLines(root.filePath(QStringLiteral("usersfile/Студент%1 Иван.dat").arg(i)), lines);
+              << QDate(2025, 9, 1).addDays(int(random() % 300)).toString(shortdate::pattern);
+        os::writeLines(root.filePath(resultsFolderName + QStringLiteral("/Студент%1 Иван.dat").arg(i)),
+                       lines);
     }
 }
 
@@ -66,7 +69,7 @@ qint64 analysis(Database& database, Steps& steps) {
     QElapsedTimer clock;
     clock.start();
     const BankSnapshot bank = BankSnapshot::read(database);
-    const AttemptSet set = Attempts::read(QStringLiteral("usersfile"));
+    const AttemptSet set = Attempts::read(resultsFolderName);
     steps.reading += double(clock.nsecsElapsed()) / 1e6;
     clock.restart();
     const ItemAnalysis::Analysis analysed = ItemAnalysis::analyse(set.attempts, bank);

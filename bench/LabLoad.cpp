@@ -4,6 +4,7 @@
 // PC's SQLite file and a PostgreSQL server (the one PGHOST names; scripts/lab-load.sh starts one).
 //   lab_load [--clients N] [--seconds S]
 //   lab_load client student|teacher DIRECTORY SEED   (what the parent starts)
+#include "core/WorkingDirectoryLayout.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/TableCursor.h"
@@ -60,8 +61,9 @@ int student(QRandomGenerator& random) {
                 }
             }
             const qint64 micros = clock.nsecsElapsed() / 1000;
-            QFile result(
-                QStringLiteral("usersfile/%1 %2.dat").arg(QCoreApplication::applicationPid()).arg(attempt));
+            QFile result((resultsFolderName + QStringLiteral("/%1 %2.dat"))
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(attempt));
             if (result.open(QIODevice::WriteOnly)) {
                 result.write(read.left(200).toUtf8());
             }
@@ -187,11 +189,11 @@ int main(int argc, char** argv) {
     }
     try {
         QTemporaryDir sqlite;
-        QDir(sqlite.path()).mkpath(QStringLiteral("usersfile"));
+        QDir(sqlite.path()).mkpath(resultsFolderName);
         fill(*Database::create(QDir(sqlite.path()).filePath(databaseFileName)));
 
         QTemporaryDir server;
-        QDir(server.path()).mkpath(QStringLiteral("usersfile"));
+        QDir(server.path()).mkpath(resultsFolderName);
         const QString name = QStringLiteral("larventa_load_%1").arg(QCoreApplication::applicationPid());
         Database::emptyOnServer(QStringLiteral("dbname=postgres"))
             ->execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));

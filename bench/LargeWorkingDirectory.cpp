@@ -1,6 +1,7 @@
 #include "LargeWorkingDirectory.h"
 
 #include "BenchDirectory.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "data/Database.h"
 #include "platform/browser/MhtArchive.h"
 
@@ -19,7 +20,7 @@ void writeFirstLecturePage(const QDir& root) {
                                "<p>%2</p></body></html>")
                     .arg(firstLectureColour, 6, 16, QLatin1Char('0'))
                     .arg(largeLectureTitle(1));
-    QFile first(root.filePath(QStringLiteral("lection/0.mht")));
+    QFile first(root.filePath(lecturesFolderName + QStringLiteral("/0.mht")));
     first.open(QIODevice::WriteOnly);
     first.write(composeMht(page));
 }
@@ -42,7 +43,7 @@ void fill(const QDir& root) {
             skin.bindText(1, QStringLiteral("Skin%1").arg(i));
             skin.bindText(2, i == 28 ? QStringLiteral("1") : QString());
             skin.step();
-            QFile sheet(root.filePath(QStringLiteral("Skins/Skin%1.qss").arg(i)));
+            QFile sheet(root.filePath(skinsFolderName + QStringLiteral("/Skin%1.qss").arg(i)));
             sheet.open(QIODevice::WriteOnly);
             sheet.write(
                 QStringLiteral("QWidget { background-color: #%1; } QPushButton { border: 1px solid #333; "

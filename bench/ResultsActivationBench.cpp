@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "course/ResultsIndex.h"
 #include "platform/os/DirectoryListing.h"
 #include "platform/recording/RecordingServices.h"
@@ -52,7 +53,7 @@ void ActivationAgainstBareLoop(benchmark::State& state) {
         state.counters["index_ms"] = double(clock.nsecsElapsed()) / 1e6;
         clock.restart();
         benchmark::DoNotOptimize(
-            os::listFilesWithStamps(QStringLiteral("usersfile/"), QStringLiteral(".dat")));
+            os::listFilesWithStamps(resultsFolderName + QLatin1Char('/'), QStringLiteral(".dat")));
         state.counters["listing_ms"] = double(clock.nsecsElapsed()) / 1e6;
     }
     QDir::setCurrent(previous);

@@ -3,6 +3,7 @@
 #include "AgainstBare.h"
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "course/AttemptSet.h"
 #include "course/BankSnapshot.h"
 #include "course/ResultsExport.h"
@@ -33,7 +34,7 @@ void XlsxExportAgainstBareLoop(benchmark::State& state) {
     const AgainstBare timed = timeAgainstBare(
         state,
         [&] {
-            const AttemptSet set = Attempts::read(QStringLiteral("usersfile"));
+            const AttemptSet set = Attempts::read(resultsFolderName);
             const std::vector<Attempt> chosen = Attempts::select(set.attempts, {});
             ResultsExport::write(path, ResultsExport::Format::Xlsx, chosen, {}, keys, QDate(2026, 12, 21));
             if (chosen.size() != size_t(benchAttempts)) {

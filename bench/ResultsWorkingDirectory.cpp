@@ -2,6 +2,8 @@
 
 #include "AgainstBare.h"
 #include "BenchDirectory.h"
+#include "core/ShortDate.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "data/Database.h"
 #include "platform/os/TextFile.h"
 
@@ -30,8 +32,9 @@ void fill(const QDir& root, int attempts) {
         const int points = int(random() % 41);
         lines << QStringLiteral("ИВТ-%1").arg(random() % 30) << surname << name << QString::number(points)
               << QString::number(points * 100 / 40) << QString::number(2 + points / 12)
-              << QDate(2024, 9, 1).addDays(int(random() % 700)).toString(QStringLiteral("dd.MM.yyyy"));
-        os::writeLines(root.filePath(QStringLiteral("usersfile/%1 %2.dat").arg(surname, name)), lines);
+              << QDate(2024, 9, 1).addDays(int(random() % 700)).toString(shortdate::pattern);
+        os::writeLines(root.filePath(resultsFolderName + QStringLiteral("/%1 %2.dat").arg(surname, name)),
+                       lines);
     }
 }
 } // namespace
@@ -50,7 +53,6 @@ qint64 bareSummaryLoop() {
             return 0;
         }
         return lines[40].size() + lines[41].size() + lines[42].size() + lines[43].toInt() +
-               lines[44].toInt() + lines[45].toInt() +
-               QDate::fromString(lines[46], QStringLiteral("dd.MM.yyyy")).day();
+               lines[44].toInt() + lines[45].toInt() + QDate::fromString(lines[46], shortdate::pattern).day();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -8,6 +9,14 @@
 // dd.MM.yyyy, whatever the machine's locale, so that a writer and a reader on different machines
 // agree. Named once here, below both the file layer and the data layer.
 namespace shortdate {
+// The format in Qt's date letters.
+inline const QString pattern = QStringLiteral("dd.MM.yyyy");
+// The same format in a spreadsheet's number-format letters, where the month is written lower case as
+// well (mm after dd is the month there).
+inline QByteArray spreadsheetPattern() {
+    return pattern.toLower().toLatin1();
+}
+
 inline QLocale locale() {
     return QLocale(QLocale::Russian, QLocale::Russia);
 }
@@ -32,8 +41,7 @@ inline int digitsAt(const QString& text, qsizetype from, qsizetype count) {
 // folder holds thousands of them. Invalid when the text has any other shape, or when the locale's
 // format is not that one.
 inline QDate plainDigits(const QString& text) {
-    static const bool localeWritesPlainDigits =
-        locale().dateFormat(QLocale::ShortFormat) == QLatin1String("dd.MM.yyyy");
+    static const bool localeWritesPlainDigits = locale().dateFormat(QLocale::ShortFormat) == pattern;
     if (!localeWritesPlainDigits || text.size() != 10 || text[2] != QLatin1Char('.') ||
         text[5] != QLatin1Char('.')) {
         return {};

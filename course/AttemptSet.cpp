@@ -1,9 +1,9 @@
 #include "course/AttemptSet.h"
 
+#include "core/ShortDate.h"
 #include "course/ResultFile.h"
 #include "course/StableOrder.h"
 #include "platform/os/DirectoryListing.h"
-#include "platform/os/ShortDate.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -94,7 +94,7 @@ SelectionReading readSelection(const TypedSelection& typed) {
         if (text.isEmpty()) {
             continue;
         }
-        const QDate date = os::shortDateFromText(text);
+        const QDate date = shortdate::fromText(text);
         if (!date.isValid()) {
             reading.wrongDate = SelectionReading::WrongDate{bound, text};
             return reading;
@@ -141,11 +141,11 @@ QString describe(const AttemptSelection& selection) {
     QString dates;
     if (selection.from.isValid() && selection.to.isValid()) {
         dates = QStringLiteral("даты: с %1 по %2")
-                    .arg(os::shortDateText(selection.from), os::shortDateText(selection.to));
+                    .arg(shortdate::text(selection.from), shortdate::text(selection.to));
     } else if (selection.from.isValid()) {
-        dates = QStringLiteral("даты: с %1").arg(os::shortDateText(selection.from));
+        dates = QStringLiteral("даты: с %1").arg(shortdate::text(selection.from));
     } else if (selection.to.isValid()) {
-        dates = QStringLiteral("даты: по %1").arg(os::shortDateText(selection.to));
+        dates = QStringLiteral("даты: по %1").arg(shortdate::text(selection.to));
     } else {
         dates = QStringLiteral("даты: все");
     }

@@ -1,6 +1,7 @@
 #include "course/BackupScript.h"
 
 #include "core/Error.h"
+#include "core/WorkingDirectoryLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,13 +10,13 @@
 namespace BackupScript {
 
 QString fileName() {
-    return QStringLiteral("backup_creator.bat");
+    return backupScriptName;
 }
 
 QByteArray text(const QString& setupTool) {
-    QFile source(QStringLiteral(":/script/backup_creator.bat.in"));
+    QFile source(QStringLiteral(":/script/") + backupScriptName + QStringLiteral(".in"));
     if (!source.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("Нет шаблона «backup_creator.bat» в программе."));
+        throw Error(QStringLiteral("Нет шаблона «%1» в программе.").arg(backupScriptName));
     }
     QString tool = setupTool;
     tool.replace(QStringLiteral("'"), QStringLiteral("'\\''"));

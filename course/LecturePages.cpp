@@ -1,6 +1,7 @@
 #include "course/LecturePages.h"
 
 #include "core/Error.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "data/TableCursor.h"
 #include "platform/os/NumberedFiles.h"
 #include "platform/os/Paths.h"
@@ -24,11 +25,11 @@ QString fileName(int position) {
 }
 
 QString path(int position) {
-    return os::workPath(QStringLiteral("/lection/"), fileName(position));
+    return os::workPath(QLatin1Char('/') + lecturesFolderName + QLatin1Char('/'), fileName(position));
 }
 
 QString directory() {
-    return os::workPath(QStringLiteral("\\lection\\"));
+    return os::workPath(QLatin1Char('\\') + lecturesFolderName + QLatin1Char('\\'));
 }
 
 int claimNewPage(TableCursor& lectures) {

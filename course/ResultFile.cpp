@@ -1,5 +1,6 @@
 #include "course/ResultFile.h"
 
+#include "core/WorkingDirectoryLayout.h"
 #include "platform/os/Paths.h"
 #include "platform/os/TextFile.h"
 
@@ -33,11 +34,12 @@ QString stem(const QString& takerName) {
 }
 
 QString path(const QString& takerName) {
-    return os::workPath(QStringLiteral("\\usersfile\\"), stem(takerName) + extension());
+    return os::workPath(QLatin1Char('\\') + resultsFolderName + QLatin1Char('\\'),
+                        stem(takerName) + extension());
 }
 
 QString directory() {
-    return os::workPath(QStringLiteral("\\usersfile\\"));
+    return os::workPath(QLatin1Char('\\') + resultsFolderName + QLatin1Char('\\'));
 }
 
 void write(const QString& path, const QStringList& lines) {

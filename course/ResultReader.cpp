@@ -1,10 +1,10 @@
 #include "course/ResultReader.h"
 
+#include "core/ShortDate.h"
 #include "course/ResultFile.h"
 #include "data/Schema.h"
 #include "platform/os/FileError.h"
 #include "platform/os/PlainFile.h"
-#include "platform/os/ShortDate.h"
 #include "platform/os/TextFile.h"
 
 #include <QFileInfo>
@@ -165,7 +165,7 @@ ResultReading read(const QStringList& lines) {
         }
         *number.value = *value;
     }
-    summary.date = os::shortDateFromText(lines[dateLine]);
+    summary.date = shortdate::fromText(lines[dateLine]);
     if (!summary.date.isValid()) {
         return refused(QStringLiteral("в строке 47 не дата: %1").arg(quoted(lines[dateLine])));
     }

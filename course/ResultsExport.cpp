@@ -1,9 +1,9 @@
 #include "course/ResultsExport.h"
 
+#include "core/ShortDate.h"
 #include "course/BankSnapshot.h"
 #include "course/ResultFile.h"
 #include "platform/os/PlainFile.h"
-#include "platform/os/ShortDate.h"
 
 #include <QLocale>
 #include <array>
@@ -120,7 +120,7 @@ PagedTable printedList(const std::vector<Attempt>& attempts, const AttemptSelect
                        QDate printed) {
     PagedTable list;
     list.title = {courseTitle(), QStringLiteral("Результаты тестирования"), Attempts::describe(selection),
-                  QStringLiteral("Напечатано: %1").arg(os::shortDateText(printed))};
+                  QStringLiteral("Напечатано: %1").arg(shortdate::text(printed))};
     list.header = columns();
     list.rightAligned = {false, false, false, true, true, true, false, false};
     const TableWriter::Sheet sheet = resultsSheet(attempts);

@@ -1,11 +1,11 @@
 #include "course/ResultsIndex.h"
 
+#include "core/ShortDate.h"
 #include "course/ResultFile.h"
 #include "course/ResultReader.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
 #include "platform/os/DirectoryListing.h"
-#include "platform/os/ShortDate.h"
 
 #include <algorithm>
 #include <array>
@@ -268,7 +268,7 @@ std::optional<Known::Memory::File> readFile(const QString& folder, const os::Lis
     return Known::Memory::File{file.name,
                                file.size,
                                file.modifiedNs,
-                               recordTexts(file.name, os::shortDateText(summary.date), summary),
+                               recordTexts(file.name, shortdate::text(summary.date), summary),
                                file.name.chopped(extension.size()),
                                QString::number(summary.points)};
 }

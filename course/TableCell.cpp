@@ -1,5 +1,7 @@
 #include "course/TableWriter.h"
 
+#include "core/ShortDate.h"
+
 namespace TableWriter {
 
 QString Cell::text() const {
@@ -13,7 +15,7 @@ QString Cell::text() const {
         return *string;
     }
     if (const auto* date = std::get_if<QDate>(&value)) {
-        return date->toString(QStringLiteral("dd.MM.yyyy"));
+        return date->toString(shortdate::pattern);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "course/XlsxBook.h"
 
 #include "core/CNumericLocale.h"
+#include "core/ShortDate.h"
 
 #include <QStringEncoder>
 #include <algorithm>
@@ -100,7 +101,7 @@ public:
         if (!format) {
             format = workbook_add_format(workbook);
             if (date) {
-                format_set_num_format(format, "dd.mm.yyyy");
+                format_set_num_format(format, shortdate::spreadsheetPattern().constData());
             }
             switch (mark) {
             case Mark::Bold:

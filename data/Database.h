@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WorkingDirectoryLayout.h"
 #include "data/Sql.h"
 
 #include <QString>
@@ -10,11 +11,6 @@
 
 class Store;
 struct TableSpec;
-
-// The database of a working directory, found in the current directory.
-inline const QString databaseFileName = QStringLiteral("base.mdb");
-// Beside an absent base.mdb: one line naming the PostgreSQL server that keeps the tables instead.
-inline const QString serverFileName = QStringLiteral("base.conn");
 
 // What a message about a damaged database file tells the user to do.
 QString damagedDatabaseAdvice();

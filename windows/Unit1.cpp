@@ -1,6 +1,7 @@
 #include "windows/Unit1.h"
 
 #include "core/Error.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "course/BankSnapshot.h"
 #include "course/LecturePages.h"
 #include "course/ResultsExport.h"
@@ -132,7 +133,7 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::FormCreate() {
-    sSkinManager1.setSkinDirectory(os::workPath(QStringLiteral("/Skins")));
+    sSkinManager1.setSkinDirectory(os::workPath(QLatin1Char('/') + skinsFolderName));
     ADOTable1.locate(QStringLiteral("metka"), QStringLiteral("1"));
     sSkinManager1.setSkinName(ADOTable1.fieldText(QStringLiteral("skinname")));
     sSkinManager1.switchOn();
@@ -278,8 +279,7 @@ void TForm1::N15Click() {
 }
 
 void TForm1::N16Click() {
-    program.Form16->WebBrowser1->navigate(
-        os::workPath(QStringLiteral("\\"), QStringLiteral("rukovodstvo.mht")));
+    program.Form16->WebBrowser1->navigate(os::workPath(QStringLiteral("\\"), manualFileName));
     program.Form16->show();
 }
 

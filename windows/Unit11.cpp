@@ -1,12 +1,12 @@
 #include "windows/Unit11.h"
 
+#include "core/ShortDate.h"
 #include "course/ResultFile.h"
 #include "course/ResultsIndex.h"
 #include "course/StableOrder.h"
 #include "data/Errors.h"
 #include "platform/Services.h"
 #include "platform/os/DirectoryListing.h"
-#include "platform/os/ShortDate.h"
 #include "platform/os/Trash.h"
 #include "platform/ui/Controls.h"
 #include "windows/FormRegistry.h"
@@ -247,7 +247,7 @@ void TForm11::sortByDate() {
     keys.reserve(size_t(ResultCount));
     for (int i = 0; i < ResultCount; ++i) {
         const QString text = ListBox2->itemText(i);
-        const QDate date = os::shortDateFromText(text);
+        const QDate date = shortdate::fromText(text);
         if (!date.isValid()) {
             throw ConversionError(QStringLiteral("«%1» не является датой.").arg(text));
         }

@@ -1,5 +1,6 @@
 #include "windows/Unit7.h"
 
+#include "core/WorkingDirectoryLayout.h"
 #include "course/BackupScript.h"
 #include "platform/Services.h"
 #include "platform/os/PlainFile.h"

@@ -1,10 +1,10 @@
 #include "windows/Unit8.h"
 
+#include "core/ShortDate.h"
 #include "course/Grading.h"
 #include "course/ResultFile.h"
 #include "platform/Services.h"
 #include "platform/os/FileError.h"
-#include "platform/os/ShortDate.h"
 #include "platform/ui/Controls.h"
 #include "windows/FormRegistry.h"
 #include "windows/Unit9.h"
@@ -249,7 +249,7 @@ int TForm8::answerPoints() {
 void TForm8::writeSummary(const QString& path) {
     const TForm9& score = *program.Form9;
     const QStringList summary = {score.sLabelFX2->text(), score.sLabelFX7->text(), score.sLabelFX6->text(),
-                                 os::shortDateText(services.today())};
+                                 shortdate::text(services.today())};
     // Written whole from this attempt's own lines, never appended: see ResultFile::writeScored. When
     // even that fails, the error is shown and the attempt still ends.
     guarded([&] { ResultFile::writeScored(path, ResultLines, summary); });

@@ -1,7 +1,7 @@
 #include "course/ResultsExport.h"
+#include "core/ShortDate.h"
 #include "course/AttemptSet.h"
 #include "course/BankSnapshot.h"
-#include "platform/os/ShortDate.h"
 #include "platform/os/TextFile.h"
 #include "support/AttemptFiles.h"
 #include "support/OutsideReaders.h"
@@ -295,7 +295,7 @@ TEST_F(ResultsExportTest, ATwoPageListRepeatsItsHeaderAndNumbersItsPages) {
                 .arg(attempt.summary.points)
                 .arg(attempt.summary.percentage)
                 .arg(attempt.summary.grade)
-                .arg(QRegularExpression::escape(os::shortDateText(attempt.summary.date))));
+                .arg(QRegularExpression::escape(shortdate::text(attempt.summary.date))));
         const QRegularExpressionMatch match = row.match(all, at);
         ASSERT_TRUE(match.hasMatch()) << attempt.summary.surname.toStdString();
         at = match.capturedEnd();

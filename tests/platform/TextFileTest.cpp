@@ -12,7 +12,6 @@
 
 #include "core/CodePage.h"
 #include "core/ShortDate.h"
-#include "platform/os/ShortDate.h"
 
 namespace {
 
@@ -56,10 +55,9 @@ TEST(TextFileTest, ShortDatesReadAsTheRussianLocaleReadsThem) {
         "05.03.2024 ", "05/03/2024", "05.03.+024", "٠٥.٠٣.٢٠٢٤", "",           "xx.xx.xxxx"};
     for (const char* text : texts) {
         const QString date = QString::fromUtf8(text);
-        EXPECT_EQ(os::shortDateFromText(date), shortdate::locale().toDate(date, QLocale::ShortFormat))
-            << text;
+        EXPECT_EQ(shortdate::fromText(date), shortdate::locale().toDate(date, QLocale::ShortFormat)) << text;
     }
-    EXPECT_EQ(os::shortDateFromText(QStringLiteral("05.03.2024")), QDate(2024, 3, 5));
+    EXPECT_EQ(shortdate::fromText(QStringLiteral("05.03.2024")), QDate(2024, 3, 5));
 }
 
 TEST(TextFileTest, LinesAreWindows1251WithCrLfAfterEveryLineAndNoMark) {

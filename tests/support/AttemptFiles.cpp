@@ -1,7 +1,7 @@
 #include "support/AttemptFiles.h"
 
+#include "core/ShortDate.h"
 #include "course/Grading.h"
-#include "platform/os/ShortDate.h"
 #include "platform/os/TextFile.h"
 
 #include <QDir>
@@ -14,7 +14,7 @@ QStringList attemptFileLines(const AttemptFixture& attempt) {
     const Grading::Score score = Grading::score(attempt.points);
     lines << attempt.group << attempt.surname << attempt.firstName << QString::number(score.points)
           << QString::number(score.percentage) << QString::number(score.grade)
-          << os::shortDateText(attempt.date);
+          << shortdate::text(attempt.date);
     return lines;
 }
 

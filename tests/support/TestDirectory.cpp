@@ -1,6 +1,7 @@
 #include "TestDirectory.h"
 
 #include "Files.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "course/BackupScript.h"
 
 #include <QCoreApplication>
@@ -131,9 +132,9 @@ TestDirectory::TestDirectory(Contents contents, StoreKind store)
         return;
     }
     QDir root(directory.path());
-    root.mkpath(QStringLiteral("lection"));
-    root.mkpath(QStringLiteral("usersfile"));
-    root.mkpath(QStringLiteral("Skins"));
+    for (const QString& folder : dataFolderNames) {
+        root.mkpath(folder);
+    }
     if (kind == StoreKind::SQLite) {
         db = Database::create(databaseFileName);
         return;
@@ -232,7 +233,7 @@ void TestDirectory::addSkin(const QString& name, const QString& mark, const QByt
     insert.bindText(2, mark);
     insert.step();
     if (!styleSheet.isEmpty()) {
-        writeFile(QStringLiteral("Skins/") + name + QStringLiteral(".qss"), styleSheet);
+        writeFile(skinsFolderName + QLatin1Char('/') + name + QStringLiteral(".qss"), styleSheet);
     }
 }
 

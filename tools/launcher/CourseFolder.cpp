@@ -1,6 +1,7 @@
 #include "CourseFolder.h"
 
 #include "core/DatabaseFormat.h"
+#include "core/WorkingDirectoryLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ CourseFolder examineFolder(const QString& path) {
     if (directory.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         return CourseFolder::Empty;
     }
-    QFile database(directory.filePath(QStringLiteral("base.mdb")));
+    QFile database(directory.filePath(databaseFileName));
     if (!database.exists()) {
         return CourseFolder::NoCourse;
     }

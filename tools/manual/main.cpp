@@ -6,6 +6,7 @@
 #include "WorkingDirectory.h"
 #include "app/Program.h"
 #include "core/Error.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "platform/browser/BrowserEnvironment.h"
 #include "platform/browser/LazyWebEngine.h"
 #include "platform/recording/RecordingServices.h"
@@ -62,8 +63,7 @@ ManualShots takePictures(const QString& course, const QString& password) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(course);
     // The manual window shows this manual's own text, with blank pictures for now.
-    writeFile(QStringLiteral("rukovodstvo.mht"),
-              ManualArchive::compose({}, ManualArchive::MissingPictures::Blank));
+    writeFile(manualFileName, ManualArchive::compose({}, ManualArchive::MissingPictures::Blank));
     ManualShots shots;
     {
         PictureServices services;

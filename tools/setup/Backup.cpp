@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "core/Error.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -11,8 +12,6 @@
 
 namespace {
 
-const QStringList copiedFolders = {QStringLiteral("lection"), QStringLiteral("usersfile"),
-                                   QStringLiteral("Skins")};
 constexpr int copiesPerSecond = 1000;
 
 QString shown(const QString& path) {
@@ -101,7 +100,7 @@ QString backupWorkingDirectory(const QString& directory, const QDateTime& at) {
         throw Error(QStringLiteral("Нет рабочего каталога «%1».").arg(shown(root.path())));
     }
     const Database database(root.filePath(databaseFileName));
-    const QDir backups(root.filePath(QStringLiteral("backup")));
+    const QDir backups(root.filePath(backupsFolderName));
     if (!QDir().mkpath(backups.path())) {
         throw Error(QStringLiteral("Не удаётся создать каталог «%1».").arg(shown(backups.path())));
     }
@@ -112,7 +111,7 @@ QString backupWorkingDirectory(const QString& directory, const QDateTime& at) {
     }
     const QDir copy(staging.path());
     database.backupTo(copy.filePath(databaseFileName));
-    for (const QString& folder : copiedFolders) {
+    for (const QString& folder : dataFolderNames) {
         const QFileInfo source(root.filePath(folder));
         if (source.isDir()) {
             QStringList open;

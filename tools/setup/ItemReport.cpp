@@ -1,5 +1,6 @@
 #include "ItemReport.h"
 
+#include "core/WorkingDirectoryLayout.h"
 #include "course/TableWriter.h"
 #include "data/Database.h"
 
@@ -12,7 +13,7 @@ Course read(const QString& directory) {
     Database database(QDir(directory).absoluteFilePath(databaseFileName));
     Course course;
     course.bank = BankSnapshot::read(database);
-    course.results = Attempts::read(QDir(directory).absoluteFilePath(QStringLiteral("usersfile")));
+    course.results = Attempts::read(QDir(directory).absoluteFilePath(resultsFolderName));
     return course;
 }
 

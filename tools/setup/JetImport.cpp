@@ -4,6 +4,7 @@
 #include "ImportText.h"
 #include "WorkingDirectory.h"
 #include "core/DatabaseFormat.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 #include "platform/os/PlainFile.h"
@@ -160,7 +161,7 @@ int copyFiles(const QDir& from, const QDir& to, const QString& extension, QStrin
 // which this program does not read.
 QStringList leftInOldDirectory(const QDir& old) {
     QStringList left;
-    const QStringList carried = {databaseFileName, QStringLiteral("lection"), QStringLiteral("usersfile")};
+    const QStringList carried = {databaseFileName, lecturesFolderName, resultsFolderName};
     for (const QString& entry :
          old.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                        QDir::Name | QDir::IgnoreCase)) {
@@ -334,24 +335,22 @@ QStringList importWorkingDirectory(const ImportRequest& request,
             QStringLiteral("Не удаётся создать временный каталог: %1.").arg(staging.errorString()));
     }
     const QDir built(staging.path());
-    for (const char* sub : {"lection", "usersfile", "Skins"}) {
-        if (!built.mkdir(QLatin1String(sub))) {
-            throw ImportError(QStringLiteral("Не удаётся создать каталог «%1».")
-                                  .arg(shown(built.filePath(QLatin1String(sub)))));
+    for (const QString& sub : dataFolderNames) {
+        if (!built.mkdir(sub)) {
+            throw ImportError(
+                QStringLiteral("Не удаётся создать каталог «%1».").arg(shown(built.filePath(sub))));
         }
     }
 
-    const int pages =
-        copyFiles(QDir(old.filePath(QStringLiteral("lection"))),
-                  QDir(built.filePath(QStringLiteral("lection"))), QStringLiteral("mht"), notes);
+    const int pages = copyFiles(QDir(old.filePath(lecturesFolderName)),
+                                QDir(built.filePath(lecturesFolderName)), QStringLiteral("mht"), notes);
     report(QStringLiteral("Страницы лекций: %1").arg(pages));
-    const int results =
-        copyFiles(QDir(old.filePath(QStringLiteral("usersfile"))),
-                  QDir(built.filePath(QStringLiteral("usersfile"))), QStringLiteral("dat"), notes);
+    const int results = copyFiles(QDir(old.filePath(resultsFolderName)),
+                                  QDir(built.filePath(resultsFolderName)), QStringLiteral("dat"), notes);
     report(QStringLiteral("Файлы результатов: %1").arg(results));
     for (OldTable& table : tables.tables) {
         if (table.schema->name == QStringLiteral("skins")) {
-            notes << carrySkins(table, built.filePath(QStringLiteral("Skins")));
+            notes << carrySkins(table, built.filePath(skinsFolderName));
         }
     }
     notes << leftInOldDirectory(old);

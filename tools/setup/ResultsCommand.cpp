@@ -1,6 +1,7 @@
 #include "ResultsCommand.h"
 
 #include "core/Error.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "course/AttemptSet.h"
 #include "course/ResultsExport.h"
 #include "data/Database.h"
@@ -55,7 +56,7 @@ void exportResults(const ResultsExportRequest& request, const std::function<void
                         .arg(QDir::toNativeSeparators(request.directory), databaseFileName));
     }
     Database database(base);
-    const AttemptSet set = Attempts::read(directory.absoluteFilePath(QStringLiteral("usersfile")));
+    const AttemptSet set = Attempts::read(directory.absoluteFilePath(resultsFolderName));
     const std::vector<Attempt> chosen = Attempts::select(set.attempts, selection);
     const auto sayRefused = [&set, &say] {
         if (!set.refused.empty()) {

@@ -4,6 +4,7 @@
 #include "BundledSkins.h"
 #include "DemoCourse.h"
 #include "core/Error.h"
+#include "core/WorkingDirectoryLayout.h"
 #include "course/BackupScript.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
@@ -60,9 +61,9 @@ void addDemoCourse(Database& database, const DemoCourse& course, const QDir& lec
 }
 
 void fill(const QDir& directory, const SetupRequest& request) {
-    for (const char* sub : {"lection", "usersfile", "Skins"}) {
-        if (!directory.mkpath(QLatin1String(sub))) {
-            throw Error(QStringLiteral("Не удаётся создать каталог «%1».").arg(QLatin1String(sub)));
+    for (const QString& sub : dataFolderNames) {
+        if (!directory.mkpath(sub)) {
+            throw Error(QStringLiteral("Не удаётся создать каталог «%1».").arg(sub));
         }
     }
     std::optional<DemoCourse> demo;
@@ -70,7 +71,7 @@ void fill(const QDir& directory, const SetupRequest& request) {
         demo = loadDemoCourse();
     }
     const QStringList skins = demo ? demo->skinNames : bundledSkins();
-    copySkins(QDir(directory.filePath(QStringLiteral("Skins"))), skins);
+    copySkins(QDir(directory.filePath(skinsFolderName)), skins);
     writeBackupScript(directory);
     writeManual(directory);
 
@@ -78,7 +79,7 @@ void fill(const QDir& directory, const SetupRequest& request) {
         Accounts::addAdministrator(database, request.adminLogin, request.adminPassword);
         addSkinRows(database, skins);
         if (demo) {
-            addDemoCourse(database, *demo, QDir(directory.filePath(QStringLiteral("lection"))));
+            addDemoCourse(database, *demo, QDir(directory.filePath(lecturesFolderName)));
         }
     };
     if (request.serverConnection.isEmpty()) {
@@ -156,11 +157,11 @@ void writeBackupScript(const QDir& directory) {
 
 // The user's manual the program's "Руководство пользователя" opens (made by larventa-manual).
 void writeManual(const QDir& directory) {
-    QFile manual(QStringLiteral(":/help/rukovodstvo.mht"));
+    QFile manual(QStringLiteral(":/help/") + manualFileName);
     if (!manual.open(QIODevice::ReadOnly)) {
         throw Error(QStringLiteral("Нет руководства пользователя в программе установки."));
     }
-    writeFile(directory.filePath(QStringLiteral("rukovodstvo.mht")), manual.readAll());
+    writeFile(directory.filePath(manualFileName), manual.readAll());
 }
 
 void createWorkingDirectory(const SetupRequest& request) {
