@@ -1,15 +1,12 @@
 #pragma once
 
-#include "platform/os/FileMoves.h"
-
 #include <QLibrary>
 #include <future>
-#include <map>
 
 // The platform layer's one place for what lives as long as the process rather than as long as an
-// object: the engine's library, opened once and never unloaded, whether the page editor was ever
-// started (the end of the program waits for its windows only then), and who is told of files moved
-// (os/FileMoves.h). Nothing else in platform/ keeps mutable state outside an object's life.
+// object: the engine's library, opened once and never unloaded, and whether the page editor was ever
+// started (the end of the program waits for its windows, and files moved are told to them, only then).
+// Nothing else in platform/ keeps mutable state outside an object's life.
 class PlatformRegistry {
 public:
     static PlatformRegistry& instance();
@@ -19,9 +16,6 @@ public:
     // made before this waits for it, ending with the program too.
     std::future<void> engineLibraryLoading;
     bool pageEditorStarted = false;
-    // By the number watchFileMoves gave out, in the order they came.
-    std::map<int, os::FileMoved> fileMoveObservers;
-    int lastFileMoveWatch = 0;
 
 private:
     PlatformRegistry() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FileMoves.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,9 @@ public:
     virtual std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) = 0;
     // Creates the word processor's automation object; throws an Error when there is none.
     virtual std::unique_ptr<WordApplication> createWordApplication() = 0;
+    // The program has moved files the word processor's windows may hold open (lecture pages renumbered):
+    // each window that holds one follows it, in the order given, and closes when its file is gone.
+    virtual void followMovedFiles(const os::FileMoves& moves) = 0;
     // Starts a command in a window of its own and does not wait for it; false when no such program
     // was found.
     virtual bool startProgram(const QString& command) = 0;

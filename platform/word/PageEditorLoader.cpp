@@ -5,7 +5,6 @@
 #include "platform/PlatformRegistry.h"
 #include "platform/Services.h"
 #include "platform/browser/EngineLibrary.h"
-#include "platform/os/FileMoves.h"
 #include "platform/word/PageEditorHooks.h"
 #include "platform/word/WordAutomation.h"
 
@@ -25,15 +24,19 @@ std::unique_ptr<WordApplication> loadPageEditor(Services& services) {
         services.showBoxesOver(window, [&] { services.errorBox(text); });
     };
     std::unique_ptr<WordApplication> application(factory(hooks));
-    PlatformRegistry& registry = PlatformRegistry::instance();
-    if (!registry.pageEditorStarted) {
-        // The pages the editor holds are renumbered when a lecture is deleted.
-        if (const auto follow = engineEntry(engine_entry::followPageFile, nullptr)) {
-            os::watchFileMoves(follow);
+    PlatformRegistry::instance().pageEditorStarted = true;
+    return application;
+}
+
+void followMovedPageFiles(const os::FileMoves& moves) {
+    if (moves.empty() || !PlatformRegistry::instance().pageEditorStarted) {
+        return;
+    }
+    if (const auto follow = engineEntry(engine_entry::followPageFile, nullptr)) {
+        for (const os::FileMove& move : moves) {
+            follow(move.from, move.to);
         }
     }
-    registry.pageEditorStarted = true;
-    return application;
 }
 
 void waitForPageEditors() {
