@@ -1,6 +1,7 @@
 #include "platform/word/PageEditorLoader.h"
 
 #include "core/Error.h"
+#include "core/LibraryEntry.h"
 #include "platform/EngineEntryPoints.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Services.h"
@@ -23,7 +24,9 @@ std::unique_ptr<WordApplication> loadPageEditor(Services& services) {
     hooks.showError = [&services](QWidget* window, const QString& text) {
         services.showBoxesOver(window, [&] { services.errorBox(text); });
     };
-    std::unique_ptr<WordApplication> application(factory(hooks));
+    WordApplication* created = nullptr;
+    libraryEntry::require<Error>(factory(hooks, created, error), error);
+    std::unique_ptr<WordApplication> application(created);
     PlatformRegistry::instance().pageEditorStarted = true;
     return application;
 }
@@ -33,8 +36,9 @@ void followMovedPageFiles(const os::FileMoves& moves) {
         return;
     }
     if (const auto follow = engineEntry(engine_entry::followPageFile, nullptr)) {
+        QString error;
         for (const os::FileMove& move : moves) {
-            follow(move.from, move.to);
+            libraryEntry::require<Error>(follow(move.from, move.to, error), error);
         }
     }
 }
@@ -44,6 +48,7 @@ void waitForPageEditors() {
         return;
     }
     if (const auto wait = engineEntry(engine_entry::waitForPageEditors, nullptr)) {
-        wait();
+        QString error;
+        libraryEntry::require<Error>(wait(error), error);
     }
 }
