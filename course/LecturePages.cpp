@@ -32,10 +32,9 @@ QString directory() {
     return os::workPath(QLatin1Char('\\') + lecturesFolderName + QLatin1Char('\\'));
 }
 
-int claimNewPage(TableCursor& lectures) {
+NewPage claimNewPage(TableCursor& lectures) {
     const int position = int(lecturesInOrder(lectures).size());
-    os::keepNumberedFileAside(directory(), pageSuffix, position);
-    return position;
+    return {position, os::keepNumberedFileAside(directory(), pageSuffix, position)};
 }
 
 void moveTo(TableCursor& lectures, int position) {
@@ -45,14 +44,14 @@ void moveTo(TableCursor& lectures, int position) {
     }
 }
 
-void deleteCurrent(TableCursor& lectures) {
+os::FileMoves deleteCurrent(TableCursor& lectures) {
     const std::vector<qint64> order = lecturesInOrder(lectures);
     const qint64 doomed = lectures.currentRowid();
     const int position = int(std::find(order.begin(), order.end(), doomed) - order.begin());
     const QString title = lectures.fieldText(QStringLiteral("lection"));
     try {
-        os::removeNumberedFile(directory(), pageSuffix, position, int(order.size()),
-                               [&lectures] { lectures.deleteRecord(); });
+        return os::removeNumberedFile(directory(), pageSuffix, position, int(order.size()),
+                                      [&lectures] { lectures.deleteRecord(); });
     } catch (const Error& error) {
         throw Error(QStringLiteral("Лекция «%1» не удалена.\n").arg(title) + error.message());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FileMoves.h"
+
 #include <QString>
 
 class TableCursor;
@@ -16,11 +18,16 @@ QString directory();
 
 // The position a new lecture takes, last in cursor order: 0 in an empty table. Whatever stands under
 // that page number belongs to no lecture and is kept under another name, so that the new page writes
-// over nothing.
-int claimNewPage(TableCursor& lectures);
+// over nothing; whoever holds that file open is to follow it (moved).
+struct NewPage {
+    int position;
+    os::FileMoves moved;
+};
+NewPage claimNewPage(TableCursor& lectures);
 // Makes the lecture at the position current.
 void moveTo(TableCursor& lectures, int position);
 // Deletes the current lecture and its page in one step: the pages of the later lectures move down one
 // number with them, or, when anything fails, every page stays where it was and the lecture stays too.
-void deleteCurrent(TableCursor& lectures);
+// Returns where each page went, for whoever holds one open.
+os::FileMoves deleteCurrent(TableCursor& lectures);
 } // namespace LecturePages

@@ -111,10 +111,12 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, const Prog
                                         "программу заново")
                              .arg(error));
     }
-    if (!writeBook(QFile::encodeName(bookPath), QFile::encodeName(scratch.path()), sheets, progress, error)) {
-        if (!error.isEmpty()) {
-            throw notWritten(path, error);
-        }
+    bool written = false;
+    if (!writeBook(QFile::encodeName(bookPath), QFile::encodeName(scratch.path()), sheets, progress, written,
+                   error)) {
+        throw notWritten(path, error);
+    }
+    if (!written) {
         return false;
     }
     const QByteArray book = os::readPlainFile(bookPath, qint64(4) * 1024 * 1024 * 1024);

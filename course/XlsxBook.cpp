@@ -1,6 +1,8 @@
 #include "course/XlsxBook.h"
 
 #include "core/CNumericLocale.h"
+#include "core/Error.h"
+#include "core/LibraryEntry.h"
 #include "core/ShortDate.h"
 
 #include <QStringEncoder>
@@ -17,10 +19,6 @@ constexpr int widestColumn = 60;
 constexpr qsizetype rowsPerProgress = 256;
 
 // Why the library could not write the book, carried out of the writing to the entry point.
-struct BookError {
-    QString why;
-};
-
 QString libraryError(lxw_error error) {
     switch (error) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
@@ -163,79 +161,79 @@ lxw_error writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
     return worksheet_write_blank(sheet, row, column, formats.of(cell.mark, false));
 }
 
+// False when the progress stopped it; throws an Error, in Russian, when the library fails.
+bool writeBook(const QByteArray& bookPath, const QByteArray& scratchPath, const std::vector<Sheet>& sheets,
+               const Progress& progress) {
+    lxw_workbook_options options{};
+    // Rows go to the disk as they are written: a large book does not have to fit in memory twice.
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(scratchPath.constData());
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(bookPath.constData(), &options));
+    if (!workbook) {
+        throw Error(libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    }
+    Formats formats(workbook.get());
+    Utf8Text utf8;
+    lxw_format* const bold = formats.of(Mark::Bold, false);
+
+    qsizetype total = 0;
+    for (const Sheet& sheet : sheets) {
+        total += qsizetype(sheet.rows.size());
+    }
+    qsizetype done = 0;
+    const auto check = [](lxw_error result) {
+        if (result != LXW_NO_ERROR) {
+            throw Error(libraryError(result));
+        }
+    };
+    for (const Sheet& sheet : sheets) {
+        const QByteArray name = sheet.name.toUtf8();
+        check(workbook_validate_sheet_name(workbook.get(), name.constData()));
+        lxw_worksheet* worksheet = workbook_add_worksheet(workbook.get(), name.constData());
+        if (!worksheet) {
+            throw Error(libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        }
+        const std::vector<double> widths = columnWidths(sheet);
+        for (size_t column = 0; column < widths.size(); ++column) {
+            check(worksheet_set_column(worksheet, lxw_col_t(column), lxw_col_t(column), widths[column],
+                                       nullptr));
+        }
+        worksheet_freeze_panes(worksheet, 1, 0);
+        for (qsizetype column = 0; column < sheet.header.size(); ++column) {
+            check(worksheet_write_string(worksheet, 0, lxw_col_t(column),
+                                         sheet.header[column].toUtf8().constData(), bold));
+        }
+        if (!sheet.header.isEmpty()) {
+            check(worksheet_autofilter(worksheet, 0, 0, lxw_row_t(sheet.rows.size()),
+                                       lxw_col_t(sheet.header.size() - 1)));
+        }
+        lxw_row_t rowNumber = 1;
+        for (const Row& row : sheet.rows) {
+            for (size_t column = 0; column < row.size(); ++column) {
+                check(writeCell(worksheet, rowNumber, lxw_col_t(column), row[column], formats, utf8));
+            }
+            ++rowNumber;
+            ++done;
+            if (progress && (done % rowsPerProgress == 0 || done == total) && !progress(done, total)) {
+                return false;
+            }
+        }
+    }
+    const lxw_error closed = workbook_close(workbook.release());
+    check(closed);
+    return true;
+}
+
 } // namespace
 
 } // namespace TableWriter
 
 bool larventaWriteXlsxBook(const QByteArray& bookPath, const QByteArray& scratchPath,
                            const std::vector<TableWriter::Sheet>& sheets,
-                           const TableWriter::Progress& progress, QString& error) {
-    using namespace TableWriter;
+                           const TableWriter::Progress& progress, bool& written, QString& error) {
     // The library prints widths, margins and numbers with printf: in the C locale, or a Russian
     // desktop's decimal comma makes the book unreadable.
     const CNumericLocale cNumbers;
-    try {
-        lxw_workbook_options options{};
-        // Rows go to the disk as they are written: a large book does not have to fit in memory twice.
-        options.constant_memory = LXW_TRUE;
-        options.tmpdir = const_cast<char*>(scratchPath.constData());
-        std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-            workbook_new_opt(bookPath.constData(), &options));
-        if (!workbook) {
-            throw BookError{libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED)};
-        }
-        Formats formats(workbook.get());
-        Utf8Text utf8;
-        lxw_format* const bold = formats.of(Mark::Bold, false);
-
-        qsizetype total = 0;
-        for (const Sheet& sheet : sheets) {
-            total += qsizetype(sheet.rows.size());
-        }
-        qsizetype done = 0;
-        const auto check = [](lxw_error result) {
-            if (result != LXW_NO_ERROR) {
-                throw BookError{libraryError(result)};
-            }
-        };
-        for (const Sheet& sheet : sheets) {
-            const QByteArray name = sheet.name.toUtf8();
-            check(workbook_validate_sheet_name(workbook.get(), name.constData()));
-            lxw_worksheet* worksheet = workbook_add_worksheet(workbook.get(), name.constData());
-            if (!worksheet) {
-                throw BookError{libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED)};
-            }
-            const std::vector<double> widths = columnWidths(sheet);
-            for (size_t column = 0; column < widths.size(); ++column) {
-                check(worksheet_set_column(worksheet, lxw_col_t(column), lxw_col_t(column), widths[column],
-                                           nullptr));
-            }
-            worksheet_freeze_panes(worksheet, 1, 0);
-            for (qsizetype column = 0; column < sheet.header.size(); ++column) {
-                check(worksheet_write_string(worksheet, 0, lxw_col_t(column),
-                                             sheet.header[column].toUtf8().constData(), bold));
-            }
-            if (!sheet.header.isEmpty()) {
-                check(worksheet_autofilter(worksheet, 0, 0, lxw_row_t(sheet.rows.size()),
-                                           lxw_col_t(sheet.header.size() - 1)));
-            }
-            lxw_row_t rowNumber = 1;
-            for (const Row& row : sheet.rows) {
-                for (size_t column = 0; column < row.size(); ++column) {
-                    check(writeCell(worksheet, rowNumber, lxw_col_t(column), row[column], formats, utf8));
-                }
-                ++rowNumber;
-                ++done;
-                if (progress && (done % rowsPerProgress == 0 || done == total) && !progress(done, total)) {
-                    return false;
-                }
-            }
-        }
-        const lxw_error closed = workbook_close(workbook.release());
-        check(closed);
-        return true;
-    } catch (const BookError& failed) {
-        error = failed.why;
-        return false;
-    }
+    return libraryEntry::answer(
+        error, [&] { written = TableWriter::writeBook(bookPath, scratchPath, sheets, progress); });
 }

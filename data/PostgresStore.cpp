@@ -1,5 +1,6 @@
 #include "data/PostgresStore.h"
 
+#include "core/LibraryEntry.h"
 #include "data/Errors.h"
 #include "data/Sql.h"
 
@@ -888,11 +889,12 @@ void PostgresStore::signOut() {
     prepareSession();
 }
 
-void larventaReadServerConnectionFile(const QString& path, QString& connection) {
-    connection = PostgresStore::readConnectionFile(path);
+bool larventaReadServerConnectionFile(const QString& path, QString& connection, QString& error) {
+    return libraryEntry::answer(error, [&] { connection = PostgresStore::readConnectionFile(path); });
 }
 
-void larventaOpenServerStore(const QString& connection, ServerStore::Tables tables,
-                             ServerStore::Sharing sharing, std::shared_ptr<ServerStore>& opened) {
-    opened = PostgresStore::open(connection, tables, sharing);
+bool larventaOpenServerStore(const QString& connection, ServerStore::Tables tables,
+                             ServerStore::Sharing sharing, std::shared_ptr<ServerStore>& opened,
+                             QString& error) {
+    return libraryEntry::answer(error, [&] { opened = PostgresStore::open(connection, tables, sharing); });
 }

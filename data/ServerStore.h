@@ -36,14 +36,15 @@ public:
 };
 
 // The entry points of liblarventa_postgres, resolved by name when a server is first named. The library
-// defines them under these very declarations; each throws DatabaseError as the store does.
+// defines them under these very declarations; each keeps to the convention of core/LibraryEntry.h, its
+// error the message of the DatabaseError the store threw.
 extern "C" {
 // The connection text of base.conn: its one line. Refuses an empty or malformed text and one that
 // holds a password.
-Q_DECL_EXPORT void larventaReadServerConnectionFile(const QString& path, QString& connection);
+Q_DECL_EXPORT bool larventaReadServerConnectionFile(const QString& path, QString& connection, QString& error);
 // The session with the server the text names (see ServerStore::Sharing); refuses a server that cannot
 // be reached or lacks the program's tables, unless they are to be made.
-Q_DECL_EXPORT void larventaOpenServerStore(const QString& connection, ServerStore::Tables tables,
-                                           ServerStore::Sharing sharing,
-                                           std::shared_ptr<ServerStore>& opened);
+Q_DECL_EXPORT bool larventaOpenServerStore(const QString& connection, ServerStore::Tables tables,
+                                           ServerStore::Sharing sharing, std::shared_ptr<ServerStore>& opened,
+                                           QString& error);
 }

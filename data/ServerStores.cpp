@@ -1,5 +1,6 @@
 #include "data/ServerStores.h"
 
+#include "core/LibraryEntry.h"
 #include "core/PrivateLibrary.h"
 #include "data/Errors.h"
 
@@ -24,16 +25,21 @@ namespace ServerStores {
 
 QString readConnectionFile(const QString& path) {
     QString connection;
-    entryPoint<decltype(&larventaReadServerConnectionFile)>("larventaReadServerConnectionFile")(path,
-                                                                                                connection);
+    QString error;
+    libraryEntry::require<DatabaseError>(entryPoint<decltype(&larventaReadServerConnectionFile)>(
+                                             "larventaReadServerConnectionFile")(path, connection, error),
+                                         error);
     return connection;
 }
 
 std::shared_ptr<ServerStore> open(const QString& connection, ServerStore::Tables tables,
                                   ServerStore::Sharing sharing) {
     std::shared_ptr<ServerStore> opened;
-    entryPoint<decltype(&larventaOpenServerStore)>("larventaOpenServerStore")(connection, tables, sharing,
-                                                                              opened);
+    QString error;
+    libraryEntry::require<DatabaseError>(
+        entryPoint<decltype(&larventaOpenServerStore)>("larventaOpenServerStore")(connection, tables, sharing,
+                                                                                  opened, error),
+        error);
     return opened;
 }
 

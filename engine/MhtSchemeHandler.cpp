@@ -1,7 +1,6 @@
 #include "engine/MhtSchemeHandler.h"
 
 #include "engine/ArchivePage.h"
-#include "engine/EngineRegistry.h"
 #include "platform/browser/ServedArchive.h"
 
 #include <QBuffer>
@@ -13,16 +12,23 @@
 #include <QWebEngineUrlScheme>
 #include <algorithm>
 
+namespace {
+// The scheme is registered once for the process, before the first engine object exists.
+bool schemeRegistered = false;
+// The default profile's one handler; owned by the profile, so it goes away with the engine whatever
+// outlives it.
+QPointer<MhtSchemeHandler> profileHandler;
+} // namespace
+
 QByteArray MhtSchemeHandler::scheme() {
     return QByteArrayLiteral("larventa");
 }
 
 void MhtSchemeHandler::registerScheme() {
-    bool& registered = EngineRegistry::instance().schemeRegistered;
-    if (registered) {
+    if (schemeRegistered) {
         return;
     }
-    registered = true;
+    schemeRegistered = true;
     QWebEngineUrlScheme served(scheme());
     // A host, so that a page's relative and host-relative references resolve inside its archive.
     served.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -34,12 +40,11 @@ void MhtSchemeHandler::registerScheme() {
 }
 
 MhtSchemeHandler* MhtSchemeHandler::existing() {
-    return EngineRegistry::instance().schemeHandler;
+    return profileHandler;
 }
 
 MhtSchemeHandler* MhtSchemeHandler::installed() {
-    QPointer<MhtSchemeHandler>& handler = EngineRegistry::instance().schemeHandler;
-    if (!handler) {
+    if (!profileHandler) {
         // Without a share context that works the engine draws its pages in software; Qt Quick, which
         // shows them, is told before its first window instead of failing to make an OpenGL one.
         if (const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
@@ -47,11 +52,11 @@ MhtSchemeHandler* MhtSchemeHandler::installed() {
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         }
         QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-        handler = new MhtSchemeHandler(profile);
-        profile->installUrlSchemeHandler(scheme(), handler);
+        profileHandler = new MhtSchemeHandler(profile);
+        profile->installUrlSchemeHandler(scheme(), profileHandler);
         profile->setUrlRequestInterceptor(new ArchiveRequestFilter(profile));
     }
-    return handler;
+    return profileHandler;
 }
 
 MhtSchemeHandler::MhtSchemeHandler(QObject* parent)

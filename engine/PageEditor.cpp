@@ -1,9 +1,5 @@
 #include "engine/PageEditor.h"
 
-#include "core/Error.h"
-#include "engine/EngineRegistry.h"
-#include "engine/MhtSchemeHandler.h"
-#include "engine/PageEditorAutomation.h"
 #include "engine/PageEditorWindow.h"
 
 #include <QCoreApplication>
@@ -13,7 +9,8 @@
 #include <QFileInfo>
 
 PageEditorSession& PageEditorSession::instance() {
-    return EngineRegistry::instance().editorSession();
+    static PageEditorSession session;
+    return session;
 }
 
 QList<PageEditorWindow*> PageEditorSession::windows() const {
@@ -102,17 +99,4 @@ void PageEditorSession::waitUntilClosed() {
     }
     // A window closed last is deleted later; its engine must be gone before the application is.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-WordApplication* larventaCreatePageEditor(const PageEditorHooks& hooks) {
-    MhtSchemeHandler::registerScheme();
-    return new PageEditorApplication(hooks);
-}
-
-void larventaWaitForPageEditors() {
-    PageEditorSession::instance().waitUntilClosed();
-}
-
-void larventaFollowPageFile(const QString& from, const QString& to) {
-    PageEditorSession::instance().followFile(from, to);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/EngineEntryPoints.h"
+#include "engine/PageEditorHost.h"
 #include "platform/word/PageEditorHooks.h"
-#include "platform/word/WordAutomation.h"
 
 #include <QList>
 #include <QObject>
@@ -13,13 +12,15 @@ class PageEditorWindow;
 
 // The page editor as one running program, the way Word is one: its windows, the directory a bare file
 // name is saved in, whether its windows show. It outlives every automation object, which lives for one
-// handler, and ends when the user closes its last window.
-class PageEditorSession : public QObject {
+// handler, and ends when the user closes its last window. The process has one, made at its first use.
+class PageEditorSession : public QObject, public PageEditorHost {
     Q_OBJECT
 public:
     static PageEditorSession& instance();
 
-    PageEditorHooks hooks;
+    // What the windows' questions and errors go through, as the last automation object gave them.
+    const PageEditorHooks& hooks() const override { return userHooks; }
+    void setHooks(const PageEditorHooks& hooks) { userHooks = hooks; }
 
     // The windows open, the one last active first.
     QList<PageEditorWindow*> windows() const;
@@ -32,12 +33,12 @@ public:
     bool isVisible() const { return visible; }
     // Where a bare file name given to SaveAs goes; the current directory until it is changed.
     void setFileOpenDirectory(const QString& directory);
-    QString fileOpenDirectory() const;
+    QString fileOpenDirectory() const override;
 
     // From the windows.
-    void entered(PageEditorWindow* window);
-    void activated(PageEditorWindow* window);
-    void left(PageEditorWindow* window);
+    void entered(PageEditorWindow* window) override;
+    void activated(PageEditorWindow* window) override;
+    void left(PageEditorWindow* window) override;
 
     // Every window that holds the file from follows it to to; with to empty, the file is gone with its
     // lecture and the window closes.
@@ -50,6 +51,9 @@ Q_SIGNALS:
     void lastWindowLeft();
 
 private:
+    PageEditorSession() = default;
+
+    PageEditorHooks userHooks;
     QList<QPointer<PageEditorWindow>> open;
     QString directory;
     bool visible = false;

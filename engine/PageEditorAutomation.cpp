@@ -158,7 +158,7 @@ private:
 
 PageEditorApplication::PageEditorApplication(const PageEditorHooks& hooks)
     : session(PageEditorSession::instance()) {
-    session.hooks = hooks;
+    session.setHooks(hooks);
 }
 
 PageEditorApplication::~PageEditorApplication() = default;

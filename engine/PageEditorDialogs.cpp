@@ -1,7 +1,5 @@
 #include "engine/PageEditorDialogs.h"
 
-#include "engine/EngineRegistry.h"
-
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -26,14 +24,18 @@ QString askPageFile(QWidget* window, const QString& suggested) {
     return path;
 }
 
+namespace {
+// Where the last picture put into a page came from, for every window; the home directory until then.
+QString lastPictureDirectory;
+} // namespace
+
 QString askPictureFileName(QWidget* window) {
-    QString& lastDirectory = EngineRegistry::instance().lastPictureDirectory;
     const QString file = QFileDialog::getOpenFileName(
         window, QStringLiteral("Вставить рисунок"),
-        lastDirectory.isEmpty() ? QDir::homePath() : lastDirectory,
+        lastPictureDirectory.isEmpty() ? QDir::homePath() : lastPictureDirectory,
         QStringLiteral("Рисунки (*.png *.jpg *.jpeg *.gif *.bmp);;Все файлы (*)"));
     if (!file.isEmpty()) {
-        lastDirectory = QFileInfo(file).absolutePath();
+        lastPictureDirectory = QFileInfo(file).absolutePath();
     }
     return file;
 }

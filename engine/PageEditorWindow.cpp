@@ -4,8 +4,8 @@
 #include "core/HandlerGuard.h"
 #include "engine/EditedPage.h"
 #include "engine/PageDocument.h"
-#include "engine/PageEditor.h"
 #include "engine/PageEditorDialogs.h"
+#include "engine/PageEditorHost.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,9 +32,9 @@ constexpr int largestZoom = 500;
 
 } // namespace
 
-PageEditorWindow::PageEditorWindow(PageEditorSession& editorSession,
-                                   std::unique_ptr<PageDocument> pageDocument, bool newPage)
-    : session(editorSession)
+PageEditorWindow::PageEditorWindow(PageEditorHost& owner, std::unique_ptr<PageDocument> pageDocument,
+                                   bool newPage)
+    : editor(owner)
     , document(std::move(pageDocument))
     , isNewPage(newPage) {
     setObjectName(QStringLiteral("PageEditor"));
@@ -70,11 +70,11 @@ PageEditorWindow::PageEditorWindow(PageEditorSession& editorSession,
             startLoading();
         }
     });
-    session.entered(this);
+    editor.entered(this);
 }
 
 PageEditorWindow::~PageEditorWindow() {
-    session.left(this);
+    editor.left(this);
 }
 
 QAction* PageEditorWindow::makeAction(const QString& text, const QKeySequence& shortcut, const QString& tip) {
@@ -426,7 +426,7 @@ void PageEditorWindow::setZoomPercentage(int percentage) {
 void PageEditorWindow::save() {
     QString path = document->path();
     if (path.isEmpty()) {
-        path = askPageFile(this, QDir(session.fileOpenDirectory()).filePath(document->name()));
+        path = askPageFile(this, QDir(editor.fileOpenDirectory()).filePath(document->name()));
         if (path.isEmpty()) {
             return;
         }
@@ -566,7 +566,7 @@ bool PageEditorWindow::mayClose(bool modified) {
         QStringLiteral("Изменения на странице «%1» не сохранены. Закрыть окно без сохранения?")
             .arg(document->name());
     // Without a way to ask, the changes are kept.
-    return session.hooks.askQuestion && session.hooks.askQuestion(this, question);
+    return editor.hooks().askQuestion && editor.hooks().askQuestion(this, question);
 }
 
 bool PageEditorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -585,7 +585,7 @@ bool PageEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 void PageEditorWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        session.activated(this);
+        editor.activated(this);
     }
 }
 
@@ -599,7 +599,7 @@ void PageEditorWindow::guarded(const std::function<void()>& work) {
 }
 
 void PageEditorWindow::showError(const QString& message) {
-    if (session.hooks.showError) {
-        session.hooks.showError(this, message);
+    if (editor.hooks().showError) {
+        editor.hooks().showError(this, message);
     }
 }

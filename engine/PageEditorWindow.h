@@ -8,7 +8,7 @@
 
 class EditedPage;
 class PageDocument;
-class PageEditorSession;
+class PageEditorHost;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -25,7 +25,7 @@ class PageEditorWindow : public QMainWindow {
 public:
     enum class Stage { Waiting, Loading, Ready, Failed };
 
-    PageEditorWindow(PageEditorSession& session, std::unique_ptr<PageDocument> document, bool newPage);
+    PageEditorWindow(PageEditorHost& editor, std::unique_ptr<PageDocument> document, bool newPage);
     ~PageEditorWindow() override;
 
     // Throws an Error for a percentage out of bounds.
@@ -108,7 +108,7 @@ private:
     void guarded(const std::function<void()>& work);
     void showError(const QString& message);
 
-    PageEditorSession& session;
+    PageEditorHost& editor;
     std::unique_ptr<PageDocument> document;
     bool isNewPage;
     Stage currentStage = Stage::Waiting;

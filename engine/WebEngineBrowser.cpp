@@ -2,7 +2,6 @@
 
 #include "engine/ArchivePage.h"
 #include "engine/MhtSchemeHandler.h"
-#include "platform/EngineEntryPoints.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -109,8 +108,4 @@ void WebEngineBrowser::pageLoaded() {
         }
         ++host;
     }
-}
-
-BrowserEngine* larventaCreateWebEngineBrowser(QWidget* pane) {
-    return new WebEngineBrowser(pane);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "platform/os/FileMoves.h"
-
 #include <QLibrary>
 #include <future>
-#include <map>
 
 // The platform layer's one place for what lives as long as the process rather than as long as an
 // object: the engine's library, opened once and never unloaded, whether the page editor was ever
-// started (the end of the program waits for its windows only then), whether the engine's shared
-// OpenGL context was made, and who is told of files moved (os/FileMoves.h). Nothing else in platform/ keeps
-// mutable state outside an object's life.
+// started (the end of the program waits for its windows, and files moved are told to them, only then),
+// and whether the engine's shared OpenGL context was made. Nothing else in platform/ keeps mutable
+// state outside an object's life.
 class PlatformRegistry {
 public:
     static PlatformRegistry& instance();
@@ -22,9 +19,6 @@ public:
     // Whether the OpenGL context the engine shares was made, or left unmade on a display without a GPU.
     bool sharedContextMade = false;
     bool pageEditorStarted = false;
-    // By the number watchFileMoves gave out, in the order they came.
-    std::map<int, os::FileMoved> fileMoveObservers;
-    int lastFileMoveWatch = 0;
 
 private:
     PlatformRegistry() = default;

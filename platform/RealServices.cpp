@@ -67,6 +67,10 @@ std::unique_ptr<WordApplication> RealServices::createWordApplication() {
     return loadPageEditor(*this);
 }
 
+void RealServices::followMovedFiles(const os::FileMoves& moves) {
+    followMovedPageFiles(moves);
+}
+
 Services::SaveChoice RealServices::saveFileName(const QString& caption, const QString& suggested,
                                                 const QStringList& filters) {
     QFileDialog dialog(boxOwner(), caption, suggested, filters.join(QStringLiteral(";;")));

@@ -11,6 +11,7 @@ public:
     void errorBox(const QString& text) override;
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
+    void followMovedFiles(const os::FileMoves& moves) override;
     void waitForOutsideWindows() override;
     void startShellScript(const QString& fileName, const QByteArray& text) override;
     QString openFileName(const QString& caption, const QString& filter) override;

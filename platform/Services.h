@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FileMoves.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -32,6 +34,9 @@ public:
     virtual std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) = 0;
     // Creates the word processor's automation object; throws an Error when there is none.
     virtual std::unique_ptr<WordApplication> createWordApplication() = 0;
+    // The program has moved files the word processor's windows may hold open (lecture pages renumbered):
+    // each window that holds one follows it, in the order given, and closes when its file is gone.
+    virtual void followMovedFiles(const os::FileMoves& moves) = 0;
     // Starts the shell script text that the file fileName of the current directory holds, as that file
     // would run (its $0 names the file, its directory is the current one), in a window of its own, and
     // does not wait for it. The text is the one the caller has read and checked: the file is not read

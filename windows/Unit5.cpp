@@ -132,8 +132,9 @@ void TForm5::sBitBtn1Click() {
         word->documents().add();
         word->selection().typeText(title);
         word->changeFileOpenDirectory(LecturePages::directory());
-        const int n = LecturePages::claimNewPage(ADOTable1);
-        word->activeDocument().saveAs(LecturePages::fileName(n));
+        const LecturePages::NewPage page = LecturePages::claimNewPage(ADOTable1);
+        services.followMovedFiles(page.moved);
+        word->activeDocument().saveAs(LecturePages::fileName(page.position));
         word->activeWindowZoom().setPercentage(75);
         ADOTable1.insert();
         ADOTable1.fillAndPost([&] { ADOTable1.setFieldText(lection, title); });
@@ -161,7 +162,7 @@ void TForm5::sBitBtn2Click() {
     const QString title = sMemo1->toPlainText();
     ADOTable1.locate(lection, title);
     if (ADOTable1.fieldText(lection) == title) {
-        LecturePages::deleteCurrent(ADOTable1);
+        services.followMovedFiles(LecturePages::deleteCurrent(ADOTable1));
         FormActivate();
     } else {
         services.messageBox(QStringLiteral("Запись не найдена!"));

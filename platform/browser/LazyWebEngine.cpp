@@ -15,8 +15,10 @@ LazyWebEngine::~LazyWebEngine() = default;
 void LazyWebEngine::navigate(const QString& path) {
     if (!engine && !failure) {
         QString error;
-        if (const auto factory = engineEntry(engine_entry::createBrowser, &error)) {
-            engine.reset(factory(pane));
+        BrowserEngine* created = nullptr;
+        const auto factory = engineEntry(engine_entry::createBrowser, &error);
+        if (factory && factory(pane, created, error)) {
+            engine.reset(created);
         } else {
             auto* message =
                 new QLabel(QStringLiteral("Не удалось запустить обозреватель страниц: %1").arg(error), pane);

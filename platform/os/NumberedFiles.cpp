@@ -19,11 +19,6 @@
 namespace os {
 
 namespace {
-struct Move {
-    QString from;
-    QString to;
-};
-
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -69,13 +64,13 @@ QString freeName(const QDir& folder, int number, const QString& mark, const QStr
 
 // Puts the moved files back, the last moved first. Each undo frees the name the one before it needs, so
 // the first undo that fails stops the others; the text then says where each file that stayed moved lies.
-QString undo(std::vector<Move>& moves) {
+QString undo(FileMoves& moves) {
     while (!moves.empty()) {
-        const Move& last = moves.back();
+        const FileMove& last = moves.back();
         const QString reason = renameWithoutReplacing(last.to, last.from);
         if (!reason.isEmpty()) {
             QStringList astray;
-            for (const Move& move : moves) {
+            for (const FileMove& move : moves) {
                 astray << QStringLiteral("«%1» лежит под именем «%2»")
                               .arg(QFileInfo(move.from).fileName(), QFileInfo(move.to).fileName());
             }
@@ -92,11 +87,11 @@ QString numberedFileName(int number, const QString& suffix) {
     return QString::number(number) + suffix;
 }
 
-void removeNumberedFile(const QString& directory, const QString& suffix, int position, int count,
-                        const std::function<void()>& commit) {
+FileMoves removeNumberedFile(const QString& directory, const QString& suffix, int position, int count,
+                             const std::function<void()>& commit) {
     const QDir folder(directory);
     const auto path = [&](int number) { return folder.filePath(numberedFileName(number, suffix)); };
-    std::vector<Move> moves;
+    FileMoves moves;
     const auto move = [&](const QString& from, const QString& to) {
         if (const QString reason = renameWithoutReplacing(from, to); !reason.isEmpty()) {
             throw FileError(QStringLiteral("Не удаётся переименовать «%1» в «%2»: %3.")
@@ -132,13 +127,14 @@ void removeNumberedFile(const QString& directory, const QString& suffix, int pos
     }
     // Whoever holds an entry's file open follows it, a file not written yet included: the removed
     // entry's first, so that nobody holds its name when the next file takes it.
-    tellFileMoved(path(position), QString());
+    FileMoves followed{{path(position), QString()}};
     for (int number = position + 1; number < count; ++number) {
-        tellFileMoved(path(number), path(number - 1));
+        followed.push_back({path(number), path(number - 1)});
     }
+    return followed;
 }
 
-QString keepNumberedFileAside(const QString& directory, const QString& suffix, int number) {
+FileMoves keepNumberedFileAside(const QString& directory, const QString& suffix, int number) {
     const QDir folder(directory);
     const QString current = folder.filePath(numberedFileName(number, suffix));
     if (!occupied(current)) {
@@ -148,8 +144,7 @@ QString keepNumberedFileAside(const QString& directory, const QString& suffix, i
     if (const QString reason = renameWithoutReplacing(current, folder.filePath(kept)); !reason.isEmpty()) {
         throw FileError(QStringLiteral("Не удаётся освободить имя «%1»: %2.").arg(shown(current), reason));
     }
-    tellFileMoved(current, folder.filePath(kept));
-    return kept;
+    return {{current, folder.filePath(kept)}};
 }
 
 } // namespace os

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FileMoves.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,13 +15,15 @@ QString numberedFileName(int number, const QString& suffix);
 // rename or the commit fails, the files already moved go back in reverse order and the error is thrown: a
 // FileError that names the rename that failed, or the commit's own error. The file of the removed entry is
 // kept under another name until the commit has succeeded, so no file is lost on any path; should putting
-// the files back fail as well, the FileError says where each of them lies.
-void removeNumberedFile(const QString& directory, const QString& suffix, int position, int count,
-                        const std::function<void()>& commit);
+// the files back fail as well, the FileError says where each of them lies. Returns, for whoever holds one
+// of the files open, where each went once the commit has succeeded: the removed entry's file first (gone),
+// then each later number in ascending order, a number without a file included.
+FileMoves removeNumberedFile(const QString& directory, const QString& suffix, int position, int count,
+                             const std::function<void()>& commit);
 
 // Frees a number for a new entry's file. A file already under it belongs to no entry, yet may hold work
 // (a page saved for an entry that was never recorded): it is kept under the first free name of
-// "<number>.old<suffix>", "<number>.old-2<suffix>", … Returns that name, or an empty text when the number
-// was free. Throws FileError when the file cannot be moved.
-QString keepNumberedFileAside(const QString& directory, const QString& suffix, int number);
+// "<number>.old<suffix>", "<number>.old-2<suffix>", … Returns that move, or none when the number was
+// free. Throws FileError when the file cannot be moved.
+FileMoves keepNumberedFileAside(const QString& directory, const QString& suffix, int number);
 } // namespace os

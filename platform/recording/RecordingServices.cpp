@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "platform/browser/BrowserEngine.h"
 #include "platform/recording/RecordingWord.h"
+#include "platform/word/PageEditorLoader.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -64,6 +65,13 @@ std::unique_ptr<WordApplication> RecordingServices::createWordApplication() {
         return pageEditor(*this);
     }
     return std::make_unique<RecordingWord>(wordCalls);
+}
+
+void RecordingServices::followMovedFiles(const os::FileMoves& moves) {
+    movedFiles.insert(movedFiles.end(), moves.begin(), moves.end());
+    if (pageEditor) {
+        followMovedPageFiles(moves);
+    }
 }
 
 Services::SaveChoice RecordingServices::saveFileName(const QString& caption, const QString& suggested,

@@ -24,6 +24,7 @@ public:
     void errorBox(const QString& text) override { errors << text; }
     std::unique_ptr<BrowserEngine> browserEngine(QWidget* pane) override;
     std::unique_ptr<WordApplication> createWordApplication() override;
+    void followMovedFiles(const os::FileMoves& moves) override;
     void startShellScript(const QString& fileName, const QByteArray& text) override {
         startedPrograms << fileName;
         startedScripts << text;
@@ -70,6 +71,9 @@ public:
     std::vector<Navigation> navigations;
     // One line per word processor operation; see RecordingWord.
     QStringList wordCalls;
+    // Every file the word processor's windows were told to follow, in order; with the real page editor
+    // (pageEditor), its windows are told too.
+    os::FileMoves movedFiles;
     bool wordInstalled = true;
     // Makes the word processor instead of the recording one: a test that drives the real page editor
     // gives loadPageEditor (platform/word/PageEditorLoader.h), whose questions and errors are then

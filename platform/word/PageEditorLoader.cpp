@@ -1,11 +1,11 @@
 #include "platform/word/PageEditorLoader.h"
 
 #include "core/Error.h"
+#include "core/LibraryEntry.h"
 #include "platform/EngineEntryPoints.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Services.h"
 #include "platform/browser/EngineLibrary.h"
-#include "platform/os/FileMoves.h"
 #include "platform/word/PageEditorHooks.h"
 #include "platform/word/WordAutomation.h"
 
@@ -24,16 +24,23 @@ std::unique_ptr<WordApplication> loadPageEditor(Services& services) {
     hooks.showError = [&services](QWidget* window, const QString& text) {
         services.showBoxesOver(window, [&] { services.errorBox(text); });
     };
-    std::unique_ptr<WordApplication> application(factory(hooks));
-    PlatformRegistry& registry = PlatformRegistry::instance();
-    if (!registry.pageEditorStarted) {
-        // The pages the editor holds are renumbered when a lecture is deleted.
-        if (const auto follow = engineEntry(engine_entry::followPageFile, nullptr)) {
-            os::watchFileMoves(follow);
+    WordApplication* created = nullptr;
+    libraryEntry::require<Error>(factory(hooks, created, error), error);
+    std::unique_ptr<WordApplication> application(created);
+    PlatformRegistry::instance().pageEditorStarted = true;
+    return application;
+}
+
+void followMovedPageFiles(const os::FileMoves& moves) {
+    if (moves.empty() || !PlatformRegistry::instance().pageEditorStarted) {
+        return;
+    }
+    if (const auto follow = engineEntry(engine_entry::followPageFile, nullptr)) {
+        QString error;
+        for (const os::FileMove& move : moves) {
+            libraryEntry::require<Error>(follow(move.from, move.to, error), error);
         }
     }
-    registry.pageEditorStarted = true;
-    return application;
 }
 
 void waitForPageEditors() {
@@ -41,6 +48,7 @@ void waitForPageEditors() {
         return;
     }
     if (const auto wait = engineEntry(engine_entry::waitForPageEditors, nullptr)) {
-        wait();
+        QString error;
+        libraryEntry::require<Error>(wait(error), error);
     }
 }

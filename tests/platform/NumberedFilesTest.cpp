@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -40,9 +41,16 @@ protected:
         return files;
     }
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-    void remove(
+    os::FileMoves remove(
         int position, int count, const std::function<void()>& commit = [] {}) {
-        os::removeNumberedFile(folder.path(), mht, position, count, commit);
+        return os::removeNumberedFile(folder.path(), mht, position, count, commit);
+    }
+    // The name the file under the number was kept under; empty when there was none.
+    QString keepAside(int number) {
+        const os::FileMoves moves = os::keepNumberedFileAside(folder.path(), mht, number);
+        EXPECT_LE(moves.size(), 1U);
+        EXPECT_TRUE(moves.empty() || moves.front().from == path(os::numberedFileName(number, mht)));
+        return moves.empty() ? QString() : QFileInfo(moves.front().to).fileName();
     }
 
     QTemporaryDir folder;
@@ -152,40 +160,35 @@ TEST_F(NumberedFilesTest, WhenPuttingBackFailsTooTheErrorSaysWhereEachFileLiesAn
 }
 
 TEST_F(NumberedFilesTest, AFileUnderTheNumberOfANewEntryIsKeptUnderAFreeName) {
-    EXPECT_EQ(os::keepNumberedFileAside(folder.path(), mht, 4), QString());
+    EXPECT_EQ(keepAside(4), QString());
     EXPECT_TRUE(present().empty());
     put({{"3.mht", "d"}, {"4.mht", "orphan"}});
-    EXPECT_EQ(os::keepNumberedFileAside(folder.path(), mht, 4), QStringLiteral("4.old.mht"));
+    EXPECT_EQ(keepAside(4), QStringLiteral("4.old.mht"));
     put({{"4.mht", "again"}});
-    EXPECT_EQ(os::keepNumberedFileAside(folder.path(), mht, 4), QStringLiteral("4.old-2.mht"));
+    EXPECT_EQ(keepAside(4), QStringLiteral("4.old-2.mht"));
     EXPECT_EQ(present(), (Files{{"3.mht", "d"}, {"4.old.mht", "orphan"}, {"4.old-2.mht", "again"}}));
 }
 
-// Whoever holds a file open is told where it went, only once the removal has succeeded: the removed
-// entry's file first, then each later one in ascending order, a number without a file included.
-TEST_F(NumberedFilesTest, WhoeverWatchesIsToldOfEveryMoveOnceTheRemovalHasSucceeded) {
-    QStringList told;
-    const int watch = os::watchFileMoves([&](const QString& from, const QString& to) {
-        told << QFileInfo(from).fileName() + QStringLiteral(" -> ") +
-                    (to.isEmpty() ? QStringLiteral("gone") : QFileInfo(to).fileName());
-    });
+// Whoever holds a file open is to be told where it went, only once the removal has succeeded: the
+// removed entry's file first, then each later one in ascending order, a number without a file included.
+TEST_F(NumberedFilesTest, EveryMoveIsReturnedOnceTheRemovalHasSucceeded) {
+    const auto told = [](const os::FileMoves& moves) {
+        QStringList lines;
+        for (const os::FileMove& move : moves) {
+            lines << QFileInfo(move.from).fileName() + QStringLiteral(" -> ") +
+                         (move.to.isEmpty() ? QStringLiteral("gone") : QFileInfo(move.to).fileName());
+        }
+        return lines;
+    };
     put({{"0.mht", "a"}, {"1.mht", "b"}, {"3.mht", "d"}});
-    try {
-        remove(1, 4, [] { throw Error(QStringLiteral("База данных занята.")); });
-    } catch (const Error&) {
-    }
-    EXPECT_TRUE(told.isEmpty()) << "nothing moved";
-    remove(1, 4);
-    EXPECT_EQ(told, (QStringList{QStringLiteral("1.mht -> gone"), QStringLiteral("2.mht -> 1.mht"),
-                                 QStringLiteral("3.mht -> 2.mht")}));
-    told.clear();
+    EXPECT_THROW(remove(1, 4, [] { throw Error(QStringLiteral("База данных занята.")); }), Error);
+    const os::FileMoves moves = remove(1, 4);
+    EXPECT_EQ(told(moves), (QStringList{QStringLiteral("1.mht -> gone"), QStringLiteral("2.mht -> 1.mht"),
+                                        QStringLiteral("3.mht -> 2.mht")}));
+    EXPECT_EQ(moves.front().from, path(QStringLiteral("1.mht"))) << "full paths";
     put({{"3.mht", "orphan"}});
-    os::keepNumberedFileAside(folder.path(), mht, 3);
-    EXPECT_EQ(told, QStringList{QStringLiteral("3.mht -> 3.old.mht")});
-    os::unwatchFileMoves(watch);
-    told.clear();
-    remove(0, 3);
-    EXPECT_TRUE(told.isEmpty()) << "no longer watched";
+    EXPECT_EQ(told(os::keepNumberedFileAside(folder.path(), mht, 3)),
+              QStringList{QStringLiteral("3.mht -> 3.old.mht")});
 }
 
 } // namespace

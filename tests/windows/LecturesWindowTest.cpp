@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,14 @@ QByteArray pageOf(const QString& title) {
 // A list as one text, its size and then one entry a line, so that a failure prints it readably.
 std::string lines(const QStringList& list) {
     return QStringLiteral("%1:\n").arg(list.size()).append(list.join(QLatin1Char('\n'))).toStdString();
+}
+
+QStringList texts(const std::vector<const char*>& latin) {
+    QStringList list;
+    for (const char* text : latin) {
+        list << QString::fromLatin1(text);
+    }
+    return list;
 }
 
 QString pageName(int position) {
@@ -55,6 +64,17 @@ protected:
     RecordingServices& services() { return program->services; }
 
     QStringList listed() { return RunningProgram::entries(lectures().ListBox1); }
+    // What the page editor's windows were told to follow, one "from -> to" a line, relative to the
+    // working directory; "gone" for a page deleted with its lecture.
+    QStringList followed() {
+        const QDir working(folder->path());
+        QStringList told;
+        for (const os::FileMove& move : services().movedFiles) {
+            told << working.relativeFilePath(move.from) + QStringLiteral(" -> ") +
+                        (move.to.isEmpty() ? QStringLiteral("gone") : working.relativeFilePath(move.to));
+        }
+        return told;
+    }
     QStringList stored() {
         QStringList titles;
         Statement select =
@@ -248,6 +268,7 @@ TEST_F(LecturesWindowTest, TheFirstLectureOfAnEmptyTableGetsPageZero) {
     EXPECT_TRUE(services().wordCalls.contains(QStringLiteral("W9 SaveAs 0.mht")))
         << services().wordCalls.join(u'\n').toStdString();
     EXPECT_EQ(lines(listed()), lines(QStringList{introduction}));
+    EXPECT_EQ(lines(followed()), lines({})) << "no page moved";
     folder->writeFile(pageName(0), pageOf(introduction));
     expectEveryEntryOpensItsOwnPage({introduction}, "the first lecture");
 }
@@ -260,6 +281,8 @@ TEST_F(LecturesWindowTest, AFileAlreadyUnderTheNewPageNumberIsKeptAside) {
     EXPECT_TRUE(services().wordCalls.contains(QStringLiteral("W9 SaveAs 2.mht")));
     EXPECT_FALSE(QFile::exists(folder->file(pageName(2)))) << "the page is saved under a free number";
     EXPECT_EQ(folder->readFile(QStringLiteral("lection/2.old.mht")), QByteArray("a page of no lecture"));
+    EXPECT_EQ(lines(followed()), lines({QStringLiteral("lection/2.mht -> lection/2.old.mht")}))
+        << "an editor that holds the page keeps it under its new name";
     EXPECT_EQ(lines(listed()), lines((QStringList{introduction, algorithms, networks})));
 }
 
@@ -352,10 +375,21 @@ TEST_F(LecturesWindowTest, DeletingALectureKeepsEveryOtherOnItsOwnPage) {
         QStringList before;
         QString deleted;
         QStringList after;
+        // What the page editor's windows follow: the deleted page first, then each later one down.
+        std::vector<const char*> followed;
     } cases[] = {
-        {"in the middle", four, algorithms, {introduction, networks, logic}},
-        {"at the end", four, logic, {introduction, algorithms, networks}},
-        {"the first", four, introduction, {algorithms, networks, logic}},
+        {"in the middle",
+         four,
+         algorithms,
+         {introduction, networks, logic},
+         {"lection/1.mht -> gone", "lection/2.mht -> lection/1.mht", "lection/3.mht -> lection/2.mht"}},
+        {"at the end", four, logic, {introduction, algorithms, networks}, {"lection/3.mht -> gone"}},
+        {"the first",
+         four,
+         introduction,
+         {algorithms, networks, logic},
+         {"lection/0.mht -> gone", "lection/1.mht -> lection/0.mht", "lection/2.mht -> lection/1.mht",
+          "lection/3.mht -> lection/2.mht"}},
     };
     for (const Case& c : cases) {
         startAfresh();
@@ -366,6 +400,7 @@ TEST_F(LecturesWindowTest, DeletingALectureKeepsEveryOtherOnItsOwnPage) {
         EXPECT_TRUE(services().errors.isEmpty()) << c.what;
         EXPECT_EQ(lines(listed()), lines(c.after)) << c.what;
         EXPECT_EQ(lines(stored()), lines(c.after)) << c.what;
+        EXPECT_EQ(lines(followed()), lines(texts(c.followed))) << c.what;
         EXPECT_EQ(counter(), QStringLiteral("1")) << c.what;
         EXPECT_EQ(lectures().sMemo1->toPlainText(), c.deleted) << "the memo keeps the deleted title";
         EXPECT_FALSE(QFile::exists(folder->file(pageName(c.after.size())))) << c.what;
@@ -411,6 +446,7 @@ TEST_F(LecturesWindowTest, ADeletionThatFailsLeavesTheLectureAndEveryPage) {
         << services().errors[0].toStdString();
     EXPECT_EQ(counter(), QStringLiteral("0"));
     EXPECT_EQ(lines(stored()), lines(four));
+    EXPECT_EQ(lines(followed()), lines({})) << "no page moved";
     folder->stopRefusing();
     expectEveryEntryOpensItsOwnPage(four, "after the table refused");
 

@@ -3,6 +3,7 @@
 #include "engine/PageEditor.h"
 #include "engine/PageEditorWindow.h"
 #include "engine/WebEngineBrowser.h"
+#include "platform/EngineEntryPoints.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <gtest/gtest.h>
 
 namespace editing {
 
@@ -179,7 +181,10 @@ EditorTest::~EditorTest() {
 }
 
 std::unique_ptr<WordApplication> EditorTest::word() {
-    return std::unique_ptr<WordApplication>(larventaCreatePageEditor(hooks));
+    WordApplication* created = nullptr;
+    QString error;
+    EXPECT_TRUE(larventaCreatePageEditor(hooks, created, error)) << error.toStdString();
+    return std::unique_ptr<WordApplication>(created);
 }
 
 void EditorTest::addLecturePage(const QString& title, const QString& file) {

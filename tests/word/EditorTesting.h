@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/word/PageEditorHooks.h"
+#include "platform/word/WordAutomation.h"
 
 #include <QByteArray>
 #include <QJsonObject>
