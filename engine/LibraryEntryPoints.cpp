@@ -1,7 +1,7 @@
 #include "core/LibraryEntry.h"
 #include "engine/MhtSchemeHandler.h"
-#include "engine/PageEditor.h"
 #include "engine/PageEditorAutomation.h"
+#include "engine/PageEditorSession.h"
 #include "engine/WebEngineBrowser.h"
 #include "platform/EngineEntryPoints.h"
 

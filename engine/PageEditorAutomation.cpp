@@ -4,7 +4,7 @@
 #include "engine/EditedPage.h"
 #include "engine/MhtSchemeHandler.h"
 #include "engine/PageDocument.h"
-#include "engine/PageEditor.h"
+#include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "EditorTesting.h"
 
-#include "engine/PageEditor.h"
+#include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
 #include "engine/WebEngineBrowser.h"
 #include "platform/EngineEntryPoints.h"

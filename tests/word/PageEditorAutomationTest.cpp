@@ -1,7 +1,7 @@
 #include "EditorTesting.h"
 #include "browser/ArchiveSamples.h"
 #include "core/Error.h"
-#include "engine/PageEditor.h"
+#include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
 #include "platform/browser/MhtArchive.h"
 #include "support/Files.h"

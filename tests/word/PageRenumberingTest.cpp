@@ -1,5 +1,5 @@
 #include "EditorTesting.h"
-#include "engine/PageEditor.h"
+#include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/ui/Controls.h"

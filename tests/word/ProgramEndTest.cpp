@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "engine/PageEditor.h"
+#include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
 #include "platform/recording/RecordingServices.h"
 #include "platform/word/PageEditorLoader.h"

@@ -1,4 +1,4 @@
-#include "engine/PageEditor.h"
+#include "engine/PageEditorSession.h"
 
 #include "engine/PageEditorWindow.h"
 
