@@ -26,10 +26,6 @@ public:
     QString repairAdvice() const override;
     void createTables() override;
     void backupTo(const QString& path) override;
-    bool signIn(const QString&, const QString&) override { return true; }
-    void setAccount(const QString&, const QString&, bool) override {}
-    void dropAccount(const QString&) override {}
-    void signOut() override {}
 
 private:
     void openConnection(int flags);

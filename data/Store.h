@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Schema.h"
+#include "data/StoreAccounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,14 +59,7 @@ public:
     // it grants only through a function of its own there.
     virtual QString routedUpdate(const TableSpec&, const QStringList&) const { return {}; }
 
-    // Who may do what, where the store checks it (a server). A store that checks nothing (a file)
-    // lets everyone in and keeps no accounts of its own.
-    // Makes the session the teacher's own: the store checks the password. False when it refuses them.
-    virtual bool signIn(const QString& login, const QString& password) = 0;
-    // The store's own account for a teacher: made, or given the new password; administrators may make
-    // the accounts of others.
-    virtual void setAccount(const QString& login, const QString& password, bool administrator) = 0;
-    virtual void dropAccount(const QString& login) = 0;
-    // Back to the session the store was opened with.
-    virtual void signOut() = 0;
+    // The accounts and roles of the store that checks who may do what (a server); null on a store that
+    // checks nothing (a file).
+    virtual StoreAccounts* accounts() { return nullptr; }
 };

@@ -108,21 +108,21 @@ QStringList moveToServer(const QString& directory, const QString& connection) {
         }
         // After the rows: the rights make a skins mark that is neither '' nor '1' empty before they
         // allow only those.
-        target->createRoles();
+        target->accounts()->createRoles();
         Statement accounts = source.prepare(QStringLiteral("SELECT \"user\" FROM users ORDER BY rowid"));
         while (accounts.step()) {
             logins << accounts.text(0);
         }
     });
     QFile conn(server);
-    const QByteArray line = (target->labConnection() + QLatin1Char('\n')).toUtf8();
+    const QByteArray line = (target->accounts()->labConnection() + QLatin1Char('\n')).toUtf8();
     if (!conn.open(QIODevice::WriteOnly | QIODevice::NewOnly) || conn.write(line) != line.size() ||
         !conn.flush()) {
         conn.remove();
         throw Error(
             QStringLiteral("Таблицы перенесены на сервер, но не удаётся записать «%1»: %2. Запишите в него "
                            "строку\n%3")
-                .arg(shown(server), conn.errorString(), target->labConnection()));
+                .arg(shown(server), conn.errorString(), target->accounts()->labConnection()));
     }
     conn.close();
     if (!QFile::rename(file, moved)) {
@@ -135,7 +135,7 @@ QStringList moveToServer(const QString& directory, const QString& connection) {
     notes << QStringLiteral(
                  "Компьютеры класса подключаются к серверу как роль «%1»: задайте ей пароль (ALTER ROLE) "
                  "и запишите его в ~/.pgpass на каждом из них.")
-                 .arg(target->labRole());
+                 .arg(target->accounts()->labRole());
     for (const QString& login : logins) {
         notes << QStringLiteral("У учётной записи «%1» пока нет роли на сервере: задайте пароль командой "
                                 "larventa-setup passwd.")
