@@ -67,7 +67,6 @@ void Database::createTables() {
     store->createTables();
 }
 
-
 QString Database::shownName() const {
     return store->shownName();
 }
@@ -173,13 +172,6 @@ bool Database::isView(const QString& table) const {
 void Database::backupTo(const QString& path) const {
     store->backupTo(path);
 }
-
-
-
-
-
-
-
 
 QString Database::routedUpdate(const TableSpec& table, const QStringList& fields) const {
     return store->routedUpdate(table, fields);

@@ -289,7 +289,8 @@ TEST_F(ServerRightsOnPostgreSQLTest, AnAdministratorTeacherManagesOnlyTheTeacher
         QStringList{QStringLiteral("0")})
         << "nobody may become the accounts' owner";
     const std::unique_ptr<Database> second = other->separateConnection();
-    EXPECT_TRUE(second->accounts()->signIn(QStringLiteral("Учитель"), QStringLiteral("пароль второго курса")));
+    EXPECT_TRUE(
+        second->accounts()->signIn(QStringLiteral("Учитель"), QStringLiteral("пароль второго курса")));
 }
 
 TEST_F(ServerRightsOnPostgreSQLTest, AModeratorChangesOnlyTheirOwnPasswordNeverALevel) {

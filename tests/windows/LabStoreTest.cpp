@@ -179,7 +179,8 @@ TEST_F(LabStoreOnPostgreSQLTest, EachLevelWorksOnTheServerWithTheRightsOfItsRole
     program->click(users.sBitBtn4);
     program->trigger(main().N13);
 
-    EXPECT_FALSE(check->accounts()->signIn(leaving, QStringLiteral("уходит"))) << "the deleted account's role is gone";
+    EXPECT_FALSE(check->accounts()->signIn(leaving, QStringLiteral("уходит")))
+        << "the deleted account's role is gone";
     EXPECT_FALSE(check->accounts()->signIn(moderator, QStringLiteral("мод")));
     ASSERT_TRUE(check->accounts()->signIn(moderator, QStringLiteral("новый")));
     program->services.messages.clear();

@@ -92,7 +92,8 @@ void fill(const QDir& directory, const SetupRequest& request) {
         database->accounts()->setAccount(request.adminLogin, request.adminPassword, true);
         addRows(*database);
     });
-    writeFile(directory.filePath(serverFileName), (database->accounts()->labConnection() + QLatin1Char('\n')).toUtf8());
+    writeFile(directory.filePath(serverFileName),
+              (database->accounts()->labConnection() + QLatin1Char('\n')).toUtf8());
 }
 
 // The folders that making the path would create, outermost first, so that a failure can take them

@@ -82,7 +82,8 @@ QString usage() {
 
 // Said at once when the lab's PCs could not connect to the server over the network as it is set up.
 void noteNetworkAdvice(const QString& connection) {
-    const QString advice = Database::onServer(connection, Database::Session::Own)->accounts()->networkAdvice();
+    const QString advice =
+        Database::onServer(connection, Database::Session::Own)->accounts()->networkAdvice();
     if (!advice.isEmpty()) {
         std::cout << "Замечание: " << advice.toStdString() << std::endl;
     }
