@@ -15,12 +15,6 @@ struct pg_result;
 // same server, so that the windows share one session: its role, its transaction, its scratch tables.
 class PostgresStore : public ServerStore {
 public:
-    // The connection text of base.conn: its one line. Throws DatabaseError for an empty or malformed
-    // text and for one that holds a password.
-    static QString readConnectionFile(const QString& path);
-    // Throws DatabaseError when the text is not a connection string or names a password; the file,
-    // when given, is named in the message.
-    static void checkConnectionText(const QString& connection, const QString& file = {});
     // The process's connection to the server the text names, opened on first use. Throws DatabaseError
     // when the server cannot be reached or lacks the program's tables (unless they are to be made).
     static std::shared_ptr<PostgresStore> open(const QString& connection, Tables tables = Tables::Required,
