@@ -1,6 +1,7 @@
 #include "data/postgres/PostgresConnection.h"
 
 #include "data/Errors.h"
+#include "data/postgres/PostgresResult.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,6 @@ namespace {
 
 struct OptionsFree {
     void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
-};
-
-struct ResultFree {
-    void operator()(PGresult* result) const { PQclear(result); }
 };
 
 QString passwordMessage(const QString& where) {
@@ -206,7 +203,7 @@ bool limitStatements(PGconn* opened) {
                                .arg(lockWaitSeconds)
                                .arg(statementSeconds)
                                .toUtf8();
-    std::unique_ptr<PGresult, ResultFree> done(PQexec(opened, set.constData()));
+    Result done(PQexec(opened, set.constData()));
     return done && PQresultStatus(done.get()) == PGRES_COMMAND_OK;
 }
 

@@ -50,10 +50,15 @@ QByteArray serverSql(const QString& sql, int& parameterCount) {
 
 } // namespace
 
+void ResultFree::operator()(pg_result* result) const {
+    PQclear(result);
+}
+
 PostgresStatement::PostgresStatement(PostgresStore& owner, const QString& sql)
     : store(owner) {
     int count = 0;
     serverText = serverSql(sql, count);
+    store.checkStatement(serverText, count);
     values.resize(size_t(count));
     types.assign(size_t(count), 0);
 }

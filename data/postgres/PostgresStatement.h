@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Store.h"
+#include "data/postgres/PostgresResult.h"
 
 #include <QByteArray>
 #include <libpq-fe.h>
@@ -9,11 +10,6 @@
 #include <vector>
 
 class PostgresStore;
-
-struct ResultFree {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultFree>;
 
 // One statement of the program on the server: its ?N and ? parameters become the server's $N, and it is
 // prepared under a name of the session's for the types it is bound with when it first runs.

@@ -5,6 +5,8 @@
 #include "data/postgres/PostgresConnection.h"
 #include "data/postgres/PostgresStatement.h"
 
+#include <algorithm>
+#include <iterator>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <utility>
@@ -135,27 +137,74 @@ pg_conn* PostgresStore::liveConnection() {
 }
 
 QByteArray PostgresStore::preparedName(const QByteArray& sql, const std::vector<unsigned int>& types) {
+    QByteArray name;
+    Result refused = prepareOnServer(sql, types, name);
+    if (refused) {
+        throw DatabaseError(failureMessage(refused.get()));
+    }
+    return name;
+}
+
+void PostgresStore::checkStatement(const QByteArray& sql, int parameterCount) {
+    const std::vector<unsigned int> unknown(size_t(parameterCount), 0);
+    if (prepared.count(signatureOf(sql, unknown)) > 0) {
+        return;
+    }
+    // A statement the server refuses inside a transaction would end the transaction: the check is
+    // undone there on its own.
+    const bool inTransaction = PQtransactionStatus(liveConnection()) == PQTRANS_INTRANS;
+    if (inTransaction) {
+        command("SAVEPOINT larventa_check");
+    }
+    QByteArray name;
+    Result refused = prepareOnServer(sql, unknown, name);
+    if (inTransaction) {
+        command(refused ? "ROLLBACK TO larventa_check; RELEASE larventa_check" : "RELEASE larventa_check");
+    }
+    if (!refused) {
+        return;
+    }
+    // The types of some parameters come only with the values bound to them (SELECT ?1, ?1 IS NULL,
+    // ?1 || ?2): the statement is sound, and it is prepared for those types when it first runs.
+    const char* state = PQresultErrorField(refused.get(), PG_DIAG_SQLSTATE);
+    static constexpr const char* typedByTheValues[] = {"42P18", "42725", "42804", "42846"};
+    if (state && std::any_of(std::begin(typedByTheValues), std::end(typedByTheValues),
+                             [state](const char* code) { return qstrcmp(state, code) == 0; })) {
+        prepared.emplace(signatureOf(sql, unknown), QByteArray());
+        return;
+    }
+    throw DatabaseError(failureMessage(refused.get()));
+}
+
+QByteArray PostgresStore::signatureOf(const QByteArray& sql, const std::vector<unsigned int>& types) {
     QByteArray signature = sql;
     for (const unsigned int type : types) {
         signature += ' ' + QByteArray::number(type);
     }
+    return signature;
+}
+
+Result PostgresStore::prepareOnServer(const QByteArray& sql, const std::vector<unsigned int>& types,
+                                      QByteArray& name) {
+    const QByteArray signature = signatureOf(sql, types);
     // Re-opening a lost connection forgets what it had prepared: check it first.
     pg_conn* opened = liveConnection();
-    if (const auto found = prepared.find(signature); found != prepared.end()) {
-        return found->second;
+    if (const auto found = prepared.find(signature); found != prepared.end() && !found->second.isEmpty()) {
+        name = found->second;
+        return nullptr;
     }
     if (prepared.size() >= preparedKept) {
         command("DEALLOCATE ALL");
         prepared.clear();
     }
-    const QByteArray name = "larventa_" + QByteArray::number(++preparedCount);
+    name = "larventa_" + QByteArray::number(++preparedCount);
     Result done(PQprepare(opened, name.constData(), sql.constData(), int(types.size()),
                           reinterpret_cast<const Oid*>(types.data())));
     if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK) {
-        throw DatabaseError(failureMessage(done.get()));
+        return done ? std::move(done) : Result(PQmakeEmptyPGresult(opened, PGRES_FATAL_ERROR));
     }
-    prepared.emplace(signature, name);
-    return name;
+    prepared[signature] = name;
+    return nullptr;
 }
 
 QString PostgresStore::failureMessage(const pg_result* result) const {

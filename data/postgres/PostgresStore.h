@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ServerStore.h"
+#include "data/postgres/PostgresResult.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -60,6 +61,9 @@ public:
     // For the statements: the server-side name of the statement prepared for this text and these
     // parameter types, preparing it on first use; the connection, re-opened once when it was lost.
     QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned int>& types);
+    // Has the server prepare the text before anything is bound, so that a statement it refuses (its
+    // syntax, a table or field it names) fails when it is prepared, as on a file. Throws DatabaseError.
+    void checkStatement(const QByteArray& sql, int parameterCount);
     pg_conn* liveConnection();
     void noteChanges(int rows) { lastChanges = rows; }
     // The Russian message for the server's failure (the result may be null).
@@ -68,6 +72,10 @@ public:
     void command(const char* sql);
 
 private:
+    static QByteArray signatureOf(const QByteArray& sql, const std::vector<unsigned int>& types);
+    // Prepares the text for these types under a name of the session's, or finds it prepared; the
+    // server's refusal, or null.
+    Result prepareOnServer(const QByteArray& sql, const std::vector<unsigned int>& types, QByteArray& name);
     QString databaseName() const;
     void requireTables();
     // Throws DatabaseError when the course's roles and rights were made by an earlier version.
