@@ -157,6 +157,14 @@ QString Database::rowKey(const TableSpec& table) const {
     return store->rowKey(table);
 }
 
+qint64 Database::highestRecordNumber(const TableSpec& table) const {
+    return store->highestRecordNumber(table);
+}
+
+void Database::numberRecordsAfter(const TableSpec& table, qint64 highest) {
+    store->numberRecordsAfter(table, highest);
+}
+
 void Database::requireRowKey(const QString& table, const QString& field) const {
     store->requireRowKey(table, field);
 }

@@ -88,6 +88,10 @@ public:
     bool isView(const QString& table) const;
     // What a message about tables the program cannot use tells the user to do, for this store.
     QString repairAdvice() const;
+    // The highest record number the table has given out, its record deleted since or not; 0 for none.
+    qint64 highestRecordNumber(const TableSpec& table) const;
+    // Makes the table number new records after this one (its records copied in with their numbers).
+    void numberRecordsAfter(const TableSpec& table, qint64 highest);
     // Throws DatabaseError unless the auto-number field is the key the cursors find records by.
     void requireRowKey(const QString& table, const QString& field) const;
 

@@ -21,6 +21,8 @@ public:
     QStringList columns(const QString& table) override;
     QString rowKey(const TableSpec& table) const override;
     void requireRowKey(const QString& table, const QString& field) override;
+    qint64 highestRecordNumber(const TableSpec& table) override;
+    void numberRecordsAfter(const TableSpec& table, qint64 highest) override;
     bool isView(const QString& table) override;
     qint64 othersChangeCount() override;
     QString repairAdvice() const override;

@@ -46,6 +46,12 @@ public:
     virtual QString rowKey(const TableSpec& table) const = 0;
     // Throws DatabaseError unless the auto-number field is the table's one key, as the cursors need.
     virtual void requireRowKey(const QString& table, const QString& field) = 0;
+    // The highest record number the table has given out, whether or not the record is still there;
+    // 0 when none. A number given out once is never given again.
+    virtual qint64 highestRecordNumber(const TableSpec& table) = 0;
+    // Makes the table go on numbering new records after this number (its records copied in with
+    // their numbers).
+    virtual void numberRecordsAfter(const TableSpec& table, qint64 highest) = 0;
     // Whether the name is a view, not a table: the program writes to every table it reads.
     virtual bool isView(const QString& table) = 0;
     // Changes whenever another connection has committed a change since (see Database).

@@ -296,12 +296,16 @@ QStringList PostgresStore::columns(const QString& table) {
 }
 
 QString PostgresStore::rowKey(const TableSpec& table) const {
+    return Sql::quoted(keyField(table));
+}
+
+QString PostgresStore::keyField(const TableSpec& table) {
     for (const FieldSpec& field : table.fields) {
         if (field.kind == FieldKind::AutoNumber) {
-            return Sql::quoted(field.name);
+            return field.name;
         }
     }
-    return Sql::quoted(QStringLiteral("rowid"));
+    return QStringLiteral("rowid");
 }
 
 void PostgresStore::requireRowKey(const QString& table, const QString& field) {
@@ -325,6 +329,25 @@ void PostgresStore::requireRowKey(const QString& table, const QString& field) {
                            "create <каталог> --postgres.")
                 .arg(shownName(), table, field));
     }
+}
+
+qint64 PostgresStore::highestRecordNumber(const TableSpec& table) {
+    PostgresStatement last(
+        *this, QStringLiteral("SELECT greatest(coalesce(max(%2), 0), coalesce(pg_sequence_last_value("
+                              "pg_get_serial_sequence(?1, ?2)), 0)) FROM %1")
+                   .arg(Sql::quoted(table.name), rowKey(table)));
+    last.bindText(1, Sql::quoted(table.name));
+    last.bindText(2, keyField(table));
+    last.step();
+    return last.integer(0);
+}
+
+void PostgresStore::numberRecordsAfter(const TableSpec& table, qint64 highest) {
+    PostgresStatement past(*this, QStringLiteral("SELECT setval(pg_get_serial_sequence(?1, ?2), ?3)"));
+    past.bindText(1, Sql::quoted(table.name));
+    past.bindText(2, keyField(table));
+    past.bindInteger(3, highest);
+    past.step();
 }
 
 // A view on a server takes the writes through to its table, so only the fields and the key matter.

@@ -32,6 +32,8 @@ public:
     QStringList columns(const QString& table) override;
     QString rowKey(const TableSpec& table) const override;
     void requireRowKey(const QString& table, const QString& field) override;
+    qint64 highestRecordNumber(const TableSpec& table) override;
+    void numberRecordsAfter(const TableSpec& table, qint64 highest) override;
     bool isView(const QString& table) override;
     // The server keeps no count of the others' commits: a new number at every call.
     qint64 othersChangeCount() override;
@@ -72,6 +74,8 @@ public:
     void command(const char* sql);
 
 private:
+    // The column that numbers the table's records: its auto-number, or the hidden rowid.
+    static QString keyField(const TableSpec& table);
     static QByteArray signatureOf(const QByteArray& sql, const std::vector<unsigned int>& types);
     // Prepares the text for these types under a name of the session's, or finds it prepared; the
     // server's refusal, or null.

@@ -15,6 +15,7 @@
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/TableCursor.h"
 #include "platform/os/QtTranslations.h"
 
 #include <QCommandLineParser>
@@ -285,7 +286,8 @@ int importQuestions(const QString& directory, const QString& file, const QString
         exchange::readQuestionFile(file, formatName.isEmpty() ? std::nullopt : questionFormat(formatName));
     const exchange::ImportPlan plan = exchange::planImport(read.questions, exchange::bankTexts(database));
     if (!dryRun) {
-        exchange::addToBank(database, plan.toAdd);
+        TableCursor bank(database, QStringLiteral("test"));
+        exchange::addToBank(bank, plan.toAdd);
     }
     for (const QString& line : plan.lines()) {
         say(line);
