@@ -1,5 +1,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
+#include "data/Schema.h"
+#include "data/TableCursor.h"
 #include "support/OnEachStore.h"
 
 #include <gtest/gtest.h>
@@ -66,5 +68,37 @@ TEST_P(StatementTest, AStatementTypedByItsValuesPreparesAndRuns) {
 }
 
 LARVENTA_ON_EACH_STORE(StatementTest);
+
+class RecordNumberTest : public OnEachStore {
+protected:
+    qint64 addLecture(const QString& title) {
+        TableCursor lectures(folder.database(), QStringLiteral("lection"));
+        lectures.insert();
+        lectures.setFieldText(QStringLiteral("lection"), title);
+        lectures.post();
+        return lectures.currentRowid();
+    }
+    const TableSpec& lection = Schema::table(QStringLiteral("lection"));
+};
+
+// A number given out once stays given out, its record deleted or not, and a table told to go on
+// past a number (its records copied in with theirs) gives the next one.
+TEST_P(RecordNumberTest, TheHighestNumberGivenOutStaysAndNumberingGoesOnPastTheOneSet) {
+    Database& database = folder.database();
+    EXPECT_EQ(database.highestRecordNumber(lection), 0);
+    const qint64 first = addLecture(QStringLiteral("Первая"));
+    const qint64 second = addLecture(QStringLiteral("Вторая"));
+    EXPECT_EQ(database.highestRecordNumber(lection), second);
+    database.execute(QStringLiteral("DELETE FROM lection WHERE id = %1").arg(second));
+    EXPECT_EQ(database.highestRecordNumber(lection), second) << "deleted, still given out";
+    EXPECT_EQ(addLecture(QStringLiteral("Третья")), second + 1);
+
+    database.numberRecordsAfter(lection, 100);
+    EXPECT_EQ(addLecture(QStringLiteral("Четвёртая")), 101);
+    EXPECT_EQ(database.highestRecordNumber(lection), 101);
+    EXPECT_GT(first, 0);
+}
+
+LARVENTA_ON_EACH_STORE(RecordNumberTest);
 
 } // namespace
