@@ -11,10 +11,14 @@
 
 // What the program needs of the place its tables live: the SQLite file base.mdb, or a PostgreSQL
 // server named by base.conn. Database and Statement are the face the rest of the program sees; each
-// store speaks its own client library behind this seam and no other file does.
+// store speaks its own client library behind this seam and no other file does. Both run statements
+// alike: a statement either store refuses fails when it is prepared.
 //
-// Statements are written once, in the SQL both stores share: parameters as ?N or ?, identifiers
-// quoted, and every reference to a record's key through the store's rowKey.
+// Statements outside the stores are written once, in the SQL both share: parameters as ?N or ?,
+// identifiers quoted, every reference to a record's key through the store's rowKey. What only one
+// of them has (its catalogue, its sequences, SQLite's sqlite_sequence) is asked through a member
+// here and written only in that store. Accounts and roles, which only a server keeps, are a seam of
+// their own (StoreAccounts), found through accounts().
 class StoreStatement {
 public:
     virtual ~StoreStatement() = default;
