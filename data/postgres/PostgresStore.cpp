@@ -200,8 +200,11 @@ Result PostgresStore::prepareOnServer(const QByteArray& sql, const std::vector<u
     name = "larventa_" + QByteArray::number(++preparedCount);
     Result done(PQprepare(opened, name.constData(), sql.constData(), int(types.size()),
                           reinterpret_cast<const Oid*>(types.data())));
-    if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK) {
-        return done ? std::move(done) : Result(PQmakeEmptyPGresult(opened, PGRES_FATAL_ERROR));
+    if (!done) {
+        throw DatabaseError(failureMessage(nullptr));
+    }
+    if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) {
+        return done;
     }
     prepared[signature] = name;
     return nullptr;

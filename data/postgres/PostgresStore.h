@@ -77,8 +77,8 @@ private:
     // The column that numbers the table's records: its auto-number, or the hidden rowid.
     static QString keyField(const TableSpec& table);
     static QByteArray signatureOf(const QByteArray& sql, const std::vector<unsigned int>& types);
-    // Prepares the text for these types under a name of the session's, or finds it prepared; the
-    // server's refusal, or null.
+    // Prepares the text for these types under a name of the session's, or finds it prepared; returns
+    // the server's refusal, or null. Throws DatabaseError when the server cannot be asked.
     Result prepareOnServer(const QByteArray& sql, const std::vector<unsigned int>& types, QByteArray& name);
     QString databaseName() const;
     void requireTables();

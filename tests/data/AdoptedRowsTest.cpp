@@ -15,15 +15,6 @@ std::vector<qint64> addLectures(TableCursor& cursor, const QStringList& titles) 
     return cursor.addRecords({QStringLiteral("lection")}, records);
 }
 
-QStringList storedTitles(Database& database) {
-    Statement read = database.prepare(QStringLiteral("SELECT lection FROM lection ORDER BY id"));
-    QStringList all;
-    while (read.step()) {
-        all << read.text(0);
-    }
-    return all;
-}
-
 QStringList titles(TableCursor& cursor) {
     QStringList all;
     cursor.first();
@@ -48,7 +39,8 @@ TEST(AdoptedRowsTest, AdoptedRowsAreShownByTheCursorOnly) {
     const std::vector<qint64> rowids =
         addLectures(mine, {QStringLiteral("Вторая"), QStringLiteral("Третья")});
     EXPECT_EQ(rowids.size(), 2u);
-    EXPECT_EQ(storedTitles(connection),
+    TableCursor openedAfter(connection, QStringLiteral("lection"));
+    EXPECT_EQ(titles(openedAfter),
               (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")}));
     EXPECT_EQ(titles(mine),
               (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")}));
@@ -58,7 +50,8 @@ TEST(AdoptedRowsTest, AdoptedRowsAreShownByTheCursorOnly) {
     mine.edit();
     EXPECT_THROW(addLectures(mine, {QStringLiteral("Четвёртая")}), DatabaseError);
     mine.cancel();
-    EXPECT_EQ(storedTitles(connection).size(), 3) << "nothing written while a change was started";
+    EXPECT_EQ(TableCursor(connection, QStringLiteral("lection")).recordCount(), 3)
+        << "nothing written while a change was started";
 }
 
 TEST(AdoptedRowsTest, AnEmptyCursorMakesTheFirstAdoptedRowCurrent) {
