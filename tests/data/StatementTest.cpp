@@ -67,6 +67,15 @@ TEST_P(StatementTest, AStatementTypedByItsValuesPreparesAndRuns) {
     EXPECT_EQ(count.integer(0), 3);
 }
 
+// Accounts and roles are the server's: a file has none, and lets everyone in.
+TEST_P(StatementTest, OnlyAServerKeepsAccounts) {
+    StoreAccounts* accounts = folder.database().accounts();
+    EXPECT_EQ(accounts != nullptr, GetParam() == StoreKind::PostgreSQL);
+    if (accounts) {
+        EXPECT_FALSE(accounts->labRole().isEmpty());
+    }
+}
+
 LARVENTA_ON_EACH_STORE(StatementTest);
 
 class RecordNumberTest : public OnEachStore {
