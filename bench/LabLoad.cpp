@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
             ->execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
         const QString connection = QStringLiteral("dbname=") + name;
         const std::unique_ptr<Database> made = Database::createOnServer(connection);
-        made->createRoles();
+        made->accounts()->createRoles();
         fill(*made);
         QFile conn(QDir(server.path()).filePath(serverFileName));
         conn.open(QIODevice::WriteOnly);

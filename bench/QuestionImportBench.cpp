@@ -10,6 +10,7 @@
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
+#include "data/TableCursor.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -99,7 +100,8 @@ void GiftImportAgainstInsert(benchmark::State& state) {
             const exchange::QuestionFile read = exchange::readQuestionFile(file);
             readMs.push_back(double(clock.nsecsElapsed()) / 1e6);
             const exchange::ImportPlan plan = exchange::planImport(read.questions, exchange::bankTexts(bank));
-            exchange::addToBank(bank, plan.toAdd);
+            TableCursor questions(bank, QStringLiteral("test"));
+            exchange::addToBank(questions, plan.toAdd);
             imported = plan.toAdd;
         }
         const double importMs = double(clock.nsecsElapsed()) / 1e6;
@@ -111,7 +113,8 @@ void GiftImportAgainstInsert(benchmark::State& state) {
         clock.restart();
         {
             Database bank(additionPath);
-            exchange::addToBank(bank, imported);
+            TableCursor questions(bank, QStringLiteral("test"));
+            exchange::addToBank(questions, imported);
         }
         const double additionMs = double(clock.nsecsElapsed()) / 1e6;
 

@@ -67,11 +67,6 @@ void Database::createTables() {
     store->createTables();
 }
 
-QString Database::labConnection() const {
-    const auto* server = dynamic_cast<const ServerStore*>(store.get());
-    return server ? server->labConnection() : QString();
-}
-
 QString Database::shownName() const {
     return store->shownName();
 }
@@ -162,6 +157,14 @@ QString Database::rowKey(const TableSpec& table) const {
     return store->rowKey(table);
 }
 
+qint64 Database::highestRecordNumber(const TableSpec& table) const {
+    return store->highestRecordNumber(table);
+}
+
+void Database::numberRecordsAfter(const TableSpec& table, qint64 highest) {
+    store->numberRecordsAfter(table, highest);
+}
+
 void Database::requireRowKey(const QString& table, const QString& field) const {
     store->requireRowKey(table, field);
 }
@@ -178,43 +181,10 @@ void Database::backupTo(const QString& path) const {
     store->backupTo(path);
 }
 
-bool Database::signIn(const QString& login, const QString& password) {
-    return store->signIn(login, password);
-}
-
-void Database::setAccount(const QString& login, const QString& password, bool administrator) {
-    store->setAccount(login, password, administrator);
-}
-
-void Database::dropAccount(const QString& login) {
-    store->dropAccount(login);
-}
-
-void Database::createRoles() {
-    if (auto* server = dynamic_cast<ServerStore*>(store.get())) {
-        server->createRoles();
-    }
-}
-
-QString Database::networkAdvice() const {
-    auto* server = dynamic_cast<ServerStore*>(store.get());
-    return server ? server->networkAdvice() : QString();
-}
-
-QString Database::labRole() const {
-    const auto* server = dynamic_cast<const ServerStore*>(store.get());
-    return server ? server->labRole() : QString();
-}
-
-QString Database::teacherRole(const QString& login) const {
-    const auto* server = dynamic_cast<const ServerStore*>(store.get());
-    return server ? server->teacherRole(login) : QString();
-}
-
 QString Database::routedUpdate(const TableSpec& table, const QStringList& fields) const {
     return store->routedUpdate(table, fields);
 }
 
-void Database::signOut() {
-    store->signOut();
+StoreAccounts* Database::accounts() const {
+    return store->accounts();
 }

@@ -2,6 +2,7 @@
 
 #include "core/WorkingDirectoryLayout.h"
 #include "data/Sql.h"
+#include "data/StoreAccounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,11 +36,6 @@ public:
     // (createTables, createRoles) inside one transaction of its own.
     static std::unique_ptr<Database> emptyOnServer(const QString& connection);
     void createTables();
-    // The connection text for base.conn: this one's, as the lab role; empty on a file.
-    QString labConnection() const;
-    // What the server's administrator must change before the lab can connect over the network; empty
-    // when nothing, and on a file.
-    QString networkAdvice() const;
     ~Database();
 
     Database(const Database&) = delete;
@@ -88,33 +84,24 @@ public:
     bool isView(const QString& table) const;
     // What a message about tables the program cannot use tells the user to do, for this store.
     QString repairAdvice() const;
+    // The highest record number the table has given out, its record deleted since or not; 0 for none.
+    qint64 highestRecordNumber(const TableSpec& table) const;
+    // Makes the table number new records after this one (its records copied in with their numbers).
+    void numberRecordsAfter(const TableSpec& table, qint64 highest);
     // Throws DatabaseError unless the auto-number field is the key the cursors find records by.
     void requireRowKey(const QString& table, const QString& field) const;
 
-    // Who may do what where the store checks it: on a server, each teacher has a role of its own and
-    // the lab PCs one role that only reads and marks skins; a file lets everyone in.
-    // Makes this process's session the teacher's own role; false when the server refuses the login or
-    // the password. Always true on a file.
-    bool signIn(const QString& login, const QString& password);
-    // Makes or changes the server role of a teacher's account, or drops it; nothing on a file.
-    void setAccount(const QString& login, const QString& password, bool administrator);
-    void dropAccount(const QString& login);
-    // Ends a teacher's session: back to the role the store was opened as (the lab role on a lab PC).
-    void signOut();
-    // Makes the course's roles with their rights, or brings those an earlier version made up to date
-    // (the setup tool's job, as the server's administrator).
-    void createRoles();
-    // The role the lab PCs connect as; empty on a file.
-    QString labRole() const;
-    // The server role a teacher's login logs in as; empty on a file.
-    QString teacherRole(const QString& login) const;
+    // Who may do what where the store checks it: a server's accounts and roles (see StoreAccounts);
+    // null on a file, which lets everyone in and keeps no accounts of its own.
+    StoreAccounts* accounts() const;
     // The statement a cursor writes these fields of one record with, when the store routes that write
     // (values first, then the record's key); empty for the plain UPDATE.
     QString routedUpdate(const TableSpec& table, const QStringList& fields) const;
 
-    // Copies the whole database into a new file with SQLite's online backup: every page is read under
-    // one read lock, so the copy is consistent even while other connections write. The path is taken
+    // Copies the whole file into a new one with SQLite's online backup: every page is read under one
+    // read lock, so the copy is consistent even while other connections write. The path is taken
     // relative to the current directory; an existing file is refused, and a failed copy leaves none.
+    // Tables on a server are refused with a DatabaseError: their copy is the server administrator's.
     void backupTo(const QString& path) const;
 
 private:

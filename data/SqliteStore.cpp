@@ -310,6 +310,43 @@ void SqliteStore::requireRowKey(const QString& table, const QString& field) {
     }
 }
 
+qint64 SqliteStore::highestRecordNumber(const TableSpec& table) {
+    SqliteStatement last(connection.get(),
+                         QStringLiteral("SELECT max(rowid) FROM %1").arg(Sql::quoted(table.name)));
+    last.step();
+    qint64 highest = last.integer(0);
+    // An auto-number's highest is kept apart, its record deleted or not.
+    if (table.hasAutoNumber()) {
+        SqliteStatement given(connection.get(),
+                              QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
+        given.bindText(1, table.name);
+        if (given.step()) {
+            highest = std::max(highest, given.integer(0));
+        }
+    }
+    return highest;
+}
+
+// A table without an auto-number numbers a new record after its last one: only an auto-number's
+// count is kept apart.
+void SqliteStore::numberRecordsAfter(const TableSpec& table, qint64 highest) {
+    if (!table.hasAutoNumber()) {
+        return;
+    }
+    SqliteStatement kept(connection.get(),
+                         QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+    kept.bindText(1, table.name);
+    kept.bindInteger(2, highest);
+    kept.step();
+    SqliteStatement first(
+        connection.get(),
+        QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                       "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
+    first.bindText(1, table.name);
+    first.bindInteger(2, highest);
+    first.step();
+}
+
 bool SqliteStore::isView(const QString& table) {
     SqliteStatement kind(
         connection.get(),

@@ -21,15 +21,13 @@ public:
     QStringList columns(const QString& table) override;
     QString rowKey(const TableSpec& table) const override;
     void requireRowKey(const QString& table, const QString& field) override;
+    qint64 highestRecordNumber(const TableSpec& table) override;
+    void numberRecordsAfter(const TableSpec& table, qint64 highest) override;
     bool isView(const QString& table) override;
     qint64 othersChangeCount() override;
     QString repairAdvice() const override;
     void createTables() override;
     void backupTo(const QString& path) override;
-    bool signIn(const QString&, const QString&) override { return true; }
-    void setAccount(const QString&, const QString&, bool) override {}
-    void dropAccount(const QString&) override {}
-    void signOut() override {}
 
 private:
     void openConnection(int flags);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Schema.h"
+#include "data/StoreAccounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,10 +11,14 @@
 
 // What the program needs of the place its tables live: the SQLite file base.mdb, or a PostgreSQL
 // server named by base.conn. Database and Statement are the face the rest of the program sees; each
-// store speaks its own client library behind this seam and no other file does.
+// store speaks its own client library behind this seam and no other file does. Both run statements
+// alike: a statement either store refuses fails when it is prepared.
 //
-// Statements are written once, in the SQL both stores share: parameters as ?N or ?, identifiers
-// quoted, and every reference to a record's key through the store's rowKey.
+// Statements outside the stores are written once, in the SQL both share: parameters as ?N or ?,
+// identifiers quoted, every reference to a record's key through the store's rowKey. What only one
+// of them has (its catalogue, its sequences, SQLite's sqlite_sequence) is asked through a member
+// here and written only in that store. Accounts and roles, which only a server keeps, are a seam of
+// their own (StoreAccounts), found through accounts().
 class StoreStatement {
 public:
     virtual ~StoreStatement() = default;
@@ -45,6 +50,12 @@ public:
     virtual QString rowKey(const TableSpec& table) const = 0;
     // Throws DatabaseError unless the auto-number field is the table's one key, as the cursors need.
     virtual void requireRowKey(const QString& table, const QString& field) = 0;
+    // The highest record number the table has given out, whether or not the record is still there;
+    // 0 when none. A number given out once is never given again.
+    virtual qint64 highestRecordNumber(const TableSpec& table) = 0;
+    // Makes the table go on numbering new records after this number (its records copied in with
+    // their numbers).
+    virtual void numberRecordsAfter(const TableSpec& table, qint64 highest) = 0;
     // Whether the name is a view, not a table: the program writes to every table it reads.
     virtual bool isView(const QString& table) = 0;
     // Changes whenever another connection has committed a change since (see Database).
@@ -58,14 +69,7 @@ public:
     // it grants only through a function of its own there.
     virtual QString routedUpdate(const TableSpec&, const QStringList&) const { return {}; }
 
-    // Who may do what, where the store checks it (a server). A store that checks nothing (a file)
-    // lets everyone in and keeps no accounts of its own.
-    // Makes the session the teacher's own: the store checks the password. False when it refuses them.
-    virtual bool signIn(const QString& login, const QString& password) = 0;
-    // The store's own account for a teacher: made, or given the new password; administrators may make
-    // the accounts of others.
-    virtual void setAccount(const QString& login, const QString& password, bool administrator) = 0;
-    virtual void dropAccount(const QString& login) = 0;
-    // Back to the session the store was opened with.
-    virtual void signOut() = 0;
+    // The accounts and roles of the store that checks who may do what (a server); null on a store that
+    // checks nothing (a file).
+    virtual StoreAccounts* accounts() { return nullptr; }
 };

@@ -653,12 +653,35 @@ void TableCursor::postNewRecord() {
     tell(Event::Kind::Added, rowid);
 }
 
-void TableCursor::adoptAdded(const std::vector<qint64>& rowids) {
+std::vector<qint64> TableCursor::addRecords(const QStringList& fieldNames,
+                                            const std::vector<QStringList>& records) {
     if (state != State::Browse) {
         throw DatabaseError(
             QStringLiteral("Нельзя добавить записи в таблицу «%1», пока в ней начато изменение.")
                 .arg(definition.name));
     }
+    QStringList columns;
+    QStringList marks;
+    for (const QString& name : fieldNames) {
+        columns << Sql::quoted(name);
+        marks << QStringLiteral("?%1").arg(columns.size());
+    }
+    std::vector<qint64> rowids;
+    rowids.reserve(records.size());
+    restoreOnRollback();
+    database.transaction([&] {
+        Statement add =
+            prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING {key}")
+                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        for (const QStringList& record : records) {
+            add.reset();
+            for (qsizetype i = 0; i < record.size(); ++i) {
+                add.bindText(int(i + 1), record[i]);
+            }
+            add.step();
+            rowids.push_back(add.integer(0));
+        }
+    });
     ensureStarted();
     for (const qint64 rowid : rowids) {
         OpenCursors::forOthers(registryKey, this, [rowid](TableCursor& other) { other.otherAdded(rowid); });
@@ -669,6 +692,7 @@ void TableCursor::adoptAdded(const std::vector<qint64>& rowids) {
     if (current == noRowid && !rowids.empty()) {
         setCurrent(rowids.front());
     }
+    return rowids;
 }
 
 void TableCursor::deleteRecord() {

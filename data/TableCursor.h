@@ -72,11 +72,11 @@ public:
     // Removes the current record from the table; the following record becomes current, or the
     // preceding one when the last was removed.
     void deleteRecord();
-    // Takes rows written to the table through the cursor's connection but outside the cursor (many
-    // added in one transaction) as rows the cursor added itself: it shows them last in its order and
-    // the other cursors of the process do not, as after a post. The current record stays, unless
-    // there was none. Refused while a change or a new record is started.
-    void adoptAdded(const std::vector<qint64>& rowids);
+    // Writes many new records in one transaction, each the texts of these fields in this order, and
+    // shows them last in its order as posts of its own, while the other cursors of the process do not;
+    // returns their numbers. The current record stays, unless there was none. Refused while a change
+    // or a new record is started.
+    std::vector<qint64> addRecords(const QStringList& fieldNames, const std::vector<QStringList>& records);
 
     QString fieldText(const QString& field);
     qint32 fieldInteger(const QString& field);

@@ -77,8 +77,7 @@ void ImportReportWindow::addButtonClick() {
         return;
     }
     const exchange::ImportPlan plan = planAgainstTheBank();
-    const std::vector<qint64> added = exchange::addToBank(editor.ADOConnection1, plan.toAdd);
-    editor.ADOTable1.adoptAdded(added);
+    exchange::addToBank(editor.ADOTable1, plan.toAdd);
     questionFile = {};
     close();
     services.messageBox(plan.summary(true));

@@ -263,7 +263,9 @@ void TForm1::N13Click() {
         }
     }
     // On a server the session goes back to the lab role, so the next user of this PC is no teacher.
-    ADOConnection1.signOut();
+    if (StoreAccounts* accounts = ADOConnection1.accounts()) {
+        accounts->signOut();
+    }
     StatusBar1->setPanelText(1, QStringLiteral("Пользователь"));
     N3->setVisible(false);
     N4->setVisible(false);

@@ -184,7 +184,9 @@ void TForm2::sBitBtn5Click() {
         // The account and its role on a server go together.
         ADOConnection1.transaction([this] {
             ADOTable1.deleteRecord();
-            ADOConnection1.dropAccount(sEdit1->text());
+            if (StoreAccounts* accounts = ADOConnection1.accounts()) {
+                accounts->dropAccount(sEdit1->text());
+            }
         });
         FormActivate();
     } else {
@@ -227,11 +229,15 @@ void TForm2::writeAccount() {
             ADOTable1.setFieldText(passField, PasswordVerifier::make(sEdit2->text()));
             ADOTable1.setFieldText(levelField, sComboBox1->currentText());
         });
-        if (!previous.isEmpty() && previous != sEdit1->text()) {
-            ADOConnection1.dropAccount(previous);
+        StoreAccounts* accounts = ADOConnection1.accounts();
+        if (!accounts) {
+            return;
         }
-        ADOConnection1.setAccount(sEdit1->text(), sEdit2->text(),
-                                  sComboBox1->currentText() == QStringLiteral("Администратор"));
+        if (!previous.isEmpty() && previous != sEdit1->text()) {
+            accounts->dropAccount(previous);
+        }
+        accounts->setAccount(sEdit1->text(), sEdit2->text(),
+                             sComboBox1->currentText() == QStringLiteral("Администратор"));
     });
 }
 

@@ -67,7 +67,8 @@ void TForm3::sBitBtn2Click() {
     sEdit2->clear();
     // Where the tables are on a server, the server checks the teacher's own role first; only that
     // session may read the accounts and change the course.
-    if (!program.Form2->ADOConnection1.signIn(name, typed)) {
+    StoreAccounts* accounts = program.Form2->ADOConnection1.accounts();
+    if (accounts && !accounts->signIn(name, typed)) {
         refuse();
         return;
     }

@@ -1,7 +1,7 @@
 #include "course/exchange/QuestionImport.h"
 
 #include "data/Database.h"
-#include "data/Schema.h"
+#include "data/TableCursor.h"
 
 namespace exchange {
 
@@ -61,26 +61,20 @@ QSet<QString> bankTexts(Database& database) {
     return texts;
 }
 
-std::vector<qint64> addToBank(Database& database, const std::vector<BankQuestion>& questions) {
-    std::vector<qint64> rowids;
-    rowids.reserve(questions.size());
-    database.transaction([&] {
-        Statement insert = database.prepare(
-            QStringLiteral("INSERT INTO test (vopros, \"A\", \"B\", \"C\", \"D\", \"E\", otvet) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING %1")
-                .arg(database.rowKey(Schema::table(QStringLiteral("test")))));
-        for (const BankQuestion& question : questions) {
-            insert.reset();
-            insert.bindText(1, question.text);
-            for (int i = 0; i < 5; ++i) {
-                insert.bindText(2 + i, question.answers[size_t(i)]);
-            }
-            insert.bindText(7, QString(question.right));
-            insert.step();
-            rowids.push_back(insert.integer(0));
+std::vector<qint64> addToBank(TableCursor& bank, const std::vector<BankQuestion>& questions) {
+    std::vector<QStringList> records;
+    records.reserve(questions.size());
+    for (const BankQuestion& question : questions) {
+        QStringList record{question.text};
+        for (const QString& answer : question.answers) {
+            record << answer;
         }
-    });
-    return rowids;
+        records.push_back(record << QString(question.right));
+    }
+    return bank.addRecords({QStringLiteral("vopros"), QStringLiteral("A"), QStringLiteral("B"),
+                            QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"),
+                            QStringLiteral("otvet")},
+                           records);
 }
 
 } // namespace exchange

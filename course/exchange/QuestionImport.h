@@ -5,6 +5,7 @@
 #include <QSet>
 
 class Database;
+class TableCursor;
 
 // Taking the questions of a file into table test: which of them will be added, which not and why,
 // and the addition itself, all of it or nothing.
@@ -26,8 +27,9 @@ struct ImportPlan {
 ImportPlan planImport(const ReadQuestions& questions, const QSet<QString>& bankTexts);
 
 QSet<QString> bankTexts(Database& database);
-// Adds the questions in one transaction, in order, and gives their rowids; on any failure nothing
-// is added and the error goes on.
-std::vector<qint64> addToBank(Database& database, const std::vector<BankQuestion>& questions);
+// Adds the questions through the bank's cursor over table test in one transaction, in order, and
+// gives their rowids; the cursor shows them as its own. On any failure nothing is added and the
+// error goes on.
+std::vector<qint64> addToBank(TableCursor& bank, const std::vector<BankQuestion>& questions);
 
 } // namespace exchange

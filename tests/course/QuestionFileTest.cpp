@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
+#include "data/TableCursor.h"
 #include "support/Printers.h"
 #include "support/TestDirectory.h"
 
@@ -181,7 +182,8 @@ TEST(QuestionImportTest, AdditionIsOneTransactionAndImportingTwiceAddsNothing) {
     Database& database = folder.database();
     ImportPlan plan = planImport(file.questions, bankTexts(database));
     ASSERT_EQ(plan.toAdd.size(), 3u);
-    const std::vector<qint64> rowids = addToBank(database, plan.toAdd);
+    TableCursor bank(database, QStringLiteral("test"));
+    const std::vector<qint64> rowids = addToBank(bank, plan.toAdd);
     EXPECT_EQ(rowids.size(), 3u);
     const std::vector<BankRow> rows = BankSnapshot::read(database).rows();
     ASSERT_EQ(rows.size(), 4u);
@@ -198,7 +200,7 @@ TEST(QuestionImportTest, AdditionIsOneTransactionAndImportingTwiceAddsNothing) {
         parseQuestionFile("Первый?{=a ~b}\n\nВторой?{=a ~b}\n", QStringLiteral("q.gift")).questions,
         bankTexts(database));
     ASSERT_EQ(plan.toAdd.size(), 2u);
-    EXPECT_ANY_THROW(addToBank(database, plan.toAdd));
+    EXPECT_ANY_THROW(addToBank(bank, plan.toAdd));
     EXPECT_EQ(BankSnapshot::read(database).size(), 4);
 }
 

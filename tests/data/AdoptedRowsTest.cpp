@@ -7,12 +7,12 @@
 
 namespace {
 
-qint64 insertLecture(Database& database, const QString& title) {
-    Statement insert =
-        database.prepare(QStringLiteral("INSERT INTO lection (lection) VALUES (?1) RETURNING id"));
-    insert.bindText(1, title);
-    insert.step();
-    return insert.integer(0);
+std::vector<qint64> addLectures(TableCursor& cursor, const QStringList& titles) {
+    std::vector<QStringList> records;
+    for (const QString& title : titles) {
+        records.push_back({title});
+    }
+    return cursor.addRecords({QStringLiteral("lection")}, records);
 }
 
 QStringList titles(TableCursor& cursor) {
@@ -28,29 +28,30 @@ QStringList titles(TableCursor& cursor) {
     return all;
 }
 
-// Rows written in bulk past the cursor are its own once it adopts them: it shows them, the other
-// cursors keep to what they opened with.
+// Records written in bulk through the cursor are its own: it shows them, the other cursors keep to
+// what they opened with.
 TEST(AdoptedRowsTest, AdoptedRowsAreShownByTheCursorOnly) {
     TestDirectory folder;
     folder.addLecture(QStringLiteral("Первая"));
     Database connection(databaseFileName);
     TableCursor mine(connection, QStringLiteral("lection"));
     TableCursor other(connection, QStringLiteral("lection"));
-    std::vector<qint64> rowids;
-    connection.transaction([&] {
-        rowids = {insertLecture(connection, QStringLiteral("Вторая")),
-                  insertLecture(connection, QStringLiteral("Третья"))};
-    });
-    EXPECT_EQ(titles(mine), QStringList{QStringLiteral("Первая")}) << "written past the cursor";
-    mine.adoptAdded(rowids);
+    const std::vector<qint64> rowids =
+        addLectures(mine, {QStringLiteral("Вторая"), QStringLiteral("Третья")});
+    EXPECT_EQ(rowids.size(), 2u);
+    TableCursor openedAfter(connection, QStringLiteral("lection"));
+    EXPECT_EQ(titles(openedAfter),
+              (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")}));
     EXPECT_EQ(titles(mine),
               (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")}));
     EXPECT_EQ(mine.recordCount(), 3);
     EXPECT_EQ(titles(other), QStringList{QStringLiteral("Первая")});
 
     mine.edit();
-    EXPECT_THROW(mine.adoptAdded({}), DatabaseError);
+    EXPECT_THROW(addLectures(mine, {QStringLiteral("Четвёртая")}), DatabaseError);
     mine.cancel();
+    EXPECT_EQ(TableCursor(connection, QStringLiteral("lection")).recordCount(), 3)
+        << "nothing written while a change was started";
 }
 
 TEST(AdoptedRowsTest, AnEmptyCursorMakesTheFirstAdoptedRowCurrent) {
@@ -58,7 +59,7 @@ TEST(AdoptedRowsTest, AnEmptyCursorMakesTheFirstAdoptedRowCurrent) {
     Database connection(databaseFileName);
     TableCursor cursor(connection, QStringLiteral("lection"));
     EXPECT_TRUE(cursor.isEmpty());
-    cursor.adoptAdded({insertLecture(connection, QStringLiteral("Одна"))});
+    addLectures(cursor, {QStringLiteral("Одна")});
     EXPECT_EQ(cursor.fieldText(QStringLiteral("lection")), QStringLiteral("Одна"));
 }
 

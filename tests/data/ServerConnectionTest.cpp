@@ -28,12 +28,12 @@ protected:
             GTEST_SKIP() << "no PostgreSQL test server given: run under scripts/with-postgres.sh";
         }
         folder.emplace(StoreKind::PostgreSQL);
-        folder->database().setAccount(login, password, true);
+        folder->database().accounts()->setAccount(login, password, true);
         folder->connectAsLabPc();
     }
 
     QString database() const { return folder->serverConnection().mid(7); }
-    QString teacherRole() { return folder->database().teacherRole(login); }
+    QString teacherRole() { return folder->database().accounts()->teacherRole(login); }
     QString labRole() const { return database() + QStringLiteral("_lab"); }
     QString server() const {
         return qEnvironmentVariable("LARVENTA_PG_TCP_HOST") + QLatin1Char(':') +
@@ -72,8 +72,8 @@ TEST_F(ServerConnectionOnPostgreSQLTest, OverTheNetworkTheTeacherLogsInOnlyByScr
     folder->writeFile(serverFileName, overNetwork(labRole()).toUtf8());
     {
         Database labPc(databaseFileName);
-        EXPECT_FALSE(labPc.signIn(login, QStringLiteral("не тот")));
-        EXPECT_TRUE(labPc.signIn(login, password)) << "SCRAM over TLS";
+        EXPECT_FALSE(labPc.accounts()->signIn(login, QStringLiteral("не тот")));
+        EXPECT_TRUE(labPc.accounts()->signIn(login, password)) << "SCRAM over TLS";
         Statement session = labPc.prepare(QStringLiteral(
             "SELECT current_user || ' ' || ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"));
         ASSERT_TRUE(session.step());
@@ -101,7 +101,7 @@ TEST_F(ServerConnectionOnPostgreSQLTest, OverTheNetworkTheTeacherLogsInOnlyByScr
         folder->writeFile(serverFileName, overNetwork(labRole(), QLatin1String(c.baseConnAdds)).toUtf8());
         Database labPc(databaseFileName);
         try {
-            labPc.signIn(login, password);
+            labPc.accounts()->signIn(login, password);
             ADD_FAILURE() << "the password went to a server that asked for it unprotected";
         } catch (const DatabaseError& error) {
             EXPECT_TRUE(error.message().contains(server())) << error.message().toStdString();
@@ -111,7 +111,7 @@ TEST_F(ServerConnectionOnPostgreSQLTest, OverTheNetworkTheTeacherLogsInOnlyByScr
         EXPECT_TRUE(serverTakesThePasswordUnbound(teacherRole(), password))
             << "the server would have taken it: libpq refused before sending it";
         if (c.md5Verifier) {
-            folder->database().setAccount(login, password, true);
+            folder->database().accounts()->setAccount(login, password, true);
         }
     }
 }
@@ -161,7 +161,7 @@ TEST_F(ServerConnectionOnPostgreSQLTest, EverySessionHasTheProgramsTimeLimits) {
         return shown.text(0);
     };
     EXPECT_EQ(limits(), QStringLiteral("5s 30s"));
-    ASSERT_TRUE(labPc.signIn(login, password));
+    ASSERT_TRUE(labPc.accounts()->signIn(login, password));
     EXPECT_EQ(limits(), QStringLiteral("5s 30s")) << "the teacher's session";
 
     // A statement the server ends (here the session cancels its own, as the time limit would) is a
@@ -180,7 +180,7 @@ TEST_F(ServerConnectionOnPostgreSQLTest, OverThisComputersOwnSocketAnyPasswordMe
     // base.conn as connectAsLabPc writes it: no host, so the socket PGHOST names.
     const TestServerHbaLines asked(QStringLiteral("local %1 \"%2\" password").arg(database(), teacherRole()));
     Database labPc(databaseFileName);
-    EXPECT_TRUE(labPc.signIn(login, password));
+    EXPECT_TRUE(labPc.accounts()->signIn(login, password));
 }
 
 } // namespace

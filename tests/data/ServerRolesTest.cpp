@@ -26,8 +26,8 @@ protected:
         folder->addSkin(QStringLiteral("Синий"));
         folder->addUser(teacher(), QStringLiteral("проверка"), QStringLiteral("Администратор"));
         Database& course = folder->database();
-        course.setAccount(teacher(), QStringLiteral("Пароль учителя"), false);
-        lab = course.labRole();
+        course.accounts()->setAccount(teacher(), QStringLiteral("Пароль учителя"), false);
+        lab = course.accounts()->labRole();
         folder->connectAsLabPc();
     }
 
@@ -83,25 +83,25 @@ TEST_F(ServerRolesOnPostgreSQLTest, TheLabRoleReadsTheCourseAndMarksSkinsButTheS
 
 TEST_F(ServerRolesOnPostgreSQLTest, ATeachersLoginIsCheckedByTheServerAndOnlyThenChangesTheBank) {
     Database labPc(databaseFileName);
-    EXPECT_FALSE(labPc.signIn(teacher(), QStringLiteral("неверный пароль")));
-    EXPECT_FALSE(labPc.signIn(lab, QStringLiteral("lab-secret"))) << "the lab role is no teacher";
-    EXPECT_FALSE(labPc.signIn(QStringLiteral("nobody_at_all"), QStringLiteral("x")));
+    EXPECT_FALSE(labPc.accounts()->signIn(teacher(), QStringLiteral("неверный пароль")));
+    EXPECT_FALSE(labPc.accounts()->signIn(lab, QStringLiteral("lab-secret"))) << "the lab role is no teacher";
+    EXPECT_FALSE(labPc.accounts()->signIn(QStringLiteral("nobody_at_all"), QStringLiteral("x")));
     // Neither this PC's default user nor its password file stands in for what the teacher typed.
-    EXPECT_FALSE(labPc.signIn(QString(), QString()));
-    EXPECT_FALSE(labPc.signIn(QString(), QStringLiteral("Пароль учителя")));
+    EXPECT_FALSE(labPc.accounts()->signIn(QString(), QString()));
+    EXPECT_FALSE(labPc.accounts()->signIn(QString(), QStringLiteral("Пароль учителя")));
     folder->addPasswordFileLine(
-        QStringLiteral("*:*:*:%1:Пароль учителя").arg(folder->database().teacherRole(teacher())));
-    EXPECT_FALSE(labPc.signIn(teacher(), QString()));
+        QStringLiteral("*:*:*:%1:Пароль учителя").arg(folder->database().accounts()->teacherRole(teacher())));
+    EXPECT_FALSE(labPc.accounts()->signIn(teacher(), QString()));
     TableCursor questions(labPc, QStringLiteral("test"));
     EXPECT_THROW(change(questions, QStringLiteral("otvet"), QStringLiteral("B")), DatabaseError);
 
-    ASSERT_TRUE(labPc.signIn(teacher(), QStringLiteral("Пароль учителя")));
+    ASSERT_TRUE(labPc.accounts()->signIn(teacher(), QStringLiteral("Пароль учителя")));
     change(questions, QStringLiteral("otvet"), QStringLiteral("C"));
     TableCursor users(labPc, QStringLiteral("users"));
     EXPECT_EQ(users.fieldText(QStringLiteral("user")), teacher());
     EXPECT_EQ(questions.fieldText(QStringLiteral("otvet")), QStringLiteral("C"));
 
-    labPc.signOut();
+    labPc.accounts()->signOut();
     EXPECT_THROW(change(questions, QStringLiteral("otvet"), QStringLiteral("D")), DatabaseError)
         << "after logging out the PC is the lab's again";
 }
@@ -139,17 +139,17 @@ TEST(TeacherRolesOnPostgreSQLTest, TheSameLoginInTwoCoursesOnOneServerNamesTwoRo
     std::vector<std::unique_ptr<TestDirectory>> courses;
     for (const char* password : {"первый пароль", "второй пароль"}) {
         courses.push_back(std::make_unique<TestDirectory>(StoreKind::PostgreSQL));
-        courses.back()->database().setAccount(login, QString::fromUtf8(password), true);
+        courses.back()->database().accounts()->setAccount(login, QString::fromUtf8(password), true);
     }
     const auto signsIn = [&](size_t course, const char* password) {
         const std::unique_ptr<Database> session = courses[course]->separateConnection();
-        return session->signIn(login, QString::fromUtf8(password));
+        return session->accounts()->signIn(login, QString::fromUtf8(password));
     };
     EXPECT_TRUE(signsIn(0, "первый пароль"));
     EXPECT_FALSE(signsIn(0, "второй пароль"));
     EXPECT_TRUE(signsIn(1, "второй пароль"));
     EXPECT_FALSE(signsIn(1, "первый пароль"));
-    courses[0]->database().dropAccount(login);
+    courses[0]->database().accounts()->dropAccount(login);
     EXPECT_FALSE(signsIn(0, "первый пароль"));
     EXPECT_TRUE(signsIn(1, "второй пароль")) << "the other course's teacher keeps their role";
 }
@@ -174,7 +174,7 @@ protected:
         course->connectAsLabPc();
     }
     static QString name(const TestDirectory& folder) { return folder.serverConnection().mid(7); }
-    QString role(const QString& login) const { return course->database().teacherRole(login); }
+    QString role(const QString& login) const { return course->database().accounts()->teacherRole(login); }
     QString quoted(const QString& roleName) const { return Sql::quoted(roleName); }
     // A SCRAM verifier as libpq makes one: the administrator's own, read as the superuser.
     QString verifier() {
@@ -212,7 +212,7 @@ protected:
 
 TEST_F(ServerRightsOnPostgreSQLTest, AnAdministratorTeacherManagesOnlyTheTeachersOfTheirOwnCourse) {
     RoleSession administrator(name(*course), role(QStringLiteral("Админ")), QStringLiteral("пароль админа"));
-    const QString otherTeacher = other->database().teacherRole(QStringLiteral("Учитель"));
+    const QString otherTeacher = other->database().accounts()->teacherRole(QStringLiteral("Учитель"));
     const QString scram = QStringLiteral("'%1'").arg(verifier());
     const QString newTeacher = role(QStringLiteral("Новый"));
     tryEach(administrator,
@@ -250,7 +250,7 @@ TEST_F(ServerRightsOnPostgreSQLTest, AnAdministratorTeacherManagesOnlyTheTeacher
                  QStringLiteral("SELECT larventa_set_account('postgres', %1, true)").arg(scram), -1},
                 {"the function: the lab role",
                  QStringLiteral("SELECT larventa_set_account('%1', %2, false)")
-                     .arg(course->database().labRole(), scram),
+                     .arg(course->database().accounts()->labRole(), scram),
                  -1},
                 {"the function: a plain password",
                  QStringLiteral("SELECT larventa_set_account('%1', 'пароль', false)").arg(newTeacher), -1},
@@ -289,7 +289,8 @@ TEST_F(ServerRightsOnPostgreSQLTest, AnAdministratorTeacherManagesOnlyTheTeacher
         QStringList{QStringLiteral("0")})
         << "nobody may become the accounts' owner";
     const std::unique_ptr<Database> second = other->separateConnection();
-    EXPECT_TRUE(second->signIn(QStringLiteral("Учитель"), QStringLiteral("пароль второго курса")));
+    EXPECT_TRUE(
+        second->accounts()->signIn(QStringLiteral("Учитель"), QStringLiteral("пароль второго курса")));
 }
 
 TEST_F(ServerRightsOnPostgreSQLTest, AModeratorChangesOnlyTheirOwnPasswordNeverALevel) {
@@ -337,12 +338,12 @@ TEST_F(ServerRightsOnPostgreSQLTest, AModeratorChangesOnlyTheirOwnPasswordNeverA
         (QStringList{QStringLiteral("Админ|пароль админа|Администратор"),
                      QStringLiteral("Мод|x|Модератор")}));
     const std::unique_ptr<Database> session = course->separateConnection();
-    EXPECT_TRUE(session->signIn(QStringLiteral("Админ"), QStringLiteral("пароль админа")))
+    EXPECT_TRUE(session->accounts()->signIn(QStringLiteral("Админ"), QStringLiteral("пароль админа")))
         << "the administrator is not locked out";
 }
 
 TEST_F(ServerRightsOnPostgreSQLTest, TheLabRoleOnlyMovesTheSkinsMarkAndTheMarkIsEmptyOrOne) {
-    RoleSession lab(name(*course), course->database().labRole(), QStringLiteral("lab-secret"));
+    RoleSession lab(name(*course), course->database().accounts()->labRole(), QStringLiteral("lab-secret"));
     RoleSession administrator(name(*course), role(QStringLiteral("Админ")), QStringLiteral("пароль админа"));
     const QString green = column(QStringLiteral("SELECT id FROM skins WHERE skinname = 'Зелёный'")).value(0);
     tryEach(lab,
@@ -367,7 +368,7 @@ TEST_F(ServerRightsOnPostgreSQLTest, TheLabRoleOnlyMovesTheSkinsMarkAndTheMarkIs
 }
 
 TEST_F(ServerRightsOnPostgreSQLTest, TheLabRoleSeesNoLoginAmongTheServersRoles) {
-    RoleSession lab(name(*course), course->database().labRole(), QStringLiteral("lab-secret"));
+    RoleSession lab(name(*course), course->database().accounts()->labRole(), QStringLiteral("lab-secret"));
     ASSERT_TRUE(lab.connected());
     const QStringList roles = lab.rows(QStringLiteral("SELECT rolname FROM pg_roles"));
     ASSERT_TRUE(roles.contains(role(QStringLiteral("Админ"))));

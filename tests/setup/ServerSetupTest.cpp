@@ -55,8 +55,8 @@ TEST_F(SetupOnPostgreSQLTest, CreateMakesTheTablesTheRolesAndBaseConnOnAnEmptyDa
               QStringList{QStringLiteral("80")});
     EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT count(*) FROM lection")),
               QStringList{QStringLiteral("6")});
-    EXPECT_FALSE(database->signIn(QStringLiteral("Учитель"), QStringLiteral("не тот")));
-    EXPECT_TRUE(database->signIn(QStringLiteral("Учитель"), QStringLiteral("пароль учителя")))
+    EXPECT_FALSE(database->accounts()->signIn(QStringLiteral("Учитель"), QStringLiteral("не тот")));
+    EXPECT_TRUE(database->accounts()->signIn(QStringLiteral("Учитель"), QStringLiteral("пароль учителя")))
         << "the administrator's own role has the same password";
 }
 
@@ -101,8 +101,8 @@ TEST_F(SetupOnPostgreSQLTest, PasswdSetsTheAccountAndItsServerRoleTogether) {
     const std::unique_ptr<Database> database = onServer();
     EXPECT_TRUE(PasswordVerifier::check(rowsOf(*database, QStringLiteral("SELECT pass FROM users")).value(0),
                                         QStringLiteral("второй")));
-    EXPECT_FALSE(database->signIn(QStringLiteral("Учитель"), QStringLiteral("первый")));
-    EXPECT_TRUE(database->signIn(QStringLiteral("Учитель"), QStringLiteral("второй")));
+    EXPECT_FALSE(database->accounts()->signIn(QStringLiteral("Учитель"), QStringLiteral("первый")));
+    EXPECT_TRUE(database->accounts()->signIn(QStringLiteral("Учитель"), QStringLiteral("второй")));
 }
 
 TEST_F(SetupOnPostgreSQLTest, CreateRefusesAPasswordInTheConnectionAndADatabaseThatHoldsTables) {
@@ -276,13 +276,13 @@ TEST_F(SetupOnPostgreSQLTest, UpdatePostgresBringsACourseOfAnEarlierVersionUpToD
                QStringLiteral("SELECT u.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
                               "JOIN pg_roles u ON u.oid = m.member WHERE g.rolname = '%1_admins'")
                    .arg(server->name())),
-        QStringList{database->teacherRole(QStringLiteral("Учитель"))});
+        QStringList{database->accounts()->teacherRole(QStringLiteral("Учитель"))});
     EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT skinname || '|' || metka FROM skins ORDER BY id")),
               (QStringList{QStringLiteral("Синий|1"), QStringLiteral("Зелёный|")}));
     for (const auto& [login, password] :
          {std::pair{"Учитель", "пароль учителя"}, std::pair{"Мод", "пароль мода"}}) {
         const std::unique_ptr<Database> session = onServer();
-        EXPECT_TRUE(session->signIn(QString::fromUtf8(login), QString::fromUtf8(password)))
+        EXPECT_TRUE(session->accounts()->signIn(QString::fromUtf8(login), QString::fromUtf8(password)))
             << login << " keeps their password";
     }
 }

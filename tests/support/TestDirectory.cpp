@@ -148,7 +148,7 @@ TestDirectory::TestDirectory(Contents contents, StoreKind store)
     db = Database::createOnServer(connection);
     // The program comes in as the server's superuser, as on the teacher's own PC; the course's roles
     // are there so that a teacher's login is checked by the server.
-    db->createRoles();
+    db->accounts()->createRoles();
 }
 
 TestDirectory::~TestDirectory() {
@@ -248,12 +248,12 @@ void TestDirectory::addUser(const QString& login, const QString& pass, const QSt
     // On the server a teacher logs in as a role of their own, which the users window makes beside the row.
     const QString rolePassword = serverPassword.isEmpty() ? pass : serverPassword;
     if (kind == StoreKind::PostgreSQL && !rolePassword.isEmpty()) {
-        db->setAccount(login, rolePassword, level == QStringLiteral("Администратор"));
+        db->accounts()->setAccount(login, rolePassword, level == QStringLiteral("Администратор"));
     }
 }
 
 void TestDirectory::connectAsLabPc() {
-    const QString lab = db->labRole();
+    const QString lab = db->accounts()->labRole();
     execute(QStringLiteral("ALTER ROLE %1 PASSWORD 'lab-secret'").arg(Sql::quoted(lab)));
     labPasswords = std::make_unique<QTemporaryFile>();
     if (!labPasswords->open()) {
@@ -263,7 +263,7 @@ void TestDirectory::connectAsLabPc() {
     labPasswords->flush();
     labPasswords->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     qputenv("PGPASSFILE", labPasswords->fileName().toUtf8());
-    writeFile(serverFileName, db->labConnection().toUtf8() + '\n');
+    writeFile(serverFileName, db->accounts()->labConnection().toUtf8() + '\n');
 }
 
 void TestDirectory::addPasswordFileLine(const QString& line) {

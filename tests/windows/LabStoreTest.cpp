@@ -33,7 +33,7 @@ protected:
         folder->addUser(administrator(),
                         PasswordVerifier::make(QStringLiteral("пароль"), PasswordVerifier::Cost::Minimal),
                         QStringLiteral("Администратор"));
-        folder->database().setAccount(administrator(), QStringLiteral("пароль"), true);
+        folder->database().accounts()->setAccount(administrator(), QStringLiteral("пароль"), true);
         // A moderator, a moderator the administrator deletes, and a second skin.
         for (const auto& [login, password] : {std::pair{moderatorLogin(), QStringLiteral("мод")},
                                               std::pair{leavingLogin(), QStringLiteral("уходит")}}) {
@@ -91,8 +91,8 @@ TEST_F(LabStoreOnPostgreSQLTest, TheServerChecksTheTeachersPasswordAndTheUsersWi
     EXPECT_THROW(questions.post(), DatabaseError);
 
     const std::unique_ptr<Database> other = folder->separateConnection();
-    EXPECT_FALSE(other->signIn(teacher, QStringLiteral("не тот")));
-    EXPECT_TRUE(other->signIn(teacher, QStringLiteral("её пароль")))
+    EXPECT_FALSE(other->accounts()->signIn(teacher, QStringLiteral("не тот")));
+    EXPECT_TRUE(other->accounts()->signIn(teacher, QStringLiteral("её пароль")))
         << "the new teacher has a role of her own";
 }
 
@@ -111,7 +111,7 @@ TEST_F(LabStoreOnPostgreSQLTest, OverTheNetworkTheLoginSendsNoPasswordToAServerA
     {
         const TestServerHbaLines cleartext(
             QStringLiteral("host %1 \"%2\" 127.0.0.1/32 password")
-                .arg(database, folder->database().teacherRole(administrator())));
+                .arg(database, folder->database().accounts()->teacherRole(administrator())));
         logIn(administrator(), QStringLiteral("пароль"));
         ASSERT_EQ(program->services.errors.size(), 1);
         EXPECT_TRUE(program->services.errors[0].contains(server))
@@ -179,14 +179,15 @@ TEST_F(LabStoreOnPostgreSQLTest, EachLevelWorksOnTheServerWithTheRightsOfItsRole
     program->click(users.sBitBtn4);
     program->trigger(main().N13);
 
-    EXPECT_FALSE(check->signIn(leaving, QStringLiteral("уходит"))) << "the deleted account's role is gone";
-    EXPECT_FALSE(check->signIn(moderator, QStringLiteral("мод")));
-    ASSERT_TRUE(check->signIn(moderator, QStringLiteral("новый")));
+    EXPECT_FALSE(check->accounts()->signIn(leaving, QStringLiteral("уходит")))
+        << "the deleted account's role is gone";
+    EXPECT_FALSE(check->accounts()->signIn(moderator, QStringLiteral("мод")));
+    ASSERT_TRUE(check->accounts()->signIn(moderator, QStringLiteral("новый")));
     program->services.messages.clear();
     logIn(moderator, QStringLiteral("новый"));
     EXPECT_TRUE(main().N4->isVisible()) << "now an administrator";
     Statement level = check->prepare(QStringLiteral("SELECT pg_has_role(?1, ?2, 'MEMBER')"));
-    level.bindText(1, folder->database().teacherRole(moderator));
+    level.bindText(1, folder->database().accounts()->teacherRole(moderator));
     level.bindText(2, folder->serverConnection().mid(7) + QStringLiteral("_admins"));
     ASSERT_TRUE(level.step());
     EXPECT_EQ(level.text(0), QStringLiteral("t")) << "and so on the server";

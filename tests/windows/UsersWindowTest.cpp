@@ -389,7 +389,7 @@ TEST_F(UsersWindowTest, AnAccountWhoseRoleTheServerRefusesIsNeitherStoredNorList
     }
     folder.addUser(QStringLiteral("admin"), QStringLiteral("1"), administrator);
     // A role of that name that is no teacher's of the course: the server may not take it over.
-    const QString taken = folder.database().teacherRole(QStringLiteral("Занятое"));
+    const QString taken = folder.database().accounts()->teacherRole(QStringLiteral("Занятое"));
     folder.execute(QStringLiteral("CREATE ROLE %1").arg(Sql::quoted(taken)));
     open();
     fill(QStringLiteral("Занятое"), QStringLiteral("пароль"), moderator);

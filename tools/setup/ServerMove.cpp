@@ -15,16 +15,6 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// The column that numbers a table's records on the server: its auto-number, or the hidden rowid.
-QString keyName(const TableSpec& table) {
-    for (const FieldSpec& field : table.fields) {
-        if (field.kind == FieldKind::AutoNumber) {
-            return field.name;
-        }
-    }
-    return QStringLiteral("rowid");
-}
-
 // Copies every row in stored order, each keeping its number; returns the highest number given out.
 qint64 copyTable(Database& source, Database& target, const TableSpec& table) {
     QStringList sourceColumns;
@@ -57,15 +47,8 @@ qint64 copyTable(Database& source, Database& target, const TableSpec& table) {
         }
         write.step();
     }
-    // A number SQLite gave out once is never given again, even when its row is gone.
-    if (table.hasAutoNumber()) {
-        Statement given = source.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
-        given.bindText(1, table.name);
-        if (given.step()) {
-            highest = std::max(highest, given.integer(0));
-        }
-    }
-    return highest;
+    // A number given out once is never given again, even when its row is gone.
+    return std::max(highest, source.highestRecordNumber(table));
 }
 
 } // namespace
@@ -98,31 +81,26 @@ QStringList moveToServer(const QString& directory, const QString& connection) {
             }
             const qint64 highest = copyTable(source, *target, table);
             if (highest > 0) {
-                Statement past =
-                    target->prepare(QStringLiteral("SELECT setval(pg_get_serial_sequence(?1, ?2), ?3)"));
-                past.bindText(1, Sql::quoted(table.name));
-                past.bindText(2, keyName(table));
-                past.bindInteger(3, highest);
-                past.step();
+                target->numberRecordsAfter(table, highest);
             }
         }
         // After the rows: the rights make a skins mark that is neither '' nor '1' empty before they
         // allow only those.
-        target->createRoles();
+        target->accounts()->createRoles();
         Statement accounts = source.prepare(QStringLiteral("SELECT \"user\" FROM users ORDER BY rowid"));
         while (accounts.step()) {
             logins << accounts.text(0);
         }
     });
     QFile conn(server);
-    const QByteArray line = (target->labConnection() + QLatin1Char('\n')).toUtf8();
+    const QByteArray line = (target->accounts()->labConnection() + QLatin1Char('\n')).toUtf8();
     if (!conn.open(QIODevice::WriteOnly | QIODevice::NewOnly) || conn.write(line) != line.size() ||
         !conn.flush()) {
         conn.remove();
         throw Error(
             QStringLiteral("Таблицы перенесены на сервер, но не удаётся записать «%1»: %2. Запишите в него "
                            "строку\n%3")
-                .arg(shown(server), conn.errorString(), target->labConnection()));
+                .arg(shown(server), conn.errorString(), target->accounts()->labConnection()));
     }
     conn.close();
     if (!QFile::rename(file, moved)) {
@@ -135,7 +113,7 @@ QStringList moveToServer(const QString& directory, const QString& connection) {
     notes << QStringLiteral(
                  "Компьютеры класса подключаются к серверу как роль «%1»: задайте ей пароль (ALTER ROLE) "
                  "и запишите его в ~/.pgpass на каждом из них.")
-                 .arg(target->labRole());
+                 .arg(target->accounts()->labRole());
     for (const QString& login : logins) {
         notes << QStringLiteral("У учётной записи «%1» пока нет роли на сервере: задайте пароль командой "
                                 "larventa-setup passwd.")

@@ -90,11 +90,12 @@ void fill(const QDir& directory, const SetupRequest& request) {
     std::unique_ptr<Database> database = Database::emptyOnServer(request.serverConnection);
     database->transaction([&] {
         database->createTables();
-        database->createRoles();
-        database->setAccount(request.adminLogin, request.adminPassword, true);
+        database->accounts()->createRoles();
+        database->accounts()->setAccount(request.adminLogin, request.adminPassword, true);
         addRows(*database);
     });
-    writeFile(directory.filePath(serverFileName), (database->labConnection() + QLatin1Char('\n')).toUtf8());
+    writeFile(directory.filePath(serverFileName),
+              (database->accounts()->labConnection() + QLatin1Char('\n')).toUtf8());
 }
 
 // The folders that making the path would create, outermost first, so that a failure can take them

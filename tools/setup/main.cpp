@@ -15,6 +15,7 @@
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/TableCursor.h"
 #include "platform/os/QtTranslations.h"
 
 #include <QCommandLineParser>
@@ -82,7 +83,8 @@ QString usage() {
 
 // Said at once when the lab's PCs could not connect to the server over the network as it is set up.
 void noteNetworkAdvice(const QString& connection) {
-    const QString advice = Database::onServer(connection, Database::Session::Own)->networkAdvice();
+    const QString advice =
+        Database::onServer(connection, Database::Session::Own)->accounts()->networkAdvice();
     if (!advice.isEmpty()) {
         std::cout << "Замечание: " << advice.toStdString() << std::endl;
     }
@@ -169,7 +171,7 @@ int updatePostgres(const QString& connection) {
         }
         database->requireFields(table.name, fields);
     }
-    database->transaction([&] { database->createRoles(); });
+    database->transaction([&] { database->accounts()->createRoles(); });
     say(QStringLiteral("Роли и права базы данных «%1» обновлены.").arg(database->shownName()));
     return 0;
 }
@@ -185,7 +187,7 @@ int passwdOnServer(const QString& login, const QString& connection) {
         Statement level = database->prepare(QStringLiteral("SELECT uroven FROM users WHERE \"user\" = ?1"));
         level.bindText(1, login);
         const bool administrator = level.step() && level.text(0) == Accounts::administratorLevel;
-        database->setAccount(login, password, administrator);
+        database->accounts()->setAccount(login, password, administrator);
     });
     say(change == Accounts::Change::PasswordSet
             ? QStringLiteral("Пароль пользователя «%1» изменён, и на сервере тоже.").arg(login)
@@ -284,7 +286,8 @@ int importQuestions(const QString& directory, const QString& file, const QString
         exchange::readQuestionFile(file, formatName.isEmpty() ? std::nullopt : questionFormat(formatName));
     const exchange::ImportPlan plan = exchange::planImport(read.questions, exchange::bankTexts(database));
     if (!dryRun) {
-        exchange::addToBank(database, plan.toAdd);
+        TableCursor bank(database, QStringLiteral("test"));
+        exchange::addToBank(bank, plan.toAdd);
     }
     for (const QString& line : plan.lines()) {
         say(line);

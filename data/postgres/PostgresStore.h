@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ServerStore.h"
+#include "data/postgres/PostgresResult.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -15,12 +16,6 @@ struct pg_result;
 // same server, so that the windows share one session: its role, its transaction, its scratch tables.
 class PostgresStore : public ServerStore {
 public:
-    // The connection text of base.conn: its one line. Throws DatabaseError for an empty or malformed
-    // text and for one that holds a password.
-    static QString readConnectionFile(const QString& path);
-    // Throws DatabaseError when the text is not a connection string or names a password; the file,
-    // when given, is named in the message.
-    static void checkConnectionText(const QString& connection, const QString& file = {});
     // The process's connection to the server the text names, opened on first use. Throws DatabaseError
     // when the server cannot be reached or lacks the program's tables (unless they are to be made).
     static std::shared_ptr<PostgresStore> open(const QString& connection, Tables tables = Tables::Required,
@@ -37,6 +32,8 @@ public:
     QStringList columns(const QString& table) override;
     QString rowKey(const TableSpec& table) const override;
     void requireRowKey(const QString& table, const QString& field) override;
+    qint64 highestRecordNumber(const TableSpec& table) override;
+    void numberRecordsAfter(const TableSpec& table, qint64 highest) override;
     bool isView(const QString& table) override;
     // The server keeps no count of the others' commits: a new number at every call.
     qint64 othersChangeCount() override;
@@ -66,6 +63,9 @@ public:
     // For the statements: the server-side name of the statement prepared for this text and these
     // parameter types, preparing it on first use; the connection, re-opened once when it was lost.
     QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned int>& types);
+    // Has the server prepare the text before anything is bound, so that a statement it refuses (its
+    // syntax, a table or field it names) fails when it is prepared, as on a file. Throws DatabaseError.
+    void checkStatement(const QByteArray& sql, int parameterCount);
     pg_conn* liveConnection();
     void noteChanges(int rows) { lastChanges = rows; }
     // The Russian message for the server's failure (the result may be null).
@@ -74,6 +74,12 @@ public:
     void command(const char* sql);
 
 private:
+    // The column that numbers the table's records: its auto-number, or the hidden rowid.
+    static QString keyField(const TableSpec& table);
+    static QByteArray signatureOf(const QByteArray& sql, const std::vector<unsigned int>& types);
+    // Prepares the text for these types under a name of the session's, or finds it prepared; returns
+    // the server's refusal, or null. Throws DatabaseError when the server cannot be asked.
+    Result prepareOnServer(const QByteArray& sql, const std::vector<unsigned int>& types, QByteArray& name);
     QString databaseName() const;
     void requireTables();
     // Throws DatabaseError when the course's roles and rights were made by an earlier version.

@@ -14,7 +14,7 @@
 // except the two account functions, and they make or change only roles named <db>/<16 hex digits>
 // that are members of <db>_teachers, with a SCRAM verifier as the password, and grant nothing but
 // <db>_teachers and <db>_admins.
-#include "data/PostgresStore.h"
+#include "data/postgres/PostgresStore.h"
 
 #include "data/Errors.h"
 #include "data/Sql.h"

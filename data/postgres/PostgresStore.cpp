@@ -1,174 +1,25 @@
-#include "data/PostgresStore.h"
+#include "data/postgres/PostgresStore.h"
 
 #include "core/LibraryEntry.h"
 #include "data/Errors.h"
 #include "data/Sql.h"
+#include "data/postgres/PostgresConnection.h"
+#include "data/postgres/PostgresStatement.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
+#include <iterator>
 #include <libpq-fe.h>
-#include <optional>
 #include <poll.h>
 #include <utility>
 #include <vector>
 
+using PostgresConnection::Attempt;
+using PostgresConnection::Refusal;
+
 namespace {
 
-constexpr Oid int8Type = 20;
-constexpr Oid textType = 25;
 // Statements a connection keeps prepared; past this, they are dropped and prepared again as needed.
 constexpr size_t preparedKept = 400;
-
-struct ResultFree {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultFree>;
-
-struct OptionsFree {
-    void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
-};
-
-QString passwordMessage(const QString& where) {
-    return QStringLiteral("%1 записан пароль, а хранить его там нельзя: этот файл читает каждый "
-                          "компьютер класса. Уберите пароль из строки соединения и запишите его в файл "
-                          "~/.pgpass (или в файл, который назначает переменная PGPASSFILE) на каждом "
-                          "компьютере, который подключается к серверу.")
-        .arg(where);
-}
-
-// The SQL of the program, with its ?N and ? parameters, in the server's $N form. Quoted text and
-// quoted names are left as they are.
-QByteArray serverSql(const QString& sql, int& parameterCount) {
-    QString out;
-    out.reserve(sql.size() + 8);
-    QChar quote;
-    int sequential = 0;
-    parameterCount = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote) {
-                quote = QChar();
-            }
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-            out += c;
-            continue;
-        }
-        if (c != u'?') {
-            out += c;
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < sql.size() && sql[end].isDigit()) {
-            ++end;
-        }
-        const int number = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : ++sequential;
-        parameterCount = std::max(parameterCount, number);
-        out += QLatin1Char('$') + QString::number(number);
-        i = end - 1;
-    }
-    return out.toUtf8();
-}
-
-class PostgresStatement : public StoreStatement {
-public:
-    PostgresStatement(PostgresStore& owner, const QString& sql)
-        : store(owner) {
-        int count = 0;
-        serverText = serverSql(sql, count);
-        values.resize(size_t(count));
-        types.assign(size_t(count), 0);
-    }
-
-    void bindNull(int position) override {
-        slot(position) = std::nullopt;
-        types[size_t(position - 1)] = 0;
-    }
-    void bindInteger(int position, qint64 value) override {
-        slot(position) = QByteArray::number(value);
-        types[size_t(position - 1)] = int8Type;
-    }
-    void bindText(int position, const QString& value) override {
-        slot(position) = value.toUtf8();
-        types[size_t(position - 1)] = textType;
-    }
-
-    bool step() override {
-        if (!result) {
-            execute();
-        }
-        return ++row < PQntuples(result.get());
-    }
-
-    void reset() override {
-        result.reset();
-        row = -1;
-        std::fill(values.begin(), values.end(), std::nullopt);
-        std::fill(types.begin(), types.end(), 0);
-    }
-
-    bool isNull(int column) const override { return PQgetisnull(result.get(), row, column) != 0; }
-    qint64 integer(int column) const override {
-        return isNull(column) ? 0 : QByteArray(PQgetvalue(result.get(), row, column)).toLongLong();
-    }
-    QString text(int column) const override {
-        return QString::fromUtf8(PQgetvalue(result.get(), row, column),
-                                 PQgetlength(result.get(), row, column));
-    }
-    QVariant value(int column) const override {
-        if (isNull(column)) {
-            return {};
-        }
-        switch (PQftype(result.get(), column)) {
-        case 20: // int8
-        case 21: // int2
-        case 23: // int4
-            return QVariant(integer(column));
-        default:
-            return QVariant(text(column));
-        }
-    }
-
-private:
-    std::optional<QByteArray>& slot(int position) {
-        if (position < 1 || size_t(position) > values.size()) {
-            throw DatabaseError(QStringLiteral("Нет параметра %1 в запросе к базе данных.").arg(position));
-        }
-        return values[size_t(position - 1)];
-    }
-
-    void execute() {
-        const QByteArray name = store.preparedName(serverText, types);
-        std::vector<const char*> pointers;
-        pointers.reserve(values.size());
-        for (const std::optional<QByteArray>& value : values) {
-            pointers.push_back(value ? value->constData() : nullptr);
-        }
-        Result done(PQexecPrepared(store.liveConnection(), name.constData(), int(pointers.size()),
-                                   pointers.data(), nullptr, nullptr, 0));
-        const ExecStatusType status = done ? PQresultStatus(done.get()) : PGRES_FATAL_ERROR;
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            throw DatabaseError(store.failureMessage(done.get()));
-        }
-        store.noteChanges(QByteArray(PQcmdTuples(done.get())).toInt());
-        result = std::move(done);
-        row = -1;
-    }
-
-    PostgresStore& store;
-    QByteArray serverText;
-    std::vector<std::optional<QByteArray>> values;
-    std::vector<Oid> types;
-    Result result;
-    int row = -1;
-};
 
 // The server's notices (a table that is already there) are for a console, not for the user.
 void ignoreNotice(void*, const char*) {}
@@ -178,261 +29,15 @@ std::map<QString, std::weak_ptr<PostgresStore>>& openStores() {
     return stores;
 }
 
-// How long a statement of a window may wait for a row another client holds locked, and how long any
-// statement may run. A lab's transactions hold their locks for milliseconds, so a lock still held
-// after a few seconds is a session left open (a console, a stopped PC): the window says so instead of
-// freezing. The longest statements of the program (a search over the bank, the results index on a
-// busy server) take well under a second; half a minute leaves room for a slow server and its network.
-constexpr int lockWaitSeconds = 5;
-constexpr int statementSeconds = 30;
-
-struct ConnectionFree {
-    void operator()(PGconn* opened) const { PQfinish(opened); }
-};
-using Connection = std::unique_ptr<PGconn, ConnectionFree>;
-
-// The server as a message names it: its host (or socket directory) and port.
-QString serverOf(const PGconn* opened) {
-    const QString host = QString::fromUtf8(PQhost(opened));
-    return (host.isEmpty() ? QStringLiteral("localhost") : QDir::toNativeSeparators(host)) +
-           QLatin1Char(':') + QString::fromUtf8(PQport(opened));
-}
-
-// libpq takes an empty host, or one that starts with a slash (or @, Linux's abstract names), as the
-// directory of a Unix socket on this computer.
-bool isSocketDirectory(const QString& host) {
-    return host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@'));
-}
-
-// What the text sets, beside what the environment sets for what it leaves out.
-class GivenSettings {
-public:
-    explicit GivenSettings(const QString& connection) {
-        std::unique_ptr<PQconninfoOption, OptionsFree> options(
-            PQconninfoParse(connection.toUtf8().constData(), nullptr));
-        for (const PQconninfoOption* option = options ? options.get() : nullptr; option && option->keyword;
-             ++option) {
-            if (option->val && *option->val) {
-                given.emplace_back(QByteArray(option->keyword), QString::fromUtf8(option->val));
-            }
-        }
-    }
-    QString value(const char* keyword, const char* variable) const {
-        for (const auto& [key, value] : given) {
-            if (key == keyword) {
-                return value;
-            }
-        }
-        return qEnvironmentVariable(variable);
-    }
-
-private:
-    std::vector<std::pair<QByteArray, QString>> given;
-};
-
-// Whether the server is reached only through a Unix socket of this computer: every host named (or,
-// naming none, libpq's default) is a socket directory, and no IP address says otherwise. A service
-// file is not read here, so a service counts as a server on the network.
-bool overLocalSocket(const GivenSettings& settings) {
-    if (!settings.value("service", "PGSERVICE").isEmpty() ||
-        !settings.value("hostaddr", "PGHOSTADDR").isEmpty()) {
-        return false;
-    }
-    const QStringList hosts = settings.value("host", "PGHOST").split(QLatin1Char(','));
-    return std::all_of(hosts.cbegin(), hosts.cend(), isSocketDirectory);
-}
-
-// A connection as libpq makes it, its steps run here so that it is seen whether TLS came up on the way.
-struct Attempt {
-    Connection connection;
-    bool local = false;
-    bool askedForTls = false;
-    bool tls = false;
-    bool timedOut = false;
-
-    bool made() const { return PQstatus(connection.get()) == CONNECTION_OK && !timedOut; }
-    // A server on the network that answered but would not take TLS, or whose certificate libpq refused.
-    bool tlsRefused() const { return !made() && !local && askedForTls && !tls; }
-};
-
-// Whether the role's password is sent is the program's to say, never the text's or the environment's:
-// the settings below come after the text (which libpq reads from dbname), so theirs win. Over the
-// network the password goes only over TLS and only in a SCRAM exchange bound to that TLS channel, so
-// libpq refuses a server that asks for it in clear text or as MD5, and a relay in the middle (which
-// would need a TLS channel of its own to each side) cannot finish the exchange. A server on this
-// computer's own Unix socket is reached without TLS, and there channel binding cannot be had.
-Attempt connectTo(const QString& text, const QByteArray& user = {}, const QByteArray& password = {},
-                  bool channelBinding = true) {
-    const GivenSettings settings(text);
-    Attempt attempt;
-    attempt.local = overLocalSocket(settings);
-    const QString askedMode = settings.value("sslmode", "PGSSLMODE");
-    const QByteArray sslMode =
-        askedMode == QLatin1String("verify-ca") || askedMode == QLatin1String("verify-full")
-            ? askedMode.toUtf8()
-            : QByteArrayLiteral("require");
-    const QByteArray tlsVersion =
-        settings.value("ssl_min_protocol_version", "PGSSLMINPROTOCOLVERSION") == QLatin1String("TLSv1.3")
-            ? QByteArrayLiteral("TLSv1.3")
-            : QByteArrayLiteral("TLSv1.2");
-    const QByteArray utf8 = text.toUtf8();
-    // A server that does not answer is reported after a while, not waited for; the text may say otherwise.
-    std::vector<const char*> keywords = {"connect_timeout", "dbname", "client_encoding", "application_name"};
-    std::vector<const char*> values = {"10", utf8.constData(), "UTF8", "larventa"};
-    if (!user.isEmpty()) {
-        keywords.push_back("user");
-        values.push_back(user.constData());
-    }
-    if (!password.isEmpty()) {
-        keywords.push_back("password");
-        values.push_back(password.constData());
-    }
-    if (!attempt.local) {
-        keywords.insert(keywords.end(),
-                        {"sslmode", "ssl_min_protocol_version", "channel_binding", "gssencmode"});
-        values.insert(values.end(), {sslMode.constData(), tlsVersion.constData(),
-                                     channelBinding ? "require" : "disable", "disable"});
-    }
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
-    attempt.connection.reset(PQconnectStartParams(keywords.data(), values.data(), 1));
-    PGconn* opened = attempt.connection.get();
-    if (!opened) {
-        throw DatabaseError(QStringLiteral("Не хватает памяти для соединения с сервером базы данных."));
-    }
-    int waitMs = -1;
-    std::unique_ptr<PQconninfoOption, OptionsFree> options(PQconninfo(opened));
-    for (const PQconninfoOption* option = options ? options.get() : nullptr; option && option->keyword;
-         ++option) {
-        if (qstrcmp(option->keyword, "connect_timeout") == 0 && option->val) {
-            const int seconds = QByteArray(option->val).toInt();
-            waitMs = seconds > 0 ? std::max(seconds, 2) * 1000 : -1;
-        }
-    }
-    PostgresPollingStatusType step = PGRES_POLLING_WRITING;
-    while (PQstatus(opened) != CONNECTION_BAD && step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
-        pollfd socket{PQsocket(opened), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const int ready = poll(&socket, 1, waitMs);
-        if (ready == 0) {
-            attempt.timedOut = true;
-            break;
-        }
-        if (ready < 0 && errno != EINTR) {
-            break;
-        }
-        step = PQconnectPoll(opened);
-        attempt.askedForTls = attempt.askedForTls || PQstatus(opened) == CONNECTION_SSL_STARTUP;
-        attempt.tls = attempt.tls || PQsslInUse(opened);
-    }
-    return attempt;
-}
-
-// Why a server on the network that TLS reached let the role neither in nor past its password: libpq
-// may have ended the exchange itself, refusing the way the server asked for the password, or the
-// server may have refused the role outright. A try with a password that is no secret, its channel
-// unbound, tells which: the server asked for a password (in a way libpq refused above), or let the
-// role in without one.
-enum class Refusal { None, UnsafePassword, NoPassword };
-Refusal refusalOf(const Attempt& refused, const QString& text) {
-    PGconn* opened = refused.connection.get();
-    if (refused.made() || refused.local || !refused.tls || PQconnectionUsedPassword(opened) ||
-        PQconnectionNeedsPassword(opened)) {
-        return Refusal::None;
-    }
-    const Attempt probe = connectTo(text, QByteArray(PQuser(opened)), "larventa-probe", false);
-    if (probe.made() && !PQconnectionUsedPassword(probe.connection.get())) {
-        return Refusal::NoPassword;
-    }
-    return PQconnectionUsedPassword(probe.connection.get()) ? Refusal::UnsafePassword : Refusal::None;
-}
-
-QString tlsMessage(const PGconn* refused) {
-    const QString reason = QString::fromUtf8(PQerrorMessage(refused)).trimmed();
-    return QStringLiteral(
-               "Сервер базы данных %1 не принял зашифрованное соединение (TLS), а без него пароль "
-               "роли «%2» мог бы прочитать любой в сети, поэтому программа не подключилась. "
-               "Включите на сервере TLS (ssl = on в postgresql.conf, с сертификатом сервера, "
-               "например из пакета ssl-cert) и перечитайте его настройки; если base.conn требует проверки "
-               "сертификата (sslmode=verify-ca или verify-full), проверьте сертификат. %3")
-        .arg(serverOf(refused), QString::fromUtf8(PQuser(refused)), reason)
-        .trimmed();
-}
-
-QString refusalMessage(Refusal refusal, const PGconn* refused) {
-    if (refusal == Refusal::NoPassword) {
-        return QStringLiteral(
-                   "Сервер базы данных %1 впускает роль «%2» по сети без пароля, поэтому программа не "
-                   "подключилась: так войти может кто угодно. Настройте на сервере вход по паролю "
-                   "(scram-sha-256 в pg_hba.conf).")
-            .arg(serverOf(refused), QString::fromUtf8(PQuser(refused)));
-    }
-    return QStringLiteral(
-               "Сервер базы данных %1 попросил пароль роли «%2» открытым текстом или как MD5, а не "
-               "по scram-sha-256 через TLS, и программа пароль не отправила: так его мог бы "
-               "перехватить посредник в сети. Проверьте, что base.conn называет настоящий сервер, "
-               "и настройте на сервере вход по паролю scram-sha-256 (pg_hba.conf и пароли ролей, "
-               "заданные при password_encryption = scram-sha-256).")
-        .arg(serverOf(refused), QString::fromUtf8(PQuser(refused)));
-}
-
-// The limits of every statement of the session, set once it is made.
-bool limitStatements(PGconn* opened) {
-    const QByteArray set = QStringLiteral("SET lock_timeout = '%1s'; SET statement_timeout = '%2s'")
-                               .arg(lockWaitSeconds)
-                               .arg(statementSeconds)
-                               .toUtf8();
-    Result done(PQexec(opened, set.constData()));
-    return done && PQresultStatus(done.get()) == PGRES_COMMAND_OK;
-}
-
 } // namespace
 
 void PostgresStore::Closer::operator()(pg_conn* opened) const {
     PQfinish(opened);
 }
 
-QString PostgresStore::readConnectionFile(const QString& path) {
-    const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw DatabaseError(
-            QStringLiteral("Не удаётся прочитать файл «%1»: %2.").arg(shown, file.errorString()));
-    }
-    const QString line = QString::fromUtf8(file.read(64 * 1024)).section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (line.isEmpty()) {
-        throw DatabaseError(
-            QStringLiteral("Файл «%1» пуст, а в нём должна быть одна строка: строка соединения "
-                           "с сервером PostgreSQL (например, host=сервер dbname=larventa "
-                           "user=lab) или service=ИМЯ.")
-                .arg(shown));
-    }
-    checkConnectionText(line, shown);
-    return line;
-}
-
-void PostgresStore::checkConnectionText(const QString& connection, const QString& file) {
-    char* error = nullptr;
-    std::unique_ptr<PQconninfoOption, OptionsFree> options(
-        PQconninfoParse(connection.toUtf8().constData(), &error));
-    const QString where =
-        file.isEmpty() ? QStringLiteral("В строке соединения") : QStringLiteral("В файле «%1»").arg(file);
-    if (!options) {
-        const QString reason = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("нет памяти");
-        PQfreemem(error);
-        throw DatabaseError(
-            QStringLiteral("%1 не строка соединения с сервером PostgreSQL: %2")
-                .arg(file.isEmpty() ? QStringLiteral("Это") : QStringLiteral("«%1» —").arg(file), reason));
-    }
-    for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
-        if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val) {
-            throw DatabaseError(passwordMessage(where));
-        }
-    }
-}
-
 std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Tables tables,
                                                    Sharing sharing) {
-    checkConnectionText(connection);
+    PostgresConnection::checkConnectionText(connection);
     auto& stores = openStores();
     if (const auto found = stores.find(connection); sharing == Sharing::Shared && found != stores.end()) {
         if (std::shared_ptr<PostgresStore> shared = found->second.lock()) {
@@ -453,18 +58,18 @@ std::shared_ptr<PostgresStore> PostgresStore::open(const QString& connection, Ta
 
 PostgresStore::PostgresStore(const QString& text)
     : connectionText(text) {
-    Attempt attempt = connectTo(text);
+    Attempt attempt = PostgresConnection::connectTo(text);
     PGconn* opened = attempt.connection.get();
-    if (attempt.made() && limitStatements(opened)) {
+    if (attempt.made() && PostgresConnection::limitStatements(opened)) {
         PQsetNoticeProcessor(opened, ignoreNotice, nullptr);
         connection.reset(attempt.connection.release());
         return;
     }
     if (attempt.tlsRefused()) {
-        throw DatabaseError(tlsMessage(opened));
+        throw DatabaseError(PostgresConnection::tlsMessage(opened));
     }
-    if (const Refusal refusal = refusalOf(attempt, text); refusal != Refusal::None) {
-        throw DatabaseError(refusalMessage(refusal, opened));
+    if (const Refusal refusal = PostgresConnection::refusalOf(attempt, text); refusal != Refusal::None) {
+        throw DatabaseError(PostgresConnection::refusalMessage(refusal, opened));
     }
     connection.reset(attempt.connection.release());
     const QString reason = attempt.timedOut ? QStringLiteral("сервер не ответил вовремя.")
@@ -496,7 +101,8 @@ QString PostgresStore::shownName() const {
     if (!opened) {
         return connectionText;
     }
-    return QStringLiteral("%1 на сервере %2").arg(QString::fromUtf8(PQdb(opened)), serverOf(opened));
+    return QStringLiteral("%1 на сервере %2")
+        .arg(QString::fromUtf8(PQdb(opened)), PostgresConnection::serverOf(opened));
 }
 
 QString PostgresStore::identity() const {
@@ -522,7 +128,8 @@ pg_conn* PostgresStore::liveConnection() {
     if (PQstatus(connection.get()) == CONNECTION_BAD) {
         PQreset(connection.get());
         prepared.clear();
-        if (PQstatus(connection.get()) != CONNECTION_OK || !limitStatements(connection.get())) {
+        if (PQstatus(connection.get()) != CONNECTION_OK ||
+            !PostgresConnection::limitStatements(connection.get())) {
             throw DatabaseError(failureMessage(nullptr));
         }
         prepareSession();
@@ -531,27 +138,77 @@ pg_conn* PostgresStore::liveConnection() {
 }
 
 QByteArray PostgresStore::preparedName(const QByteArray& sql, const std::vector<unsigned int>& types) {
+    QByteArray name;
+    Result refused = prepareOnServer(sql, types, name);
+    if (refused) {
+        throw DatabaseError(failureMessage(refused.get()));
+    }
+    return name;
+}
+
+void PostgresStore::checkStatement(const QByteArray& sql, int parameterCount) {
+    const std::vector<unsigned int> unknown(size_t(parameterCount), 0);
+    if (prepared.count(signatureOf(sql, unknown)) > 0) {
+        return;
+    }
+    // A statement the server refuses inside a transaction would end the transaction: the check is
+    // undone there on its own.
+    const bool inTransaction = PQtransactionStatus(liveConnection()) == PQTRANS_INTRANS;
+    if (inTransaction) {
+        command("SAVEPOINT larventa_check");
+    }
+    QByteArray name;
+    Result refused = prepareOnServer(sql, unknown, name);
+    if (inTransaction) {
+        command(refused ? "ROLLBACK TO larventa_check; RELEASE larventa_check" : "RELEASE larventa_check");
+    }
+    if (!refused) {
+        return;
+    }
+    // The types of some parameters come only with the values bound to them (SELECT ?1, ?1 IS NULL,
+    // ?1 || ?2): the statement is sound, and it is prepared for those types when it first runs.
+    const char* state = PQresultErrorField(refused.get(), PG_DIAG_SQLSTATE);
+    static constexpr const char* typedByTheValues[] = {"42P18", "42725", "42804", "42846"};
+    if (state && std::any_of(std::begin(typedByTheValues), std::end(typedByTheValues),
+                             [state](const char* code) { return qstrcmp(state, code) == 0; })) {
+        prepared.emplace(signatureOf(sql, unknown), QByteArray());
+        return;
+    }
+    throw DatabaseError(failureMessage(refused.get()));
+}
+
+QByteArray PostgresStore::signatureOf(const QByteArray& sql, const std::vector<unsigned int>& types) {
     QByteArray signature = sql;
     for (const unsigned int type : types) {
         signature += ' ' + QByteArray::number(type);
     }
+    return signature;
+}
+
+Result PostgresStore::prepareOnServer(const QByteArray& sql, const std::vector<unsigned int>& types,
+                                      QByteArray& name) {
+    const QByteArray signature = signatureOf(sql, types);
     // Re-opening a lost connection forgets what it had prepared: check it first.
     pg_conn* opened = liveConnection();
-    if (const auto found = prepared.find(signature); found != prepared.end()) {
-        return found->second;
+    if (const auto found = prepared.find(signature); found != prepared.end() && !found->second.isEmpty()) {
+        name = found->second;
+        return nullptr;
     }
     if (prepared.size() >= preparedKept) {
         command("DEALLOCATE ALL");
         prepared.clear();
     }
-    const QByteArray name = "larventa_" + QByteArray::number(++preparedCount);
+    name = "larventa_" + QByteArray::number(++preparedCount);
     Result done(PQprepare(opened, name.constData(), sql.constData(), int(types.size()),
                           reinterpret_cast<const Oid*>(types.data())));
-    if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK) {
-        throw DatabaseError(failureMessage(done.get()));
+    if (!done) {
+        throw DatabaseError(failureMessage(nullptr));
     }
-    prepared.emplace(signature, name);
-    return name;
+    if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) {
+        return done;
+    }
+    prepared[signature] = name;
+    return nullptr;
 }
 
 QString PostgresStore::failureMessage(const pg_result* result) const {
@@ -576,7 +233,7 @@ QString PostgresStore::failureMessage(const pg_result* result) const {
                    "другим соединением (например, другим компьютером класса). Ничего не изменено; "
                    "повторите действие чуть позже.")
             .arg(shownName())
-            .arg(lockWaitSeconds);
+            .arg(PostgresConnection::lockWaitSeconds);
     }
     if (code == QLatin1String("57014")) {
         // A statement over its time, or one the server's administrator cancelled.
@@ -585,7 +242,7 @@ QString PostgresStore::failureMessage(const pg_result* result) const {
                    "администратор сервера). Ничего не изменено; повторите действие позже, а если "
                    "так будет снова, сообщите администратору сервера.")
             .arg(shownName())
-            .arg(statementSeconds);
+            .arg(PostgresConnection::statementSeconds);
     }
     if (code == QLatin1String("53100")) {
         return QStringLiteral("На сервере базы данных «%1» нет места, изменение не сохранено. Сообщите "
@@ -643,12 +300,16 @@ QStringList PostgresStore::columns(const QString& table) {
 }
 
 QString PostgresStore::rowKey(const TableSpec& table) const {
+    return Sql::quoted(keyField(table));
+}
+
+QString PostgresStore::keyField(const TableSpec& table) {
     for (const FieldSpec& field : table.fields) {
         if (field.kind == FieldKind::AutoNumber) {
-            return Sql::quoted(field.name);
+            return field.name;
         }
     }
-    return Sql::quoted(QStringLiteral("rowid"));
+    return QStringLiteral("rowid");
 }
 
 void PostgresStore::requireRowKey(const QString& table, const QString& field) {
@@ -672,6 +333,25 @@ void PostgresStore::requireRowKey(const QString& table, const QString& field) {
                            "create <каталог> --postgres.")
                 .arg(shownName(), table, field));
     }
+}
+
+qint64 PostgresStore::highestRecordNumber(const TableSpec& table) {
+    PostgresStatement last(
+        *this, QStringLiteral("SELECT greatest(coalesce(max(%2), 0), coalesce(pg_sequence_last_value("
+                              "pg_get_serial_sequence(?1, ?2)), 0)) FROM %1")
+                   .arg(Sql::quoted(table.name), rowKey(table)));
+    last.bindText(1, Sql::quoted(table.name));
+    last.bindText(2, keyField(table));
+    last.step();
+    return last.integer(0);
+}
+
+void PostgresStore::numberRecordsAfter(const TableSpec& table, qint64 highest) {
+    PostgresStatement past(*this, QStringLiteral("SELECT setval(pg_get_serial_sequence(?1, ?2), ?3)"));
+    past.bindText(1, Sql::quoted(table.name));
+    past.bindText(2, keyField(table));
+    past.bindInteger(3, highest);
+    past.step();
 }
 
 // A view on a server takes the writes through to its table, so only the fields and the key matter.
@@ -782,16 +462,18 @@ bool PostgresStore::signIn(const QString& login, const QString& password) {
     if (login.isEmpty() || password.isEmpty()) {
         return false;
     }
-    Attempt attempt = connectTo(connectionText, teacherRole(login).toUtf8(), password.toUtf8());
+    Attempt attempt =
+        PostgresConnection::connectTo(connectionText, teacherRole(login).toUtf8(), password.toUtf8());
     if (attempt.tlsRefused()) {
-        throw DatabaseError(tlsMessage(attempt.connection.get()));
+        throw DatabaseError(PostgresConnection::tlsMessage(attempt.connection.get()));
     }
-    if (const Refusal refusal = refusalOf(attempt, connectionText); refusal != Refusal::None) {
-        throw DatabaseError(refusalMessage(refusal, attempt.connection.get()));
+    if (const Refusal refusal = PostgresConnection::refusalOf(attempt, connectionText);
+        refusal != Refusal::None) {
+        throw DatabaseError(PostgresConnection::refusalMessage(refusal, attempt.connection.get()));
     }
     const bool made = attempt.made();
     std::unique_ptr<pg_conn, Closer> teacher(attempt.connection.release());
-    if (!made || !limitStatements(teacher.get())) {
+    if (!made || !PostgresConnection::limitStatements(teacher.get())) {
         // The server refused the role or its password if it still answers this session.
         Result alive(PQexec(liveConnection(), "SELECT 1"));
         if (!alive || PQresultStatus(alive.get()) != PGRES_TUPLES_OK) {
@@ -840,25 +522,7 @@ void PostgresStore::prepareSession() {
 }
 
 QString PostgresStore::labConnection() const {
-    std::unique_ptr<PQconninfoOption, OptionsFree> options(
-        PQconninfoParse(connectionText.toUtf8().constData(), nullptr));
-    QStringList parts;
-    for (const PQconninfoOption* option = options ? options.get() : nullptr; option && option->keyword;
-         ++option) {
-        if (!option->val || !*option->val || qstrcmp(option->keyword, "user") == 0 ||
-            qstrcmp(option->keyword, "password") == 0) {
-            continue;
-        }
-        QString value = QString::fromUtf8(option->val);
-        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-        parts << QString::fromUtf8(option->keyword) + QStringLiteral("='") + value + QLatin1Char('\'');
-    }
-    if (!connectionText.contains(QStringLiteral("dbname")) && !connectionText.contains(QLatin1Char('/'))) {
-        parts << QStringLiteral("dbname='%1'").arg(QString::fromUtf8(PQdb(connection.get())));
-    }
-    parts << QStringLiteral("user='%1'").arg(labRole());
-    return parts.join(QLatin1Char(' '));
+    return PostgresConnection::withUser(connectionText, QString::fromUtf8(PQdb(connection.get())), labRole());
 }
 
 QString PostgresStore::networkAdvice() {
@@ -890,7 +554,7 @@ void PostgresStore::signOut() {
 }
 
 bool larventaReadServerConnectionFile(const QString& path, QString& connection, QString& error) {
-    return libraryEntry::answer(error, [&] { connection = PostgresStore::readConnectionFile(path); });
+    return libraryEntry::answer(error, [&] { connection = PostgresConnection::readConnectionFile(path); });
 }
 
 bool larventaOpenServerStore(const QString& connection, ServerStore::Tables tables,
