@@ -2,7 +2,7 @@
 
 #include "BenchDirectory.h"
 #include "data/Database.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "engine/ArchivePage.h"
 #include "engine/EngineRegistry.h"
-#include "platform/browser/ServedArchive.h"
+#include "platform/mht/ServedArchive.h"
 
 #include <QBuffer>
 #include <QOpenGLContext>

@@ -1,7 +1,7 @@
-#include "ItemReport.h"
+#include "tools/setup/ItemReport.h"
 
-#include "course/TableWriter.h"
 #include "data/Database.h"
+#include "platform/spreadsheet/TableWriter.h"
 
 #include <QDir>
 #include <algorithm>

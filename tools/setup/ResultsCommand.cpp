@@ -1,4 +1,4 @@
-#include "ResultsCommand.h"
+#include "tools/setup/ResultsCommand.h"
 
 #include "core/Error.h"
 #include "course/AttemptSet.h"
