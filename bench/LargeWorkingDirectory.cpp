@@ -3,7 +3,7 @@
 #include "BenchDirectory.h"
 #include "core/WorkingDirectoryLayout.h"
 #include "data/Database.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "course/BankSnapshot.h"
 #include "course/ResultReader.h"
-#include "course/TableWriter.h"
+#include "platform/spreadsheet/TableWriter.h"
 
 #include <QString>
 #include <QStringList>

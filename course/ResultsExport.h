@@ -2,8 +2,8 @@
 
 #include "course/AttemptSet.h"
 #include "course/Grading.h"
-#include "course/TableWriter.h"
 #include "platform/print/PagedTable.h"
+#include "platform/spreadsheet/TableWriter.h"
 
 #include <QDate>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "engine/MhtSchemeHandler.h"
 
 #include "engine/ArchivePage.h"
-#include "platform/browser/ServedArchive.h"
+#include "platform/mht/ServedArchive.h"
 
 #include <QBuffer>
 #include <QOpenGLContext>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/browser/ServedArchive.h"
+#include "platform/mht/ServedArchive.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "engine/MhtSchemeHandler.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

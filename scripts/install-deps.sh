@@ -9,7 +9,7 @@ set -eu
 packages="
 cmake ninja-build g++ pkg-config
 qt6-base-dev qt6-base-private-dev qt6-charts-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins libgl-dev libxcb1-dev qt6-translations-l10n
-libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev libxlsxwriter-dev
+libsqlite3-dev libsodium-dev libgmime-3.0-dev mdbtools-dev libxlsxwriter-dev libminizip-dev
 librsvg2-bin desktop-file-utils groff-base
 libgtest-dev libbenchmark-dev libqt6sql6-sqlite
 python3-openpyxl libreoffice-calc-nogui poppler-utils python3-scipy python3-numpy libpq-dev postgresql openssl

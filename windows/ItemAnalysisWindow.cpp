@@ -1,7 +1,7 @@
 #include "windows/ItemAnalysisWindow.h"
 
-#include "course/TableWriter.h"
 #include "platform/Services.h"
+#include "platform/spreadsheet/TableWriter.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/SaveAs.h"
 #include "windows/AnalysisCharts.h"

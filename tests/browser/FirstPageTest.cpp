@@ -11,7 +11,7 @@
 #include "platform/RealServices.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/browser/EngineLibrary.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 #include "platform/ui/Controls.h"
 #include "support/TestDirectory.h"
 #include "windows/Unit1.h"

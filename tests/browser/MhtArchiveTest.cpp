@@ -1,4 +1,4 @@
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 #include "ArchiveSamples.h"
 #include "support/Printers.h"
 

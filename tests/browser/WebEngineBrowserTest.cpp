@@ -1,7 +1,7 @@
 #include "engine/WebEngineBrowser.h"
 #include "ArchiveSamples.h"
 #include "engine/MhtSchemeHandler.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 #include "support/CountingServer.h"
 #include "support/Printers.h"
 

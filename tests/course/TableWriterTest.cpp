@@ -1,4 +1,4 @@
-#include "course/TableWriter.h"
+#include "platform/spreadsheet/TableWriter.h"
 #include "platform/os/FileError.h"
 #include "platform/os/PlainFile.h"
 #include "support/ChildProcess.h"

@@ -6,9 +6,9 @@
 // read apart first with the import's own limits, and read again here, where its coverage counts, only
 // when the child read it to its end. With LARVENTA_FUZZ_SURVIVED set to a directory, the inputs the
 // child died on are kept there, for the corpus.
-#include "ApartProcess.h"
-#include "OldDatabase.h"
 #include "core/Error.h"
+#include "tools/setup/ApartProcess.h"
+#include "tools/setup/OldDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>

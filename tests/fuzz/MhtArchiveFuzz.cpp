@@ -1,6 +1,6 @@
 // The web archive reader meets lecture pages that anyone with write access to lection/ may have put
 // there. Whatever the bytes, it either reads a page or says why not; what it read can be written back.
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // there, and rewrites their references before the engine sees them. Whatever the bytes, it serves a
 // page or the page that says why not, finds every part it lists, and turns what it served back into
 // the archive's own references.
-#include "platform/browser/ServedArchive.h"
+#include "platform/mht/ServedArchive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "ApartProcess.h"
-#include "JetImport.h"
-#include "OldDatabase.h"
 #include "data/PasswordVerifier.h"
+#include "tools/setup/ApartProcess.h"
+#include "tools/setup/JetImport.h"
+#include "tools/setup/OldDatabase.h"
 
 #include <QDir>
 #include <QFile>

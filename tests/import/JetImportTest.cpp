@@ -1,5 +1,4 @@
-#include "JetImport.h"
-#include "JetFile.h"
+#include "tools/setup/JetImport.h"
 #include "data/Database.h"
 #include "data/PasswordVerifier.h"
 #include "data/TableCursor.h"
@@ -7,6 +6,7 @@
 #include "support/Files.h"
 #include "support/Printers.h"
 #include "support/RunningProgram.h"
+#include "tools/setup/JetFile.h"
 #include "windows/Unit1.h"
 
 #include <QCryptographicHash>

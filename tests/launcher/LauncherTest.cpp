@@ -1,9 +1,9 @@
-#include "DemoCourseDialog.h"
-#include "Desktop.h"
-#include "LauncherWindow.h"
 #include "data/Database.h"
 #include "data/PasswordVerifier.h"
 #include "support/Printers.h"
+#include "tools/launcher/DemoCourseDialog.h"
+#include "tools/launcher/Desktop.h"
+#include "tools/launcher/LauncherWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "ManualArchive.h"
 #include "core/Error.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 #include "platform/ui/Form.h"
 #include "support/Files.h"
 #include "support/RunningProgram.h"
 #include "support/TestDirectory.h"
+#include "tools/manual/ManualArchive.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/os/QtTranslations.h"
+#include "platform/translations/QtTranslations.h"
 
 #include <QAbstractFileIconProvider>
 #include <QCoreApplication>

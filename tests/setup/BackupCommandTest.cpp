@@ -1,8 +1,8 @@
-#include "Backup.h"
 #include "SetupTool.h"
 #include "core/Error.h"
 #include "support/Files.h"
 #include "support/TestDirectory.h"
+#include "tools/setup/Backup.h"
 
 #include <QDir>
 #include <QDirIterator>

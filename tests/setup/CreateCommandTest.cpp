@@ -1,6 +1,6 @@
 #include "SetupTool.h"
 #include "data/PasswordVerifier.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 #include "platform/ui/Controls.h"
 #include "support/Files.h"
 #include "support/RunningProgram.h"

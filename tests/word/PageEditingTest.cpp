@@ -3,7 +3,7 @@
 #include "core/Error.h"
 #include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 #include "support/CountingServer.h"
 #include "support/Files.h"
 #include "support/Printers.h"

@@ -1,7 +1,7 @@
 #include "EditorTesting.h"
 #include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 #include "platform/ui/Controls.h"
 #include "platform/word/PageEditorLoader.h"
 #include "support/RunningProgram.h"

@@ -1,4 +1,4 @@
-#include "CourseFolder.h"
+#include "tools/launcher/CourseFolder.h"
 
 #include "core/DatabaseFormat.h"
 #include "core/WorkingDirectoryLayout.h"

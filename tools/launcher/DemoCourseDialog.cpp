@@ -1,7 +1,7 @@
-#include "DemoCourseDialog.h"
+#include "tools/launcher/DemoCourseDialog.h"
 
-#include "Desktop.h"
-#include "Labels.h"
+#include "tools/launcher/Desktop.h"
+#include "tools/launcher/Labels.h"
 
 #include <QDir>
 #include <QFormLayout>

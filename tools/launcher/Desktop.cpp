@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "tools/launcher/Desktop.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "Labels.h"
+#include "tools/launcher/Labels.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
-#include "LauncherWindow.h"
+#include "tools/launcher/LauncherWindow.h"
 
-#include "DemoCourseDialog.h"
-#include "Desktop.h"
-#include "Labels.h"
-#include "SetupTool.h"
+#include "tools/launcher/DemoCourseDialog.h"
+#include "tools/launcher/Desktop.h"
+#include "tools/launcher/Labels.h"
+#include "tools/launcher/SetupTool.h"
 
 #include <QDir>
 #include <QFileInfo>

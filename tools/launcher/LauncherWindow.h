@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CourseFolder.h"
+#include "tools/launcher/CourseFolder.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "SetupTool.h"
+#include "tools/launcher/SetupTool.h"
 
 #include <QDir>
 #include <QEventLoop>

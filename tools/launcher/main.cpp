@@ -3,10 +3,10 @@
 //
 //   larventa-open            opens the remembered course, or asks
 //   larventa-open --choose   always asks
-#include "Desktop.h"
-#include "LauncherWindow.h"
-#include "platform/os/QtTranslations.h"
-#include "platform/ui/DesktopIdentity.h"
+#include "platform/identity/DesktopIdentity.h"
+#include "platform/translations/QtTranslations.h"
+#include "tools/launcher/Desktop.h"
+#include "tools/launcher/LauncherWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

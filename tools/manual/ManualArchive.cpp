@@ -1,7 +1,7 @@
-#include "ManualArchive.h"
+#include "tools/manual/ManualArchive.h"
 
 #include "core/Error.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 
 #include <QBuffer>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "ManualScenes.h"
+#include "tools/manual/ManualScenes.h"
 
 #include "app/Program.h"
 #include "core/Error.h"

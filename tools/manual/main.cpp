@@ -1,15 +1,15 @@
 // larventa-manual: makes the user's manual, rukovodstvo.mht. The text comes from assets/manual; the
 // pictures are taken from the program itself: its windows are created offscreen in a working
 // directory with the demo course and worked as a user works them (see ManualScenes).
-#include "ManualArchive.h"
-#include "ManualScenes.h"
-#include "WorkingDirectory.h"
 #include "app/Program.h"
 #include "core/Error.h"
 #include "core/WorkingDirectoryLayout.h"
 #include "platform/browser/BrowserEnvironment.h"
 #include "platform/browser/LazyWebEngine.h"
 #include "platform/recording/RecordingServices.h"
+#include "tools/manual/ManualArchive.h"
+#include "tools/manual/ManualScenes.h"
+#include "tools/setup/WorkingDirectory.h"
 
 #include <QApplication>
 #include <QBuffer>

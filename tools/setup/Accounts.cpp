@@ -1,4 +1,4 @@
-#include "Accounts.h"
+#include "tools/setup/Accounts.h"
 
 #include "core/Error.h"
 #include "data/PasswordVerifier.h"

@@ -1,4 +1,4 @@
-#include "ApartProcess.h"
+#include "tools/setup/ApartProcess.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Backup.h"
+#include "tools/setup/Backup.h"
 
 #include "core/Error.h"
 #include "core/WorkingDirectoryLayout.h"

@@ -1,4 +1,4 @@
-#include "BundledSkins.h"
+#include "tools/setup/BundledSkins.h"
 
 #include "core/Error.h"
 

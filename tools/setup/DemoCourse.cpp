@@ -1,7 +1,7 @@
-#include "DemoCourse.h"
+#include "tools/setup/DemoCourse.h"
 
 #include "core/Error.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 
 #include <QFile>
 #include <QJsonArray>

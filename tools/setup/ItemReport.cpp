@@ -1,8 +1,8 @@
-#include "ItemReport.h"
+#include "tools/setup/ItemReport.h"
 
 #include "core/WorkingDirectoryLayout.h"
-#include "course/TableWriter.h"
 #include "data/Database.h"
+#include "platform/spreadsheet/TableWriter.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "JetFile.h"
+#include "tools/setup/JetFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "JetImport.h"
+#include "tools/setup/JetImport.h"
 
-#include "BundledSkins.h"
-#include "ImportText.h"
-#include "WorkingDirectory.h"
 #include "core/DatabaseFormat.h"
 #include "core/WorkingDirectoryLayout.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 #include "platform/os/PlainFile.h"
+#include "tools/setup/BundledSkins.h"
+#include "tools/setup/ImportText.h"
+#include "tools/setup/WorkingDirectory.h"
 
 #include <QDir>
 #include <QFile>

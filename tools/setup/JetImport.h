@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OldDatabase.h"
 #include "data/PasswordVerifier.h"
+#include "tools/setup/OldDatabase.h"
 
 #include <QString>
 #include <QStringList>

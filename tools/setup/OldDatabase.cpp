@@ -1,8 +1,8 @@
-#include "OldDatabase.h"
+#include "tools/setup/OldDatabase.h"
 
-#include "ApartProcess.h"
-#include "ImportText.h"
 #include "data/Database.h"
+#include "tools/setup/ApartProcess.h"
+#include "tools/setup/ImportText.h"
 
 #include <QDataStream>
 #include <QDate>

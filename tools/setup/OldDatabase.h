@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ApartProcess.h"
-#include "JetFile.h"
 #include "data/Schema.h"
+#include "tools/setup/ApartProcess.h"
+#include "tools/setup/JetFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ResultsCommand.h"
+#include "tools/setup/ResultsCommand.h"
 
 #include "core/Error.h"
 #include "core/WorkingDirectoryLayout.h"

@@ -1,4 +1,4 @@
-#include "ServerMove.h"
+#include "tools/setup/ServerMove.h"
 
 #include "core/Error.h"
 #include "data/Database.h"

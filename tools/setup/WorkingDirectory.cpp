@@ -1,13 +1,13 @@
-#include "WorkingDirectory.h"
+#include "tools/setup/WorkingDirectory.h"
 
-#include "Accounts.h"
-#include "BundledSkins.h"
-#include "DemoCourse.h"
 #include "core/Error.h"
 #include "core/WorkingDirectoryLayout.h"
 #include "course/BackupScript.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
+#include "tools/setup/Accounts.h"
+#include "tools/setup/BundledSkins.h"
+#include "tools/setup/DemoCourse.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,5 @@
 // larventa-setup: makes and keeps working directories for Ларвента. The commands are listed in
 // usage.txt, which --help shows.
-#include "Accounts.h"
-#include "Backup.h"
-#include "ItemReport.h"
-#include "JetImport.h"
-#include "ResultsCommand.h"
-#include "ServerMove.h"
-#include "WorkingDirectory.h"
 #include "core/Error.h"
 #include "course/AnswerCheck.h"
 #include "course/AttemptSet.h"
@@ -16,7 +9,14 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/TableCursor.h"
-#include "platform/os/QtTranslations.h"
+#include "platform/translations/QtTranslations.h"
+#include "tools/setup/Accounts.h"
+#include "tools/setup/Backup.h"
+#include "tools/setup/ItemReport.h"
+#include "tools/setup/JetImport.h"
+#include "tools/setup/ResultsCommand.h"
+#include "tools/setup/ServerMove.h"
+#include "tools/setup/WorkingDirectory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "platform/browser/ServedArchive.h"
+#include "platform/mht/ServedArchive.h"
 
 #include "core/CodePage.h"
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "course/TableWriter.h"
+#include "platform/spreadsheet/TableWriter.h"
 
 #include "core/ShortDate.h"
 

@@ -1,7 +1,7 @@
 // GMime before Qt: glib's headers must not meet Qt's keyword macros.
 #include <gmime/gmime.h>
 
-#include "platform/browser/MhtArchive.h"
+#include "platform/mht/MhtArchive.h"
 
 #include "core/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "course/XlsxBook.h"
+#include "platform/xlsx/XlsxBook.h"
 
 #include "core/CNumericLocale.h"
 #include "core/Error.h"

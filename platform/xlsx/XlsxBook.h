@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/TableWriter.h"
+#include "platform/spreadsheet/TableWriter.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "platform/ui/DesktopIdentity.h"
+#include "platform/identity/DesktopIdentity.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,17 +1,18 @@
-#include "course/TableWriter.h"
+#include "platform/spreadsheet/TableWriter.h"
 
 #include "core/PrivateLibrary.h"
-#include "course/XlsxBook.h"
+#include "platform/xlsx/XlsxBook.h"
 
 #include "platform/os/FileError.h"
 #include "platform/os/PlainFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <private/qzipreader_p.h>
+#include <array>
+#include <memory>
+#include <unzip.h>
 
 namespace TableWriter {
 
@@ -65,29 +66,51 @@ bool closesItsRoot(const QByteArray& xml) {
 
 // The library does not notice every failed write of its temporary files: on a full disk it can close a
 // book whose parts were cut short. The book is read back before it is put in place, every part whole.
-bool isWholeBook(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QZipReader zip(&buffer);
-    if (zip.status() != QZipReader::NoError || zip.count() == 0) {
+bool isWholeBook(const QString& bookPath) {
+    const std::unique_ptr<void, int (*)(unzFile)> zip(unzOpen64(QFile::encodeName(bookPath).constData()),
+                                                      &unzClose);
+    if (!zip) {
         return false;
     }
-    for (const QZipReader::FileInfo& part : zip.fileInfoList()) {
-        if (!part.isFile) {
-            continue;
-        }
-        const QByteArray data = zip.fileData(part.filePath);
-        if (data.size() != part.size) {
+    int status = unzGoToFirstFile(zip.get());
+    if (status != UNZ_OK) {
+        return false;
+    }
+    for (; status == UNZ_OK; status = unzGoToNextFile(zip.get())) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
             return false;
         }
-        if (part.filePath.endsWith(QLatin1String(".xml")) || part.filePath.endsWith(QLatin1String(".rels"))) {
+        QByteArray name(qsizetype(info.size_filename), Qt::Uninitialized);
+        if (unzGetCurrentFileInfo64(zip.get(), &info, name.data(), uLong(name.size()), nullptr, 0, nullptr,
+                                    0) != UNZ_OK) {
+            return false;
+        }
+        if (name.endsWith('/')) {
+            continue;
+        }
+        if (unzOpenCurrentFile(zip.get()) != UNZ_OK) {
+            return false;
+        }
+        QByteArray data;
+        std::array<char, 64 * 1024> chunk;
+        int read = 0;
+        while ((read = unzReadCurrentFile(zip.get(), chunk.data(), unsigned(chunk.size()))) > 0 &&
+               quint64(data.size()) + quint64(read) <= info.uncompressed_size) {
+            data.append(chunk.data(), read);
+        }
+        // Closing checks the part's checksum once it has been read to its end.
+        if (unzCloseCurrentFile(zip.get()) != UNZ_OK || read != 0 ||
+            quint64(data.size()) != info.uncompressed_size) {
+            return false;
+        }
+        if (name.endsWith(".xml") || name.endsWith(".rels")) {
             if (!closesItsRoot(data)) {
                 return false;
             }
         }
     }
-    return true;
+    return status == UNZ_END_OF_LIST_OF_FILE;
 }
 
 } // namespace
@@ -120,7 +143,7 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, const Prog
         return false;
     }
     const QByteArray book = os::readPlainFile(bookPath, qint64(4) * 1024 * 1024 * 1024);
-    if (!isWholeBook(book)) {
+    if (!isWholeBook(bookPath)) {
         throw notWritten(path, QStringLiteral("книга во временной папке записана не полностью (нет места на "
                                               "диске?)"));
     }
