@@ -117,10 +117,6 @@ AttemptReading attemptOf(QStringList lines) {
 }
 } // namespace
 
-AttemptReading readAttempt(const QStringList& lines) {
-    return attemptOf(lines);
-}
-
 AttemptReading readAttemptFile(const QString& path) {
     QString refusal;
     std::optional<QStringList> lines = fileLines(path, refusal);
