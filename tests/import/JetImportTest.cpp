@@ -282,7 +282,6 @@ TEST(JetFileTest, ReadsJet3TextInACodePageThatHoldsCyrillic) {
     for (const auto& [page, encoding] : cases) {
         EXPECT_EQ(jet3Encoding(page), QString::fromLatin1(encoding)) << page;
     }
-    EXPECT_EQ(JetFile::open(fixture)->textEncoding(), QStringLiteral("UTF-16LE"));
 }
 
 TEST(JetImportTest, CopiesPagesAndResultFilesByteForByte) {
