@@ -1,4 +1,4 @@
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/ResultFile.h"
 #include "course/ResultLines.h"
 #include "support/EntriesThatAreNoFiles.h"

@@ -1,4 +1,4 @@
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 #include "platform/os/TextFile.h"
 #include "support/ResultFixtures.h"
 

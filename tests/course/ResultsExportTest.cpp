@@ -1,6 +1,6 @@
 #include "course/ResultsExport.h"
 #include "core/ShortDate.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "platform/os/TextFile.h"
 #include "support/AttemptFiles.h"

@@ -1,5 +1,5 @@
 #include "SetupTool.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "course/ItemAnalysis.h"
 #include "support/AttemptFiles.h"

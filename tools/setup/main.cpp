@@ -9,7 +9,7 @@
 #include "WorkingDirectory.h"
 #include "core/Error.h"
 #include "course/AnswerCheck.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"

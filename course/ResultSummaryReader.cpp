@@ -1,4 +1,4 @@
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 
 #include "core/ShortDate.h"
 #include "course/ResultFile.h"
