@@ -4,8 +4,8 @@
 #include "core/Error.h"
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
-#include "support/Printers.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Printers.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,9 +1,9 @@
 #include "course/ResultFile.h"
-#include "course/ResultLines.h"
 #include "platform/os/FileError.h"
 #include "platform/os/PlainFile.h"
 #include "platform/os/TextFile.h"
-#include "support/TestDirectory.h"
+#include "tests/course/ResultLines.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "platform/os/TextFile.h"
-#include "support/AttemptFiles.h"
-#include "support/OutsideReaders.h"
-#include "support/Printers.h"
-#include "support/TestDirectory.h"
+#include "tests/support/AttemptFiles.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/Printers.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -4,9 +4,9 @@
 #include "data/PasswordVerifier.h"
 #include "data/TableCursor.h"
 #include "platform/ui/Controls.h"
-#include "support/Files.h"
-#include "support/Printers.h"
-#include "support/RunningProgram.h"
+#include "tests/support/Files.h"
+#include "tests/support/Printers.h"
+#include "tests/support/RunningProgram.h"
 #include "windows/Unit1.h"
 
 #include <QCryptographicHash>

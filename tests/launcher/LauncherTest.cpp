@@ -3,7 +3,7 @@
 #include "LauncherWindow.h"
 #include "data/Database.h"
 #include "data/PasswordVerifier.h"
-#include "support/Printers.h"
+#include "tests/support/Printers.h"
 
 #include <QApplication>
 #include <QDir>

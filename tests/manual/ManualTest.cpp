@@ -2,9 +2,9 @@
 #include "core/Error.h"
 #include "platform/browser/MhtArchive.h"
 #include "platform/ui/Form.h"
-#include "support/Files.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QApplication>
 #include <QFile>

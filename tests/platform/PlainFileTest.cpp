@@ -1,8 +1,8 @@
 #include "platform/os/PlainFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/TextFile.h"
-#include "support/ChildProcess.h"
-#include "support/Files.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>

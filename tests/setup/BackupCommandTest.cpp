@@ -1,8 +1,8 @@
 #include "Backup.h"
 #include "SetupTool.h"
 #include "core/Error.h"
-#include "support/Files.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QDir>
 #include <QDirIterator>

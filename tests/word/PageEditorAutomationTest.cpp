@@ -1,11 +1,11 @@
 #include "EditorTesting.h"
-#include "browser/ArchiveSamples.h"
 #include "core/Error.h"
 #include "engine/PageEditor.h"
 #include "engine/PageEditorWindow.h"
 #include "platform/browser/MhtArchive.h"
-#include "support/Files.h"
-#include "support/Printers.h"
+#include "tests/browser/ArchiveSamples.h"
+#include "tests/support/Files.h"
+#include "tests/support/Printers.h"
 
 #include <QDir>
 #include <QFile>
