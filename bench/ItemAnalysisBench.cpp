@@ -7,7 +7,7 @@
 #include "core/ShortDate.h"
 #include "core/WorkingDirectoryLayout.h"
 #include "course/AnswerCheck.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "course/Grading.h"
 #include "course/ItemAnalysis.h"

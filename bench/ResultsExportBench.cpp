@@ -4,7 +4,7 @@
 #include "BenchMain.h"
 #include "ResultsWorkingDirectory.h"
 #include "core/WorkingDirectoryLayout.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "course/ResultsExport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "course/BankSnapshot.h"
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 #include "platform/spreadsheet/TableWriter.h"
 
 #include <QString>

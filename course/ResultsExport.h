@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/Grading.h"
 #include "platform/print/PagedTable.h"
 #include "platform/spreadsheet/TableWriter.h"

@@ -2,7 +2,7 @@
 
 #include "core/ShortDate.h"
 #include "course/ResultFile.h"
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
 #include "platform/os/DirectoryListing.h"

@@ -8,7 +8,7 @@
 
 namespace {
 constexpr int rowsPerBlock = 256;
-}
+} // namespace
 
 CursorModel::CursorModel(TableCursor& source, std::vector<Column> shown, QObject* parent)
     : QAbstractTableModel(parent)

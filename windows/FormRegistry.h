@@ -54,7 +54,6 @@ public:
     ResultsExportDialog& resultsExportDialog();
     ImportReportWindow& importReport();
     ItemAnalysisWindow& itemAnalysisWindow();
-    bool hasItemAnalysisWindow() const { return itemAnalysis != nullptr; }
 
 private:
     std::unique_ptr<ResultsExportDialog> resultsExport;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "course/AnswerCheck.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "course/ItemAnalysis.h"
 #include "data/Database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/ResultsExport.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/GroupDateFilter.h"

@@ -15,7 +15,7 @@
 namespace {
 const QStringList rightLetters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                   QStringLiteral("D"), QStringLiteral("E")};
-}
+} // namespace
 
 TForm12::TForm12(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form12"), QStringLiteral("Добавить\\Изменить вопрос"), QSize(457, 332))

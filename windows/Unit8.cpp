@@ -21,7 +21,7 @@
 
 namespace {
 const QString letters = QStringLiteral("ABCDE");
-}
+} // namespace
 
 TForm8::TForm8(FormRegistry& owner)
     : Form(owner, QStringLiteral("Form8"), QStringLiteral("Тестирование"), QSize(489, 412))

@@ -1,10 +1,8 @@
 #include "platform/os/TextFile.h"
 
 #include "core/CodePage.h"
-#include "platform/os/FileError.h"
 #include "platform/os/PlainFile.h"
 
-#include <QDir>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -83,20 +81,8 @@ std::optional<UndefinedByte> firstUndefinedByte(const QByteArray& bytes) {
     return UndefinedByte{qsizetype(std::count(data, found, '\n')) + 1, codepage::windows1251Undefined};
 }
 
-QStringList readLines(const QString& path) {
-    return decodeLines(readPlainFile(path));
-}
-
 void writeLines(const QString& path, const QStringList& lines) {
     writePlainFile(path, encodeLines(lines));
-}
-
-void appendLines(const QString& path, const QStringList& lines) {
-    if (entryKind(path) == EntryKind::Missing) {
-        throw FileError(
-            QStringLiteral("Не удаётся дописать файл «%1»: файла нет.").arg(QDir::toNativeSeparators(path)));
-    }
-    writePlainFile(path, readPlainFile(path) + encodeLines(lines));
 }
 
 } // namespace os

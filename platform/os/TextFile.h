@@ -20,11 +20,6 @@ struct UndefinedByte {
 };
 std::optional<UndefinedByte> firstUndefinedByte(const QByteArray& bytes);
 
-// Throws FileError when the file cannot be read or is no regular file.
-QStringList readLines(const QString& path);
 // Creates or replaces the file. Throws FileError, leaving any earlier file untouched.
 void writeLines(const QString& path, const QStringList& lines);
-// Adds the lines after the file's present content; the result is byte for byte what an append gives.
-// Throws FileError when the file does not exist or cannot be replaced.
-void appendLines(const QString& path, const QStringList& lines);
 } // namespace os

@@ -195,12 +195,4 @@ QByteArray pdf(const PagedTable& table, const QString& documentTitle) {
     return buffer.data();
 }
 
-int pageCount(const PagedTable& table) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    setUpA4(writer, {});
-    return Layout(writer, table).pages();
-}
-
 } // namespace PagedTables

@@ -25,6 +25,4 @@ namespace PagedTables {
 int paint(QPagedPaintDevice& device, const PagedTable& table);
 // The table as the bytes of an A4 PDF document with the title, for writing through the file layer.
 QByteArray pdf(const PagedTable& table, const QString& documentTitle);
-// How many pages the table takes on an A4 page in portrait, as pdf() lays it out.
-int pageCount(const PagedTable& table);
 } // namespace PagedTables

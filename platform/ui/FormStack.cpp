@@ -58,7 +58,6 @@ void FormStack::windowSystemActivated(Form* form) {
 }
 
 void FormStack::mainClosed() {
-    ended = true;
     if (endProgram) {
         endProgram();
     }

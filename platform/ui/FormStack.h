@@ -16,7 +16,6 @@ public:
     Form* main() const { return mainForm; }
     // What closing the main window does: end the event loop.
     void setEndProgram(std::function<void()> end) { endProgram = std::move(end); }
-    bool programEnded() const { return ended; }
 
     // From Form only.
     void broughtToFront(Form* form);
@@ -35,6 +34,5 @@ private:
     Form* active = nullptr;
     Form* mainForm = nullptr;
     std::function<void()> endProgram;
-    bool ended = false;
     bool tearingDown = false;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 const QString everyGroup = QStringLiteral("Все группы");
-}
+} // namespace
 
 GroupDateFilter::GroupDateFilter(Form& owner, GroupEntry groupEntry)
     : groupLabel(owner.makeLabel("groupLabel", QStringLiteral("&Группа:")))

@@ -7,13 +7,13 @@
 #include "ArchiveSamples.h"
 #include "PageWatcher.h"
 #include "app/Program.h"
-#include "platform/EngineLoaded.h"
 #include "platform/RealServices.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/browser/EngineLibrary.h"
 #include "platform/mht/MhtArchive.h"
 #include "platform/ui/Controls.h"
-#include "support/TestDirectory.h"
+#include "tests/platform/EngineLoaded.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit1.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/mht/MhtArchive.h"
 #include "ArchiveSamples.h"
-#include "support/Printers.h"
+#include "tests/support/Printers.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

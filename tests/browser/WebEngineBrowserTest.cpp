@@ -2,8 +2,8 @@
 #include "ArchiveSamples.h"
 #include "engine/MhtSchemeHandler.h"
 #include "platform/mht/MhtArchive.h"
-#include "support/CountingServer.h"
-#include "support/Printers.h"
+#include "tests/support/CountingServer.h"
+#include "tests/support/Printers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "course/AnswerCheck.h"
 #include "AttemptBuilder.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

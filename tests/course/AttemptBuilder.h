@@ -2,7 +2,7 @@
 
 #include "course/BankSnapshot.h"
 #include "course/Grading.h"
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/ResultFile.h"
-#include "course/ResultLines.h"
-#include "support/EntriesThatAreNoFiles.h"
+#include "tests/course/ResultLines.h"
+#include "tests/support/EntriesThatAreNoFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>

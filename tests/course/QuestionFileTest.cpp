@@ -5,8 +5,8 @@
 #include "course/exchange/QuestionImport.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
-#include "support/Printers.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Printers.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QFile>
 #include <QStringEncoder>

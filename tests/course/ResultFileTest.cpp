@@ -1,8 +1,9 @@
 #include "course/ResultFile.h"
-#include "course/ResultLines.h"
 #include "platform/os/FileError.h"
+#include "platform/os/PlainFile.h"
 #include "platform/os/TextFile.h"
-#include "support/TestDirectory.h"
+#include "tests/course/ResultLines.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ TEST(ResultFileTest, AnAnswerLineIsComposedAndParsedByOneRule) {
 class ScoredWriteTest : public ::testing::Test {
 protected:
     QString path() const { return ResultFile::path(attempt.stem()); }
-    QStringList lines() const { return os::readLines(path()); }
+    QStringList lines() const { return os::decodeLines(os::readPlainFile(path())); }
     QStringList summary() const {
         return {QStringLiteral("40"), QStringLiteral("100"), QStringLiteral("5"),
                 QStringLiteral("20.12.2026")};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/os/TextFile.h"
-#include "support/TestDirectory.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 #include "platform/os/TextFile.h"
-#include "support/ResultFixtures.h"
+#include "tests/support/ResultFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "course/ResultsIndex.h"
-#include "course/ResultLines.h"
 #include "data/Database.h"
 #include "data/TableCursor.h"
-#include "support/EntriesThatAreNoFiles.h"
-#include "support/TestDirectory.h"
+#include "tests/course/ResultLines.h"
+#include "tests/support/EntriesThatAreNoFiles.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "platform/spreadsheet/TableWriter.h"
 #include "platform/os/FileError.h"
 #include "platform/os/PlainFile.h"
-#include "support/ChildProcess.h"
-#include "support/DesktopLocale.h"
-#include "support/Files.h"
-#include "support/OutsideReaders.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DesktopLocale.h"
+#include "tests/support/Files.h"
+#include "tests/support/OutsideReaders.h"
 
 #include <QDir>
 #include <QJsonArray>

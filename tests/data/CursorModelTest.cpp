@@ -1,6 +1,6 @@
 #include "data/CursorModel.h"
 #include "data/TableCursor.h"
-#include "support/OnEachStore.h"
+#include "tests/support/OnEachStore.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "data/Database.h"
 #include "data/Errors.h"
-#include "support/TestDirectory.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Schema.h"
-#include "support/OnEachStore.h"
+#include "tests/support/OnEachStore.h"
 
 #include <gtest/gtest.h>
 

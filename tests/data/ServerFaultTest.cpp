@@ -1,7 +1,7 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/TableCursor.h"
-#include "support/TestDirectory.h"
+#include "tests/support/TestDirectory.h"
 
 #include <gtest/gtest.h>
 #include <optional>

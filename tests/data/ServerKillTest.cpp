@@ -1,5 +1,5 @@
 #include "data/Database.h"
-#include "support/TestDirectory.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

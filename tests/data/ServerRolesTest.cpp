@@ -2,8 +2,8 @@
 #include "data/Errors.h"
 #include "data/Sql.h"
 #include "data/TableCursor.h"
-#include "support/Printers.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Printers.h"
+#include "tests/support/TestDirectory.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "data/Errors.h"
 #include "data/RowCount.h"
 #include "data/TableCursor.h"
-#include "support/OnEachStore.h"
+#include "tests/support/OnEachStore.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -2,7 +2,7 @@
 #include "data/Errors.h"
 #include "data/Schema.h"
 #include "data/TableCursor.h"
-#include "support/OnEachStore.h"
+#include "tests/support/OnEachStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "data/TableCursor.h"
 #include "data/Errors.h"
-#include "support/OnEachStore.h"
+#include "tests/support/OnEachStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The results window lists every *.dat file in usersfile, a folder anyone in the class may write
 // into. Whatever a file's bytes, the reader gives its summary or the reason it cannot be listed.
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "data/PasswordVerifier.h"
 #include "data/TableCursor.h"
 #include "platform/ui/Controls.h"
-#include "support/Files.h"
-#include "support/Printers.h"
-#include "support/RunningProgram.h"
+#include "tests/support/Files.h"
+#include "tests/support/Printers.h"
+#include "tests/support/RunningProgram.h"
 #include "tools/setup/JetFile.h"
 #include "windows/Unit1.h"
 
@@ -282,7 +282,6 @@ TEST(JetFileTest, ReadsJet3TextInACodePageThatHoldsCyrillic) {
     for (const auto& [page, encoding] : cases) {
         EXPECT_EQ(jet3Encoding(page), QString::fromLatin1(encoding)) << page;
     }
-    EXPECT_EQ(JetFile::open(fixture)->textEncoding(), QStringLiteral("UTF-16LE"));
 }
 
 TEST(JetImportTest, CopiesPagesAndResultFilesByteForByte) {

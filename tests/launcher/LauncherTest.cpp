@@ -1,6 +1,6 @@
 #include "data/Database.h"
 #include "data/PasswordVerifier.h"
-#include "support/Printers.h"
+#include "tests/support/Printers.h"
 #include "tools/launcher/DemoCourseDialog.h"
 #include "tools/launcher/Desktop.h"
 #include "tools/launcher/LauncherWindow.h"

@@ -1,9 +1,9 @@
 #include "core/Error.h"
 #include "platform/mht/MhtArchive.h"
 #include "platform/ui/Form.h"
-#include "support/Files.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "tools/manual/ManualArchive.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "platform/os/DirectoryListing.h"
-#include "support/EntriesThatAreNoFiles.h"
+#include "tests/support/EntriesThatAreNoFiles.h"
 
 #include <QDir>
 #include <QFile>

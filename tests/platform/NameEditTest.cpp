@@ -1,5 +1,5 @@
 #include "platform/ui/NameEdit.h"
-#include "support/RunningProgram.h"
+#include "tests/support/RunningProgram.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 #include "core/Error.h"
 #include "platform/os/FileError.h"
 #include "platform/os/FileMoves.h"
-#include "support/ImmutableFile.h"
+#include "tests/support/ImmutableFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "platform/os/PlainFile.h"
 #include "platform/os/FileError.h"
 #include "platform/os/TextFile.h"
-#include "support/ChildProcess.h"
-#include "support/Files.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,23 +51,14 @@ TEST(PlainFileTest, AWritePastTheFileSizeLimitThrowsAndKeepsTheEarlierFile) {
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Петров Олег.dat"));
     const QStringList earlier = {QStringLiteral("1 A"), QStringLiteral("ИВТ")};
     const QByteArray before = os::encodeLines(earlier);
-    struct Case {
-        const char* what;
-        std::function<void()> write;
-    } cases[] = {
-        {"rewrite", [&] { os::writeLines(path, longLines); }},
-        {"append", [&] { os::appendLines(path, longLines); }},
-    };
-    for (const Case& c : cases) {
-        os::writeLines(path, earlier);
-        const QString failure = inChildProcess([&] {
-            os::reportFileSizeLimitAsError();
-            const rlimit limit{1024, 1024};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            return expectRefusedAndKept(c.write, path, before);
-        });
-        EXPECT_EQ(failure, QString()) << c.what;
-    }
+    os::writeLines(path, earlier);
+    const QString rewriteFailure = inChildProcess([&] {
+        os::reportFileSizeLimitAsError();
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return expectRefusedAndKept([&] { os::writeLines(path, longLines); }, path, before);
+    });
+    EXPECT_EQ(rewriteFailure, QString());
     const QString missing = QDir(folder.path()).filePath(QStringLiteral("Новый Файл.dat"));
     const QString failure = inChildProcess([&] {
         os::reportFileSizeLimitAsError();
@@ -111,26 +102,22 @@ TEST(PlainFileTest, AFullDiskThrowsAndKeepsTheEarlierFile) {
         }
         filler.close();
         const QByteArray before = os::encodeLines(earlier);
-        for (const auto& write : std::initializer_list<std::function<void()>>{
-                 [&] { os::writeLines(path, longLines); }, [&] { os::appendLines(path, longLines); }}) {
-            try {
-                write();
-                return QStringLiteral("the write on a full disk reported success");
-            } catch (const FileError& error) {
-                if (!error.message().contains(QStringLiteral("нет места"))) {
-                    return QStringLiteral("the error does not say the disk is full: ") + error.message();
-                }
-            }
-            if (contents(path) != before) {
-                return QStringLiteral("the earlier file changed");
-            }
-            if (entriesOf(mountPoint.path()).size() != 2) {
-                return QStringLiteral("left on the disk: ") +
-                       entriesOf(mountPoint.path()).join(QLatin1Char(' '));
+        try {
+            os::writeLines(path, longLines);
+            return QStringLiteral("the write on a full disk reported success");
+        } catch (const FileError& error) {
+            if (!error.message().contains(QStringLiteral("нет места"))) {
+                return QStringLiteral("the error does not say the disk is full: ") + error.message();
             }
         }
+        if (contents(path) != before) {
+            return QStringLiteral("the earlier file changed");
+        }
+        if (entriesOf(mountPoint.path()).size() != 2) {
+            return QStringLiteral("left on the disk: ") + entriesOf(mountPoint.path()).join(QLatin1Char(' '));
+        }
         filler.remove();
-        os::appendLines(path, longLines);
+        os::writeLines(path, earlier + longLines);
         return contents(path) == os::encodeLines(earlier + longLines)
                    ? QString()
                    : QStringLiteral("no write once space is free");
@@ -170,8 +157,7 @@ TEST(PlainFileTest, ALinkOrAnythingButARegularFileAtTheNameIsNeitherReadNorWritt
         ASSERT_TRUE(c.make()) << c.what;
         EXPECT_EQ(os::entryKind(path), c.kind) << c.what;
         for (const auto& attempt : std::initializer_list<std::function<void()>>{
-                 [&] { os::writeLines(path, {QStringLiteral("1 A")}); },
-                 [&] { os::appendLines(path, {QStringLiteral("40")}); }, [&] { os::readLines(path); },
+                 [&] { os::writeLines(path, {QStringLiteral("1 A")}); }, [&] { os::readPlainFile(path); },
                  [&] { os::requirePlainFileOrNothing(path); }}) {
             try {
                 attempt();
@@ -198,7 +184,7 @@ TEST(PlainFileTest, ALinkOrAnythingButARegularFileAtTheNameIsNeitherReadNorWritt
     os::requirePlainFileOrNothing(path);
     os::writeLines(path, {QStringLiteral("1 A")});
     EXPECT_EQ(os::entryKind(path), os::EntryKind::RegularFile);
-    EXPECT_EQ(os::readLines(path), QStringList{QStringLiteral("1 A")});
+    EXPECT_EQ(os::decodeLines(os::readPlainFile(path)), QStringList{QStringLiteral("1 A")});
 }
 
 TEST(PlainFileTest, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsNotReplaced) {
@@ -214,7 +200,7 @@ TEST(PlainFileTest, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsNotReplaced
     if (::geteuid() != 0) {
         ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
         EXPECT_THROW(os::writeLines(path, {QStringLiteral("3 C")}), FileError);
-        EXPECT_EQ(os::readLines(path), QStringList{QStringLiteral("2 B")});
+        EXPECT_EQ(os::decodeLines(os::readPlainFile(path)), QStringList{QStringLiteral("2 B")});
     }
 }
 

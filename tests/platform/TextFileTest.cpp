@@ -1,7 +1,7 @@
 #include "platform/os/TextFile.h"
 #include "platform/os/FileError.h"
+#include "platform/os/PlainFile.h"
 
-#include "support/Files.h"
 #include <QDir>
 
 #include <QDate>
@@ -68,25 +68,13 @@ TEST(TextFileTest, LinesAreWindows1251WithCrLfAfterEveryLineAndNoMark) {
     EXPECT_EQ(os::decodeLines(QByteArray("a\nb")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
-TEST(TextFileTest, AppendingGivesTheBytesOfAnAppend) {
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("Петров Олег.dat"));
-    os::writeLines(path, {QStringLiteral("1 A"), QStringLiteral("ИВТ")});
-    os::appendLines(path, {QStringLiteral("40"), QStringLiteral("03.04.2010")});
-    EXPECT_EQ(fileContents(path), os::encodeLines({QStringLiteral("1 A"), QStringLiteral("ИВТ"),
-                                                   QStringLiteral("40"), QStringLiteral("03.04.2010")}));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Петров Олег.dat")})
-        << "no temporary file is left behind";
-}
-
 TEST(TextFileTest, FailuresAreReportedAndLeaveNothingBehind) {
     QTemporaryDir folder;
     const QString missingDirectory = QDir(folder.path()).filePath(QStringLiteral("usersfile/x.dat"));
     EXPECT_THROW(os::writeLines(missingDirectory, {QStringLiteral("a")}), FileError);
+    EXPECT_FALSE(QFile::exists(missingDirectory));
     const QString missingFile = QDir(folder.path()).filePath(QStringLiteral("x.dat"));
-    EXPECT_THROW(os::appendLines(missingFile, {QStringLiteral("a")}), FileError);
-    EXPECT_FALSE(QFile::exists(missingFile)) << "an append never creates the file";
-    EXPECT_THROW(os::readLines(missingFile), FileError);
+    EXPECT_THROW(os::readPlainFile(missingFile), FileError);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "platform/os/Trash.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>

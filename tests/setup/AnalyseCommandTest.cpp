@@ -1,10 +1,10 @@
 #include "SetupTool.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "course/ItemAnalysis.h"
-#include "support/AttemptFiles.h"
-#include "support/OutsideReaders.h"
-#include "support/TestDirectory.h"
+#include "tests/support/AttemptFiles.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "SetupTool.h"
 #include "core/Error.h"
-#include "support/Files.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestDirectory.h"
 #include "tools/setup/Backup.h"
 
 #include <QDir>

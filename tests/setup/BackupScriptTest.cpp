@@ -1,6 +1,6 @@
 #include "course/BackupScript.h"
 #include "SetupTool.h"
-#include "support/Files.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>

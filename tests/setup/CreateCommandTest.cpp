@@ -2,8 +2,8 @@
 #include "data/PasswordVerifier.h"
 #include "platform/mht/MhtArchive.h"
 #include "platform/ui/Controls.h"
-#include "support/Files.h"
-#include "support/RunningProgram.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunningProgram.h"
 #include "windows/Unit1.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "SetupTool.h"
 #include "data/PasswordVerifier.h"
-#include "support/TestDirectory.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

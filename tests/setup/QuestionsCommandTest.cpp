@@ -1,5 +1,5 @@
 #include "SetupTool.h"
-#include "support/TestDirectory.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "SetupTool.h"
-#include "support/AttemptFiles.h"
-#include "support/Files.h"
-#include "support/OutsideReaders.h"
-#include "support/TestDirectory.h"
+#include "tests/support/AttemptFiles.h"
+#include "tests/support/Files.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

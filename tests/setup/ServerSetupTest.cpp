@@ -3,8 +3,8 @@
 #include "data/PasswordVerifier.h"
 #include "data/Sql.h"
 #include "data/TableCursor.h"
-#include "support/Files.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QDir>
 #include <QFile>

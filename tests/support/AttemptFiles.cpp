@@ -1,4 +1,4 @@
-#include "support/AttemptFiles.h"
+#include "tests/support/AttemptFiles.h"
 
 #include "core/ShortDate.h"
 #include "course/Grading.h"

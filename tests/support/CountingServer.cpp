@@ -1,4 +1,4 @@
-#include "support/CountingServer.h"
+#include "tests/support/CountingServer.h"
 
 #include <QTcpSocket>
 

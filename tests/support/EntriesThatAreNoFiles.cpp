@@ -1,4 +1,4 @@
-#include "support/EntriesThatAreNoFiles.h"
+#include "tests/support/EntriesThatAreNoFiles.h"
 
 #include <QDir>
 #include <QFile>

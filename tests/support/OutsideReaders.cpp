@@ -1,4 +1,4 @@
-#include "support/OutsideReaders.h"
+#include "tests/support/OutsideReaders.h"
 
 #include <QDir>
 #include <QFile>

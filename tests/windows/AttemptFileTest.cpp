@@ -1,5 +1,5 @@
-#include "support/ResultFixtures.h"
-#include "windows/TestRoad.h"
+#include "tests/support/ResultFixtures.h"
+#include "tests/windows/TestRoad.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit8.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Controls.h"
-#include "support/Printers.h"
+#include "tests/support/Printers.h"
 
 #include <QAbstractButton>
 #include <QAction>

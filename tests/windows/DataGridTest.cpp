@@ -2,8 +2,8 @@
 #include "data/CursorModel.h"
 #include "data/TableCursor.h"
 #include "platform/recording/RecordingServices.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/GridBinding.h"
 
 #include <QApplication>

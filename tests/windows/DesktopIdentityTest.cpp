@@ -1,7 +1,7 @@
 // The program and its launcher as the desktop starts them, under X with a window manager: every window
 // they show carries the X class the desktop entry names, so that a dock groups them under its icon.
-#include "support/TemporaryHome.h"
-#include "support/TestDirectory.h"
+#include "tests/support/TemporaryHome.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "windows/ItemAnalysisWindow.h"
 #include "course/Grading.h"
 #include "platform/os/TextFile.h"
-#include "support/OutsideReaders.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/AnalysisCharts.h"
 #include "windows/QuestionTableModel.h"
 #include "windows/Unit1.h"
@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -44,6 +45,13 @@ constexpr int wrongKey = 2;
 constexpr int tooEasy = 3;
 constexpr int nobodyRight = 4;
 constexpr int rarelyDrawn = 20;
+
+// The window is made at its first use only; until then no window of its kind exists.
+bool itemAnalysisWindowMade() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget* window) { return dynamic_cast<const ItemAnalysisWindow*>(window); });
+}
 
 class ItemAnalysisWindowTest : public ::testing::Test {
 protected:
@@ -141,7 +149,7 @@ TEST_F(ItemAnalysisWindowTest, TheMenuItemIsATeachersShownAndHiddenWithTesterAnd
     EXPECT_FALSE(main().itemAnalysisItem->isVisible());
     EXPECT_EQ(main().itemAnalysisItem->text(), QStringLiteral("Анализ вопросов"));
     EXPECT_TRUE(main().N9->actions().contains(main().itemAnalysisItem));
-    EXPECT_FALSE((*program)->hasItemAnalysisWindow());
+    EXPECT_FALSE(itemAnalysisWindowMade());
     for (const auto& [login, password] : {std::pair{QStringLiteral("moder"), QStringLiteral("m")},
                                           std::pair{QStringLiteral("admin"), QStringLiteral("secret")}}) {
         SCOPED_TRACE(login.toStdString());
@@ -154,7 +162,10 @@ TEST_F(ItemAnalysisWindowTest, TheMenuItemIsATeachersShownAndHiddenWithTesterAnd
     }
     logIn(QStringLiteral("admin"), QStringLiteral("wrong"));
     EXPECT_FALSE(main().itemAnalysisItem->isVisible());
-    EXPECT_FALSE((*program)->hasItemAnalysisWindow());
+    EXPECT_FALSE(itemAnalysisWindowMade());
+    logIn(QStringLiteral("admin"), QStringLiteral("secret"));
+    program->trigger(main().itemAnalysisItem);
+    EXPECT_TRUE(itemAnalysisWindowMade()) << "the menu item makes the window";
 }
 
 // The window only reads, so Esc closes it wherever the focus stands, as it does the results window.

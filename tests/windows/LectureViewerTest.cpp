@@ -1,7 +1,7 @@
 #include "platform/browser/BrowserPane.h"
 #include "platform/ui/Controls.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit1.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "platform/browser/BrowserPane.h"
 #include "platform/skins/SkinManager.h"
 #include "platform/ui/Controls.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
@@ -237,6 +237,8 @@ TEST(MainWindowTest, ClosingTheMainWindowEndsTheProgramEveryWay) {
     for (int way = 0; way < 3; ++way) {
         TestDirectory folder;
         RunningProgram program;
+        bool ended = false;
+        program->stack.setEndProgram([&ended] { ended = true; });
         program->Form5->show();
         switch (way) {
         case 0:
@@ -249,7 +251,7 @@ TEST(MainWindowTest, ClosingTheMainWindowEndsTheProgramEveryWay) {
             program->Form1->windowHandle()->close();
             RunningProgram::settle();
         }
-        EXPECT_TRUE(program->stack.programEnded()) << way;
+        EXPECT_TRUE(ended) << way;
         EXPECT_FALSE(program->Form1->isVisible()) << way;
         EXPECT_TRUE(program.services.messages.isEmpty()) << "nothing is asked";
     }

@@ -2,8 +2,8 @@
 
 #include "data/CursorModel.h"
 #include "platform/ui/DataGrid.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit12.h"
 #include "windows/Unit13.h"

@@ -1,4 +1,4 @@
-#include "windows/QuestionBank.h"
+#include "tests/windows/QuestionBank.h"
 
 #include "windows/Unit8.h"
 

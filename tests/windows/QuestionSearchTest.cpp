@@ -1,4 +1,4 @@
-#include "windows/QuestionBank.h"
+#include "tests/windows/QuestionBank.h"
 
 namespace {
 

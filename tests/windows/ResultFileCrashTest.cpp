@@ -1,4 +1,4 @@
-#include "support/TestDirectory.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "TestRoad.h"
-#include "support/AttemptFiles.h"
-#include "support/Files.h"
-#include "support/OutsideReaders.h"
+#include "tests/support/AttemptFiles.h"
+#include "tests/support/Files.h"
+#include "tests/support/OutsideReaders.h"
 #include "windows/ResultsExportDialog.h"
 #include "windows/Unit3.h"
 

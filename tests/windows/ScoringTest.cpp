@@ -1,4 +1,4 @@
-#include "windows/TestRoad.h"
+#include "tests/windows/TestRoad.h"
 
 #include <QDir>
 #include <QFile>

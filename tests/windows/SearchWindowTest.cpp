@@ -1,6 +1,6 @@
 #include "platform/ui/Controls.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit4.h"

@@ -1,6 +1,6 @@
 #include "platform/skins/SkinManager.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit6.h"
 #include "windows/Unit8.h"

@@ -2,8 +2,8 @@
 
 #include "core/CodePage.h"
 #include "platform/ui/Controls.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit8.h"

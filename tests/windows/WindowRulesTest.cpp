@@ -2,9 +2,9 @@
 // and the stars of a password edit.
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Form.h"
-#include "support/Printers.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/Printers.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/ItemAnalysisWindow.h"
 #include "windows/ResultsExportDialog.h"
 #include "windows/Unit1.h"

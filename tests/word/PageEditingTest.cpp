@@ -1,12 +1,12 @@
 #include "EditorTesting.h"
-#include "browser/ArchiveSamples.h"
 #include "core/Error.h"
 #include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
 #include "platform/mht/MhtArchive.h"
-#include "support/CountingServer.h"
-#include "support/Files.h"
-#include "support/Printers.h"
+#include "tests/browser/ArchiveSamples.h"
+#include "tests/support/CountingServer.h"
+#include "tests/support/Files.h"
+#include "tests/support/Printers.h"
 
 #include <QAction>
 #include <QComboBox>

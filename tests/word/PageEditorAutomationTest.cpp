@@ -1,11 +1,11 @@
 #include "EditorTesting.h"
-#include "browser/ArchiveSamples.h"
 #include "core/Error.h"
 #include "engine/PageEditorSession.h"
 #include "engine/PageEditorWindow.h"
 #include "platform/mht/MhtArchive.h"
-#include "support/Files.h"
-#include "support/Printers.h"
+#include "tests/browser/ArchiveSamples.h"
+#include "tests/support/Files.h"
+#include "tests/support/Printers.h"
 
 #include <QDir>
 #include <QFile>

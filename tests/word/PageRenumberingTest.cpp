@@ -4,8 +4,8 @@
 #include "platform/mht/MhtArchive.h"
 #include "platform/ui/Controls.h"
 #include "platform/word/PageEditorLoader.h"
-#include "support/RunningProgram.h"
-#include "support/TestDirectory.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestDirectory.h"
 #include "windows/Unit1.h"
 #include "windows/Unit5.h"
 

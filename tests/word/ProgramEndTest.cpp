@@ -4,7 +4,7 @@
 #include "platform/recording/RecordingServices.h"
 #include "platform/word/PageEditorLoader.h"
 #include "platform/word/WordAutomation.h"
-#include "support/TestDirectory.h"
+#include "tests/support/TestDirectory.h"
 
 #include <QApplication>
 #include <QPointer>

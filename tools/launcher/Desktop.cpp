@@ -6,7 +6,7 @@
 
 namespace {
 const QString caption = QStringLiteral("Ларвента");
-}
+} // namespace
 
 QString RealDesktop::chooseDirectory(QWidget* parent, const QString& title, const QString& start) {
     return QFileDialog::getExistingDirectory(parent, title, start);

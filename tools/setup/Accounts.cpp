@@ -4,6 +4,8 @@
 #include "data/PasswordVerifier.h"
 #include "data/TableCursor.h"
 
+namespace Accounts {
+
 namespace {
 
 const QString table = QStringLiteral("users");
@@ -14,12 +16,12 @@ const QString levelField = QStringLiteral("uroven");
 void insertAdministrator(TableCursor& users, const QString& login) {
     users.insert();
     users.setFieldText(loginField, login);
-    users.setFieldText(levelField, Accounts::administratorLevel);
+    users.setFieldText(levelField, administratorLevel);
 }
 
 } // namespace
 
-void Accounts::requireCredentials(const QString& login, const QString& password) {
+void requireCredentials(const QString& login, const QString& password) {
     if (login.isEmpty()) {
         throw Error(QStringLiteral("Не задано имя пользователя."));
     }
@@ -28,7 +30,7 @@ void Accounts::requireCredentials(const QString& login, const QString& password)
     }
 }
 
-void Accounts::addAdministrator(Database& database, const QString& login, const QString& password) {
+void addAdministrator(Database& database, const QString& login, const QString& password) {
     requireCredentials(login, password);
     TableCursor users(database, table);
     insertAdministrator(users, login);
@@ -36,7 +38,7 @@ void Accounts::addAdministrator(Database& database, const QString& login, const 
     users.post();
 }
 
-Accounts::Change Accounts::setPassword(Database& database, const QString& login, const QString& password) {
+Change setPassword(Database& database, const QString& login, const QString& password) {
     requireCredentials(login, password);
     TableCursor users(database, table);
     const bool found = users.locate(loginField, login);
@@ -49,3 +51,5 @@ Accounts::Change Accounts::setPassword(Database& database, const QString& login,
     users.post();
     return found ? Change::PasswordSet : Change::AdministratorAdded;
 }
+
+} // namespace Accounts

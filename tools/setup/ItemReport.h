@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "course/ItemAnalysis.h"
 

@@ -245,6 +245,8 @@ JetFile::JetFile(std::unique_ptr<Handle> opened, qint64 size, const QString& sho
     if (!mdb) {
         throw ImportError(damaged);
     }
+    // The character set stored text is read in: UTF-16LE, or for Jet 3 the iconv name of a code page.
+    QString encoding;
     switch (mdb->f->jet_version) {
     case MDB_VER_JET3:
         fileVersion = Version::Jet3;

@@ -67,8 +67,6 @@ public:
     JetFile& operator=(const JetFile&) = delete;
 
     Version version() const { return fileVersion; }
-    // The character set stored text is read in: UTF-16LE, or for Jet 3 the iconv name of a code page.
-    QString textEncoding() const { return encoding; }
     QString shownName() const { return name; }
 
     // The user tables, in catalog order.
@@ -87,7 +85,6 @@ private:
     qint64 fileSize = 0;
     QString name;
     Version fileVersion = Version::Jet4;
-    QString encoding;
 };
 
 // Whether the first bytes are those of an Access database.

@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "core/WorkingDirectoryLayout.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/ResultsExport.h"
 #include "data/Database.h"
 

@@ -2,7 +2,7 @@
 // usage.txt, which --help shows.
 #include "core/Error.h"
 #include "course/AnswerCheck.h"
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 #include "course/BankSnapshot.h"
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"

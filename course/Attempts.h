@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 
 #include <QDate>
 #include <QString>

@@ -50,7 +50,6 @@ ResultReading read(const QStringList& lines);
 // large to be a result file, is refused with the reason.
 ResultReading readFile(const QString& path);
 
-// The same reading with the answer lines kept; a file the summary reader refuses is refused alike.
-AttemptReading readAttempt(const QStringList& lines);
+// The file's reading with the answer lines kept; a file the summary reader refuses is refused alike.
 AttemptReading readAttemptFile(const QString& path);
 } // namespace ResultSummaryReader

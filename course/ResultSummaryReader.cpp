@@ -1,4 +1,4 @@
-#include "course/ResultReader.h"
+#include "course/ResultSummaryReader.h"
 
 #include "core/ShortDate.h"
 #include "course/ResultFile.h"
@@ -116,10 +116,6 @@ AttemptReading attemptOf(QStringList lines) {
     return {Attempt{QString(), std::move(*reading.summary), std::move(lines)}, {}};
 }
 } // namespace
-
-AttemptReading readAttempt(const QStringList& lines) {
-    return attemptOf(lines);
-}
 
 AttemptReading readAttemptFile(const QString& path) {
     QString refusal;

@@ -1,4 +1,4 @@
-#include "course/AttemptSet.h"
+#include "course/Attempts.h"
 
 #include "core/ShortDate.h"
 #include "course/ResultFile.h"
