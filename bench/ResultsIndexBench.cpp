@@ -6,6 +6,7 @@
 #include "AgainstBare.h"
 #include "BenchMain.h"
 #include "MonotonicClock.h"
+#include "ProbeProcess.h"
 #include "ResultsWorkingDirectory.h"
 #include "app/Program.h"
 #include "data/Database.h"
@@ -22,9 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <optional>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -86,37 +85,14 @@ int probe(int argc, char** argv, const QByteArray& side) {
 
 // Runs this program as a probe of the side in the directory.
 std::optional<Measured> runProbe(const QString& directory, const char* side) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, channel[0]);
-    const QByteArray where = directory.toLocal8Bit();
-    posix_spawn_file_actions_addchdir_np(&actions, where.constData());
     const QByteArray self = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
-    char probeArgument[] = "probe";
-    char* arguments[] = {const_cast<char*>(self.constData()), probeArgument, const_cast<char*>(side),
-                         nullptr};
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, self.constData(), &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(channel[1]);
-    QByteArray output;
-    char buffer[256];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, got);
-    }
-    close(channel[0]);
-    if (failed != 0) {
+    const std::optional<ProbeOutput> run =
+        runProbeProcess(self, directory, {self, QByteArray("probe"), QByteArray(side)}, environ);
+    if (!run) {
         return std::nullopt;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    const QList<QByteArray> fields = output.trimmed().split(' ');
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || fields.size() != 3) {
+    const QList<QByteArray> fields = run->text.trimmed().split(' ');
+    if (!WIFEXITED(run->status) || WEXITSTATUS(run->status) != 0 || fields.size() != 3) {
         return std::nullopt;
     }
     return Measured{double(fields[0].toLongLong()) / 1e6, double(fields[1].toLong()) / 1024.0,

@@ -6,6 +6,7 @@
 // connection, a window manager's activation) take part.
 #include "LargeWorkingDirectory.h"
 #include "MonotonicClock.h"
+#include "ProbeProcess.h"
 #include "StolenTime.h"
 
 #include <QByteArray>
@@ -16,9 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -53,40 +51,19 @@ std::vector<QByteArray> probeEnvironment(const char* platform) {
 // never came.
 std::optional<std::vector<Line>> runProbe(const char* program, const QString& directory, const char* argument,
                                           const std::vector<QByteArray>& environment) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, channel[0]);
-    const QByteArray where = directory.toLocal8Bit();
-    posix_spawn_file_actions_addchdir_np(&actions, where.constData());
-    char* arguments[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
     std::vector<char*> variables;
     for (const QByteArray& variable : environment) {
         variables.push_back(const_cast<char*>(variable.constData()));
     }
     variables.push_back(nullptr);
     const long long started = monotonicNs();
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, program, &actions, nullptr, arguments, variables.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(channel[1]);
-    QByteArray output;
-    char buffer[256];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, got);
-    }
-    close(channel[0]);
-    int status = 0;
-    if (failed != 0) {
+    const std::optional<ProbeOutput> run = runProbeProcess(
+        QByteArray(program), directory, {QByteArray(program), QByteArray(argument)}, variables.data());
+    if (!run) {
         return std::nullopt;
     }
-    waitpid(child, &status, 0);
     std::vector<Line> lines;
-    for (const QByteArray& text : output.trimmed().split('\n')) {
+    for (const QByteArray& text : run->text.trimmed().split('\n')) {
         const QList<QByteArray> fields = text.trimmed().split(' ');
         if (fields.size() != 3 || fields[0].toLongLong() < 0 || fields[1].toLongLong() < 0) {
             return std::nullopt;

@@ -2,6 +2,7 @@
 // carry is reported and left out; the Moodle XML we write is read back by Python's own XML parser.
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
+#include "tests/support/OutsideReaders.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -169,12 +170,7 @@ for number in numbers:
     float(number)
 print(len(numbers))
 )";
-    QProcess python;
-    python.start(QStringLiteral(LARVENTA_SYSTEM_PYTHON),
-                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("24"))
+    EXPECT_EQ(OutsideReaders::python(QString::fromUtf8(script), {path}).trimmed(), QByteArray("24"))
         << "14 answers, 5 grades, 5 penalties";
 }
 
