@@ -133,7 +133,8 @@ AttemptReading readAttemptFile(const QString& path) {
 ResultReading read(const QStringList& lines) {
     if (lines.size() < ResultFile::completeLines) {
         if (lines.size() == ResultFile::openLines) {
-            return refused(QStringLiteral("тестирование ещё не закончено (в файле 43 строки из 47)"));
+            return {std::nullopt, QStringLiteral("тестирование ещё не закончено (в файле 43 строки из 47)"),
+                    true};
         }
         return refused(QStringLiteral("в файле только %1 из 47 строк").arg(lines.size()));
     }

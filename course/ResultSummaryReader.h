@@ -31,6 +31,8 @@ struct Attempt {
 struct ResultReading {
     std::optional<ResultSummary> summary;
     QString refusal;
+    // The refusal is an attempt not handed in yet (43 lines), which is no fault of the file.
+    bool stillOpen = false;
 };
 
 struct AttemptReading {

@@ -258,10 +258,10 @@ private:
 // What the listing and the record take from the file read now; nothing, with the reason, when the
 // file cannot be listed. A refusal is not remembered: the file may be readable later (a lock, a right).
 std::optional<Known::Memory::File> readFile(const QString& folder, const os::ListedFile& file,
-                                            const QString& extension, QString& refusal) {
-    const ResultReading reading = ResultSummaryReader::readFile(folder + file.name);
+                                            const QString& extension, ResultReading& refused) {
+    ResultReading reading = ResultSummaryReader::readFile(folder + file.name);
     if (!reading.summary) {
-        refusal = reading.refusal;
+        refused = std::move(reading);
         return std::nullopt;
     }
     const ResultSummary& summary = *reading.summary;
@@ -300,23 +300,31 @@ public:
     // The entries that come before the file.
     void passTo(const QString& name) {
         for (; next < unlisted.size() && os::precedesInDirectory(unlisted[next].name, name); ++next) {
-            add(unlisted[next].name, unlisted[next].reason);
+            addUnlisted(unlisted[next]);
         }
     }
-    void add(const QString& name, const QString& reason) {
-        texts << QStringLiteral("«%1»: %2").arg(name, reason);
+    void add(const os::ListedFile& file, const QString& reason) {
+        texts << QStringLiteral("«%1»: %2").arg(file.name, reason);
+        stamps << QStringLiteral("%1|%2|%3").arg(file.name).arg(file.size).arg(file.modifiedNs);
     }
-    QStringList all() {
+    void fillIn(ResultsListing& listing) {
         for (; next < unlisted.size(); ++next) {
-            add(unlisted[next].name, unlisted[next].reason);
+            addUnlisted(unlisted[next]);
         }
-        return texts;
+        listing.leftOut = texts;
+        listing.leftOutStamps = stamps;
     }
 
 private:
+    void addUnlisted(const os::UnlistedEntry& entry) {
+        texts << QStringLiteral("«%1»: %2").arg(entry.name, entry.reason);
+        stamps << entry.name + QLatin1Char('|') + entry.reason;
+    }
+
     const std::vector<os::UnlistedEntry>& unlisted;
     size_t next = 0;
     QStringList texts;
+    QStringList stamps;
 };
 
 ResultsListing listingOf(const std::vector<Known::Memory::File>& files) {
@@ -355,11 +363,12 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
     // checkRecords has found the table as the last rebuild left it, others' changes included.
     if (nothingToWrite(memory, files)) {
         ResultsListing listed = memory.listing;
-        listed.leftOut = leftOut.all();
+        leftOut.fillIn(listed);
         return listed;
     }
     const RecordFields fields(records);
     NowListed listedFiles(memory.files, files.size());
+    qint32 open = 0;
     memory.rebuilding = true;
     try {
         database.transaction([&] {
@@ -372,10 +381,14 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
                     writeRecord(records, fields, memory, n, listedFiles.keep(*found).record);
                     continue;
                 }
-                QString refusal;
-                std::optional<Known::Memory::File> read = readFile(folder, file, extension, refusal);
+                ResultReading refused;
+                std::optional<Known::Memory::File> read = readFile(folder, file, extension, refused);
                 if (!read) {
-                    leftOut.add(file.name, refusal);
+                    if (refused.stillOpen) {
+                        ++open;
+                    } else {
+                        leftOut.add(file, refused.refusal);
+                    }
                     continue;
                 }
                 writeRecord(records, fields, memory, n, listedFiles.add(std::move(*read)).record);
@@ -394,7 +407,8 @@ ResultsListing rebuild(Database& database, TableCursor& records, const QString& 
     memory.recordsKnown = true;
     memory.othersChanges = database.othersChangeCount();
     ResultsListing listed = memory.listing;
-    listed.leftOut = leftOut.all();
+    leftOut.fillIn(listed);
+    listed.open = open;
     return listed;
 }
 

@@ -17,6 +17,11 @@ struct ResultsListing {
     QStringList points; // as numbers
     // The files that could not be listed, each as «file»: reason.
     QStringList leftOut;
+    // Entry i: leftOut[i] as its entry stands now (name, size and modification time of a file), so
+    // that a caller tells an entry that changed from one it has named already.
+    QStringList leftOutStamps;
+    // The attempts not handed in yet: they are counted, not left out.
+    qint32 open = 0;
 };
 
 namespace ResultsIndex {

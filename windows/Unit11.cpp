@@ -147,15 +147,16 @@ void TForm11::FormActivate() {
         edit->clear();
     }
     ResultCount = 0;
-    if (const QStringList leftOut = listResults(); !leftOut.isEmpty()) {
-        reportLeftOut(leftOut);
-    }
-    if (ResultCount == 0) {
+    const ResultsListing listing = listResults();
+    showOpenAttempts(listing.open);
+    reportChangedLeftOut(listing);
+    // While attempts are open the caption says testing goes on: nobody tested yet is no news then.
+    if (ResultCount == 0 && listing.open == 0) {
         services.messageBox(QStringLiteral("Протестированных нету!"));
     }
 }
 
-QStringList TForm11::listResults() {
+ResultsListing TForm11::listResults() {
     // Thousands of files take a moment to read.
     const BusyCursor busy;
     ResultsListing listing;
@@ -167,7 +168,26 @@ QStringList TForm11::listResults() {
     }
     showListing(listing);
     ResultCount = qint32(listing.names.size());
-    return listing.leftOut;
+    return listing;
+}
+
+void TForm11::showOpenAttempts(qint32 open) {
+    const QString caption = QStringLiteral("Результаты");
+    setWindowTitle(open > 0 ? caption + QStringLiteral(" — Идёт тестирование: %1").arg(open) : caption);
+}
+
+void TForm11::reportChangedLeftOut(const ResultsListing& listing) {
+    QStringList changed;
+    for (qsizetype i = 0; i < listing.leftOut.size(); ++i) {
+        if (!leftOutNamed.contains(listing.leftOutStamps[i])) {
+            changed << listing.leftOut[i];
+        }
+    }
+    // An entry mended and later damaged again is named again.
+    leftOutNamed = QSet<QString>(listing.leftOutStamps.begin(), listing.leftOutStamps.end());
+    if (!changed.isEmpty()) {
+        reportLeftOut(changed);
+    }
 }
 
 void TForm11::showListing(const ResultsListing& listing) {

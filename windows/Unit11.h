@@ -5,6 +5,7 @@
 #include "data/TableCursor.h"
 #include "platform/ui/Form.h"
 
+#include <QSet>
 #include <vector>
 
 class ListBox;
@@ -29,6 +30,9 @@ public:
     TableCursor ADOTable2; // test: opened, never read
     // What the activations learnt of usersfile and of vremen; after the cursor, which it listens to.
     ResultsIndex::Known resultsKnown;
+    // The entries left out that the error box has named, as they stood then: an entry is named again
+    // only once it changed.
+    QSet<QString> leftOutNamed;
 
     Built<ListBox> sListBox1{this};
     Built<QGroupBox> sRadioGroup1{this};
@@ -73,8 +77,12 @@ private:
     void createControls();
     void placeControls();
     void connectHandlers();
-    // Lists the result files; returns the files left out, each with the reason.
-    QStringList listResults();
+    // Lists the result files; returns what was listed, with the files left out and the attempts open.
+    ResultsListing listResults();
+    // The caption counts the attempts not handed in yet.
+    void showOpenAttempts(qint32 open);
+    // Names the entries left out that the box has not named as they stand now.
+    void reportChangedLeftOut(const ResultsListing& listing);
     // The result, date and points lists hold the listing's entries, and nothing chosen.
     void showListing(const ResultsListing& listing);
     void reportLeftOut(const QStringList& leftOut);

@@ -82,9 +82,8 @@ TEST_F(ResultsIndexTest, RecordNHoldsTheNthScoredFileAndTheListsAgreeWithTheReco
     EXPECT_EQ(listing.names, (QStringList{QStringLiteral("Антонов Антон"), QStringLiteral("Борисов Борис")}));
     EXPECT_EQ(listing.dates, (QStringList{QStringLiteral("01.09.2010"), QStringLiteral("02.09.2010")}));
     EXPECT_EQ(listing.points, (QStringList{QStringLiteral("10"), QStringLiteral("30")}));
-    ASSERT_EQ(listing.leftOut.size(), 1);
-    EXPECT_TRUE(listing.leftOut[0].startsWith(QStringLiteral("«Андреев Открытый.dat»: ")))
-        << listing.leftOut[0].toStdString();
+    EXPECT_TRUE(listing.leftOut.isEmpty()) << "an attempt not handed in yet is no fault";
+    EXPECT_EQ(listing.open, 1);
     EXPECT_EQ(vremen(), (QStringList{
                             QStringLiteral("1|Антонов Антон.dat|2010-09-01|ИВТ-21|10|25|3|Антонов|Антон"),
                             QStringLiteral("2|Борисов Борис.dat|2010-09-02|ИВТ-22|30|75|4|Борисов|Борис"),
@@ -102,9 +101,7 @@ TEST_F(ResultsIndexTest, WhatIsNoResultFileIsLeftOutAndNamedInDirectoryOrder) {
     folder.writeFile(QStringLiteral("usersfile/Борисов Второй.dat"), undefinedByte);
     const EntriesThatAreNoFiles entries(folder.file(QStringLiteral("usersfile")));
     QStringList expected = entries.named();
-    expected.insert(
-        1, QStringLiteral("«Андреев Открытый.dat»: тестирование ещё не закончено (в файле 43 строки из 47)"));
-    expected.insert(2, QStringLiteral("«Борисов Второй.dat»: в строке 42 байт 0x98, которому в кодировке "
+    expected.insert(1, QStringLiteral("«Борисов Второй.dat»: в строке 42 байт 0x98, которому в кодировке "
                                       "Windows-1251 нет знака"));
     TableCursor records(folder.database(), QStringLiteral("vremen"));
     ResultsIndex::Known known;
@@ -113,11 +110,13 @@ TEST_F(ResultsIndexTest, WhatIsNoResultFileIsLeftOutAndNamedInDirectoryOrder) {
         const ResultsListing listing = ResultsIndex::rebuild(folder.database(), records, {}, &known);
         EXPECT_EQ(listing.names, (QStringList{antonov.stem(), borisov.stem()}));
         EXPECT_EQ(listing.leftOut, expected);
+        EXPECT_EQ(listing.leftOutStamps.size(), expected.size());
+        EXPECT_EQ(listing.open, std::string_view(reading) == "reopened with nothing to write" ? 0 : 1)
+            << "counted, not left out";
         EXPECT_EQ(vremen().size(), 2);
         if (std::string_view(reading) == "reopened") {
             ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("usersfile/Андреев Открытый.dat"))));
             ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("usersfile/Борисов Второй.dat"))));
-            expected.removeAt(2);
             expected.removeAt(1);
         }
     }

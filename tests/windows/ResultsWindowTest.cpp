@@ -133,6 +133,52 @@ protected:
 const QString noResults = QStringLiteral("Протестированных нету!");
 const QString noRecord = QStringLiteral("Запись отсутствует!");
 
+// While students are testing, their attempts (43 lines) are counted in the caption, not boxed, and a
+// damaged file is named once for each change of it; the window opened while the attempts open and finish
+// lists every finished one.
+TEST_F(ResultsWindowTest, OpenAttemptsAreCountedAndADamagedFileIsNamedOncePerChange) {
+    const auto stem = [](int i) { return QStringLiteral("Студентов Номер%1").arg(i); };
+    QStringList open;
+    for (int i = 0; i < 43; ++i) {
+        open << QStringLiteral("%1 A").arg(i + 1);
+    }
+    for (int i = 0; i < 10; ++i) {
+        writeLines(stem(i) + QStringLiteral(".dat"), open);
+    }
+    start();
+    openResults();
+    EXPECT_EQ(results().windowTitle(), QStringLiteral("Результаты — Идёт тестирование: 10"));
+    EXPECT_TRUE(listed().isEmpty());
+    comeBack();
+    EXPECT_TRUE(services().errors.isEmpty());
+    EXPECT_TRUE(services().messages.isEmpty()) << "testing goes on: no «Протестированных нету!»";
+    const struct {
+        int finished;
+        QString caption;
+    } steps[] = {{4, QStringLiteral("Результаты — Идёт тестирование: 6")},
+                 {10, QStringLiteral("Результаты")}};
+    for (const auto& step : steps) {
+        for (int i = 0; i < step.finished; ++i) {
+            write(Attempt{stem(i), 10 + i, QStringLiteral("05.01.2027")});
+        }
+        comeBack();
+        EXPECT_EQ(listed().size(), step.finished);
+        EXPECT_EQ(results().ResultCount, step.finished);
+        EXPECT_EQ(results().windowTitle(), step.caption);
+    }
+    writeLines(stem(3) + QStringLiteral(".dat"), open.mid(0, 20));
+    for (int i = 0; i < 2; ++i) {
+        comeBack();
+    }
+    ASSERT_EQ(services().errors.size(), 1) << "named once while the file stays as it is";
+    EXPECT_TRUE(services().errors.first().contains(stem(3))) << services().errors.first().toStdString();
+    EXPECT_EQ(listed().size(), 9);
+    writeLines(stem(3) + QStringLiteral(".dat"), open.mid(0, 21));
+    comeBack();
+    EXPECT_EQ(services().errors.size(), 2) << "changed: named again";
+    EXPECT_TRUE(services().messages.isEmpty());
+}
+
 // The controls as the window opens: ControlTablesTest.
 TEST_F(ResultsWindowTest, CloseHidesTheWindow) {
     start();
@@ -471,8 +517,8 @@ TEST_F(ResultsWindowTest, FilesThatCannotBeListedAreNamedInOneErrorBoxAndTheOthe
     const QString& error = services().errors.first();
     EXPECT_TRUE(error.contains(QStringLiteral("«Борисов Борис.dat»: в строке 47 не дата: «не дата»")))
         << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("«Васильев Василий.dat»: тестирование ещё не закончено")))
-        << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Васильев"))) << "an open attempt is no error";
+    EXPECT_EQ(results().windowTitle(), QStringLiteral("Результаты — Идёт тестирование: 1"));
     EXPECT_FALSE(error.contains(QStringLiteral("Антонов")));
     const QStringList stored = vremen();
     ASSERT_EQ(stored.size(), 2) << "no half-written record";
