@@ -392,7 +392,7 @@ QString word(Flag flag) {
     case Flag::KeySuspect:
         return QStringLiteral("ключ?");
     case Flag::EmptyOption:
-        return QStringLiteral("пустой вариант");
+        return QStringLiteral("не выбирают");
     case Flag::FewData:
         return QStringLiteral("мало данных");
     }
