@@ -32,18 +32,22 @@ void prepareCheckedCourse(TestDirectory& folder, const QStringList& texts = {}) 
     }
 }
 
+// What the tool printed, written to a file and read by Python's csv.
+OutsideReaders::CsvReading readBack(TestDirectory& folder, const QString& output) {
+    const QString written = folder.file(QStringLiteral("printed.csv"));
+    QFile file(written);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(output.toUtf8());
+    file.close();
+    return OutsideReaders::csv(written);
+}
+
 TEST(AnalyseCommandTest, TheCsvTableReadsBackWithPythonsCsvAsTheAnalysisHasIt) {
     TestDirectory folder;
     prepareCheckedCourse(folder);
     const ToolRun run = runTool({QStringLiteral("analyse"), folder.path(), QStringLiteral("--csv")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString written = folder.file(QStringLiteral("table.csv"));
-    {
-        QFile file(written);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(run.output.toUtf8());
-    }
-    const OutsideReaders::CsvReading reading = OutsideReaders::csv(written);
+    const OutsideReaders::CsvReading reading = readBack(folder, run.output);
     EXPECT_FALSE(reading.byteOrderMark);
     ASSERT_EQ(reading.rows.size(), 6);
     EXPECT_EQ(reading.rows[0].join(u';'),
@@ -80,13 +84,7 @@ TEST(AnalyseCommandTest, TheSummaryAsCsvReadsBackWithPythonsCsvAsTheAnalysisHasI
     const ToolRun run = runTool(
         {QStringLiteral("analyse"), folder.path(), QStringLiteral("--summary"), QStringLiteral("--csv")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString written = folder.file(QStringLiteral("summary.csv"));
-    {
-        QFile file(written);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(run.output.toUtf8());
-    }
-    const OutsideReaders::CsvReading reading = OutsideReaders::csv(written);
+    const OutsideReaders::CsvReading reading = readBack(folder, run.output);
     Database database(folder.file(QStringLiteral("base.mdb")));
     const ItemAnalysis::Analysis expected = ItemAnalysis::analyse(
         Attempts::read(folder.file(QStringLiteral("usersfile"))).attempts, BankSnapshot::read(database));
