@@ -157,15 +157,23 @@ std::vector<Flag> flagsOf(const Question& question, bool groupsFormed) {
     if (question.discrimination && *question.discrimination < 0) {
         flags.push_back(Flag::Reversed);
     }
+    const int key = optionOf(question.key);
+    bool keySuspect = false;
     if (groupsFormed && question.top.draws > 0) {
-        const int key = optionOf(question.key);
         const int keyChosen = key < 0 ? 0 : question.top.options[size_t(key)];
         for (int option = 0; option < 5; ++option) {
-            if (option != key && question.top.options[size_t(option)] > keyChosen) {
-                flags.push_back(Flag::KeySuspect);
-                break;
-            }
+            keySuspect |= option != key && question.top.options[size_t(option)] > keyChosen;
         }
+    }
+    // A wrong answer that goes with high rest scores more than the key does.
+    // A key whose correlation is undefined stands below every positive one.
+    const double keyCorrelation = key < 0 ? -1 : question.options[size_t(key)].correlation.value_or(-1);
+    for (int option = 0; option < 5; ++option) {
+        const double correlation = question.options[size_t(option)].correlation.value_or(0);
+        keySuspect |= option != key && correlation > 0 && correlation > keyCorrelation;
+    }
+    if (keySuspect) {
+        flags.push_back(Flag::KeySuspect);
     }
     for (int option = 0; option < 5; ++option) {
         if (!question.answers[size_t(option)].trimmed().isEmpty() &&
@@ -175,6 +183,72 @@ std::vector<Flag> flagsOf(const Question& question, bool groupsFormed) {
         }
     }
     return flags;
+}
+
+// The upper-lower index over its highest given the question's right answers: as many of them as
+// there are top draws in the top group, the rest in the middle and only then in the bottom.
+std::optional<double> efficiencyOf(const Question& question) {
+    if (!question.upperLower) {
+        return std::nullopt;
+    }
+    const int topRight = std::min(question.all.right, question.top.draws);
+    const int middle = question.all.draws - question.top.draws - question.bottom.draws;
+    const int bottomRight = std::max(0, question.all.right - topRight - middle);
+    const double highest =
+        double(topRight) / question.top.draws - double(bottomRight) / question.bottom.draws;
+    if (highest <= 0) {
+        return std::nullopt;
+    }
+    return *question.upperLower / highest;
+}
+
+// Alpha for forms of Grading::questionCount questions, the error of measurement, skewness and
+// excess kurtosis as SciPy's skew and kurtosis with bias=False give them.
+void describeWhole(Summary& summary, const std::vector<Attempt>& attempts,
+                   const std::vector<Question>& questions) {
+    const double n = double(attempts.size());
+    if (attempts.size() < 2) {
+        return;
+    }
+    double m2 = 0;
+    double m3 = 0;
+    double m4 = 0;
+    for (const Attempt& attempt : attempts) {
+        const double deviation = attempt.summary.points - summary.mean;
+        m2 += deviation * deviation;
+        m3 += deviation * deviation * deviation;
+        m4 += deviation * deviation * deviation * deviation;
+    }
+    m2 /= n;
+    m3 /= n;
+    m4 /= n;
+    if (m2 == 0) {
+        return;
+    }
+    double weightedSpread = 0;
+    double draws = 0;
+    for (const Question& question : questions) {
+        if (question.all.draws > 0) {
+            const double facility = double(question.all.right) / question.all.draws;
+            weightedSpread += question.all.draws * facility * (1 - facility);
+            draws += question.all.draws;
+        }
+    }
+    if (draws > 0) {
+        const double k = Grading::questionCount;
+        const double variance = m2 * n / (n - 1);
+        summary.alpha = k / (k - 1) * (1 - k * (weightedSpread / draws) / variance);
+        if (*summary.alpha <= 1) {
+            summary.measurementError = std::sqrt(variance * (1 - *summary.alpha));
+        }
+    }
+    if (attempts.size() >= 3) {
+        summary.skewness = std::sqrt(n * (n - 1)) / (n - 2) * (m3 / std::pow(m2, 1.5));
+    }
+    if (attempts.size() >= 4) {
+        const double excess = m4 / (m2 * m2) - 3;
+        summary.kurtosis = ((n + 1) * excess + 6) * (n - 1) / ((n - 2) * (n - 3));
+    }
 }
 
 } // namespace
@@ -231,6 +305,8 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
     // Each draw pairs right/wrong with the attempt's points without this question: without every line
     // of it, so that a question drawn twice is not correlated with itself.
     std::vector<Correlation> correlations(analysis.questions.size());
+    std::vector<std::array<Correlation, 5>> optionCorrelations(analysis.questions.size());
+    std::vector<std::array<double, 5>> restSums(analysis.questions.size(), std::array<double, 5>{});
     std::vector<int> rightLines(analysis.questions.size(), 0);
     for (ParsedAttempt& attempt : parsed) {
         for (const Line& line : attempt.lines) {
@@ -247,6 +323,13 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
             }
             line.rest = attempt.points - rightLines[size_t(line.question)];
             correlations[size_t(line.question)].addToMeans(line.right ? 1 : 0, line.rest);
+            for (int option = 0; option < 5; ++option) {
+                optionCorrelations[size_t(line.question)][size_t(option)].addToMeans(
+                    line.option == option ? 1 : 0, line.rest);
+            }
+            if (line.option >= 0) {
+                restSums[size_t(line.question)][size_t(line.option)] += line.rest;
+            }
         }
         for (const Line& line : attempt.lines) {
             rightLines[size_t(line.question)] = 0;
@@ -255,6 +338,10 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
     for (const ParsedAttempt& attempt : parsed) {
         for (const Line& line : attempt.lines) {
             correlations[size_t(line.question)].addDeviations(line.right ? 1 : 0, line.rest);
+            for (int option = 0; option < 5; ++option) {
+                optionCorrelations[size_t(line.question)][size_t(option)].addDeviations(
+                    line.option == option ? 1 : 0, line.rest);
+            }
         }
     }
 
@@ -267,11 +354,22 @@ Analysis analyse(const std::vector<Attempt>& attempts, const BankSnapshot& bank)
                 question.upperLower = double(question.top.right) / question.top.draws -
                                       double(question.bottom.right) / question.bottom.draws;
             }
+            question.efficiency = efficiencyOf(question);
+            for (size_t option = 0; option < 5; ++option) {
+                Option& figures = question.options[option];
+                const int chosen = question.all.options[option];
+                figures.share = double(chosen) / question.all.draws;
+                if (chosen > 0) {
+                    figures.meanRest = restSums[q][option] / chosen;
+                }
+                figures.correlation = optionCorrelations[q][option].value();
+            }
         }
         question.flags = flagsOf(question, groups.has_value());
     }
     std::sort(analysis.questions.begin(), analysis.questions.end(),
               [](const Question& left, const Question& right) { return left.id < right.id; });
+    describeWhole(analysis.summary, attempts, analysis.questions);
     return analysis;
 }
 
@@ -294,7 +392,7 @@ QString word(Flag flag) {
     case Flag::KeySuspect:
         return QStringLiteral("ключ?");
     case Flag::EmptyOption:
-        return QStringLiteral("пустой вариант");
+        return QStringLiteral("не выбирают");
     case Flag::FewData:
         return QStringLiteral("мало данных");
     }
@@ -320,11 +418,24 @@ QStringList tableHeader() {
             QStringLiteral("Лёгкость"), QStringLiteral("Различение"), QStringLiteral("Верх-низ"),
             QStringLiteral("A"),        QStringLiteral("B"),          QStringLiteral("C"),
             QStringLiteral("D"),        QStringLiteral("E"),          QStringLiteral("Без ответа"),
-            QStringLiteral("Ключ"),     QStringLiteral("Отметки")};
+            QStringLiteral("Ключ"),     QStringLiteral("Отметки"),    QStringLiteral("Эффективность"),
+            QStringLiteral("r A"),      QStringLiteral("r B"),        QStringLiteral("r C"),
+            QStringLiteral("r D"),      QStringLiteral("r E")};
 }
 
 QString figure(std::optional<double> value) {
     return value ? QString::number(*value, 'f', 6) : QString();
+}
+
+std::vector<std::pair<QString, QString>> summaryFigures(const Summary& summary) {
+    return {{QStringLiteral("Попыток"), QString::number(summary.attempts)},
+            {QStringLiteral("Средний балл"),
+             figure(summary.attempts > 0 ? std::optional(summary.mean) : std::nullopt)},
+            {QStringLiteral("Стандартное отклонение"), figure(summary.standardDeviation)},
+            {QStringLiteral("Альфа"), figure(summary.alpha)},
+            {QStringLiteral("Ошибка измерения"), figure(summary.measurementError)},
+            {QStringLiteral("Асимметрия"), figure(summary.skewness)},
+            {QStringLiteral("Эксцесс"), figure(summary.kurtosis)}};
 }
 
 QStringList tableRow(const Question& question, TextLength length) {
@@ -338,7 +449,10 @@ QStringList tableRow(const Question& question, TextLength length) {
         cells << QString::number(chosen);
     }
     cells << QString::number(question.all.unanswered) << question.key
-          << words(question.flags).join(QStringLiteral(", "));
+          << words(question.flags).join(QStringLiteral(", ")) << figure(question.efficiency);
+    for (const Option& option : question.options) {
+        cells << figure(option.correlation);
+    }
     return cells;
 }
 
@@ -362,6 +476,10 @@ TableWriter::Sheet questionSheet(const Analysis& analysis) {
         row.push_back(Cell(question.all.unanswered));
         row.push_back(Cell(question.key));
         row.push_back(Cell(words(question.flags).join(QStringLiteral(", "))));
+        row.push_back(rounded(question.efficiency));
+        for (const Option& option : question.options) {
+            row.push_back(rounded(option.correlation));
+        }
         sheet.rows.push_back(std::move(row));
     }
     return sheet;

@@ -35,6 +35,16 @@ struct Summary {
     std::array<int, 4> grades{};
     // Attempts with 0 to 40 stored points.
     std::array<int, 41> histogram{};
+    // The test as a whole. Alpha estimates the internal consistency of forms of 40 questions drawn at
+    // random from the bank: k/(k-1) * (1 - k*m/s²), k = 40, m the mean of p(1-p) over the drawn
+    // questions weighted by their draws, s² the sample variance of the stored points; nothing when
+    // the points do not vary. The standard error of measurement is s*sqrt(1-alpha), nothing while
+    // alpha is above 1 or missing. Skewness and excess kurtosis of the stored points carry the
+    // small-sample correction; nothing below 3 and 4 attempts or when the points do not vary.
+    std::optional<double> alpha;
+    std::optional<double> measurementError;
+    std::optional<double> skewness;
+    std::optional<double> kurtosis;
 };
 
 // How often each answer was chosen: A to E, and lines that name the question with no letter A to E.
@@ -46,6 +56,17 @@ struct Choices {
 };
 
 enum class Flag { TooEasy, TooHard, NoDiscrimination, Reversed, KeySuspect, EmptyOption, FewData };
+
+// One answer letter of a question: how often it was chosen, over all the question's draws.
+struct Option {
+    // Its share of the question's draws.
+    std::optional<double> share;
+    // The mean rest score of the draws that chose it; nothing when nobody chose it.
+    std::optional<double> meanRest;
+    // Pearson's correlation of choosing it (1) or not (0) with the rest score, the point-biserial
+    // one; nothing when either side does not vary. The key's equals the question's discrimination.
+    std::optional<double> correlation;
+};
 
 struct Question {
     qint64 id = 0;
@@ -61,6 +82,11 @@ struct Question {
     std::optional<double> facility;
     std::optional<double> discrimination;
     std::optional<double> upperLower;
+    // The upper-lower index over the highest it could reach with the question's right answers put
+    // into the top group first, then the middle, then the bottom; nothing when that highest is 0.
+    std::optional<double> efficiency;
+    // A to E; figures only from fewestDraws draws on.
+    std::array<Option, 5> options;
     std::vector<Flag> flags;
 };
 
@@ -98,6 +124,9 @@ QStringList tableHeader();
 enum class TextLength { Start, Whole };
 QStringList tableRow(const Question& question, TextLength length);
 QString figure(std::optional<double> value);
+// The test as a whole as name and value pairs, a figure as a point and six decimals, an undefined
+// one empty: what `analyse --summary --csv` prints.
+std::vector<std::pair<QString, QString>> summaryFigures(const Summary& summary);
 // The same table as a sheet for the spreadsheet writers: numbers as numbers (figures rounded to six
 // decimals, a missing one an empty cell), the whole text, the key's count marked as the right answer.
 TableWriter::Sheet questionSheet(const Analysis& analysis);

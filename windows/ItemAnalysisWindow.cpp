@@ -91,6 +91,11 @@ void ItemAnalysisWindow::createControls() {
     questionTable->setWordWrap(false);
     // The text takes the room the other columns leave, so that the flags stay in view.
     questionTable->horizontalHeader()->setSectionResizeMode(QuestionTableModel::Text, QHeaderView::Stretch);
+    // The options' correlations would push the flags out of view; the export and the setup tool's
+    // table carry them.
+    for (int option = 0; option < 5; ++option) {
+        questionTable->setColumnHidden(QuestionTableModel::CorrelationA + option, true);
+    }
     tableLabel->setBuddy(questionTable);
     scatter = new ScatterChart(client());
     scatter->setObjectName(QStringLiteral("scatter"));
@@ -307,6 +312,13 @@ void ItemAnalysisWindow::showSummary() {
               << QStringLiteral("Стандартное отклонение (выборочное): %1")
                      .arg(summary.standardDeviation ? decimal(*summary.standardDeviation, 1)
                                                     : QStringLiteral("—"));
+        const auto shown = [](std::optional<double> value) {
+            return value ? decimal(*value, 2) : QStringLiteral("—");
+        };
+        lines << QStringLiteral("Альфа (формы из 40 случайных вопросов): %1").arg(shown(summary.alpha))
+              << QStringLiteral("Ошибка измерения: %1").arg(shown(summary.measurementError))
+              << QStringLiteral("Асимметрия: %1, эксцесс: %2")
+                     .arg(shown(summary.skewness), shown(summary.kurtosis));
     }
     lines << QStringLiteral("Оценки: «5» — %1, «4» — %2, «3» — %3, «2» — %4")
                  .arg(summary.grades[0])

@@ -55,8 +55,13 @@ QVariant QuestionTableModel::display(const ItemAnalysis::Question& question, int
         return question.key;
     case Flags:
         return ItemAnalysis::words(question.flags).join(QStringLiteral(", "));
+    case Efficiency:
+        return shown(question.efficiency);
     default:
         break;
+    }
+    if (column >= CorrelationA) {
+        return shown(question.options[size_t(column - CorrelationA)].correlation);
     }
     const int option = column - OptionA;
     const QString count = QString::number(question.all.options[size_t(option)]);
@@ -83,8 +88,11 @@ QVariant QuestionTableModel::sortValue(const ItemAnalysis::Question& question, i
         return question.key;
     case Flags:
         return ItemAnalysis::words(question.flags).join(QStringLiteral(", "));
+    case Efficiency:
+        return sortable(question.efficiency);
     default:
-        return question.all.options[size_t(column - OptionA)];
+        return column >= CorrelationA ? sortable(question.options[size_t(column - CorrelationA)].correlation)
+                                      : QVariant(question.all.options[size_t(column - OptionA)]);
     }
 }
 

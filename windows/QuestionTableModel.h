@@ -23,7 +23,9 @@ public:
         OptionA,
         Unanswered = 11,
         Key,
-        Flags
+        Flags,
+        Efficiency,
+        CorrelationA
     };
 
     explicit QuestionTableModel(QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "course/ItemAnalysis.h"
 #include "AttemptBuilder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -262,19 +263,132 @@ TEST(ItemAnalysisTest, TheSummaryDescribesTheStoredPointsAndGrades) {
     EXPECT_EQ(none.topGroup, 0);
 }
 
+// The key A is avoided by the top group, which chose C. Rest scores 6 5 4 3 3 2 2 1 1 0 (mean 2.7,
+// squares 32.1); C chosen at 6 5 4 3, B at 1, A at the others, D and E never. Per option by hand:
+// products A 8 - 13.5, B 1 - 2.7, C 18 - 10.8; squares of choosing A 2.5, B 0.9, C 2.4.
+// The 5 right answers would at best fill the top group's 4 draws, the fifth in the middle: 1 - 0.
+TEST(ItemAnalysisTest, EachOptionHasItsShareMeanRestAndCorrelationAndTheIndexItsEfficiency) {
+    Case c = std::move(cases()[3]);
+    const ItemAnalysis::Analysis analysis = ItemAnalysis::analyse(c.attempts, c.bank);
+    const ItemAnalysis::Question& question = *questionOf(analysis, 1);
+    const struct {
+        std::optional<double> share;
+        std::optional<double> meanRest;
+        std::optional<double> correlation;
+    } expected[] = {{0.5, 1.6, -5.5 / std::sqrt(2.5 * 32.1)},
+                    {0.1, 1.0, -1.7 / std::sqrt(0.9 * 32.1)},
+                    {0.4, 4.5, 7.2 / std::sqrt(2.4 * 32.1)},
+                    {0.0, std::nullopt, std::nullopt},
+                    {0.0, std::nullopt, std::nullopt}};
+    for (size_t option = 0; option < 5; ++option) {
+        SCOPED_TRACE(option);
+        expectNear(question.options[option].share, expected[option].share, "share");
+        expectNear(question.options[option].meanRest, expected[option].meanRest, "mean rest score");
+        expectNear(question.options[option].correlation, expected[option].correlation, "correlation");
+    }
+    EXPECT_EQ(question.options[0].correlation, question.discrimination);
+    expectNear(question.efficiency, 0.25 - 2.0 / 3, "efficiency");
+
+    // A question every draw got right can discriminate no better than 0: no efficiency.
+    const BankSnapshot bank = bankWithFillers(onlyAB);
+    const ItemAnalysis::Analysis allRight = ItemAnalysis::analyse(
+        tenAttempts(bank, QStringLiteral("AAAAAAAAAA"), {6, 5, 4, 3, 3, 2, 2, 1, 1, 0}), bank);
+    EXPECT_FALSE(questionOf(allRight, 1)->efficiency);
+    expectNear(questionOf(allRight, 1)->options[0].share, 1.0, "share of a key everybody chose");
+    EXPECT_FALSE(questionOf(allRight, 1)->options[0].correlation);
+}
+
+// A wrong option that goes with higher rest scores than the key is suspect even when the top group
+// chose the key most: here the top group (points 7 6 5) chose only A, but B stands at the rest
+// scores 3 3 3 2 (mean 2.75) and A also at the lowest, 1 0 0 (its mean 2.67 against 2.7 overall).
+TEST(ItemAnalysisTest, AWrongOptionCorrelatingAboveTheKeyMarksTheKeySuspect) {
+    const BankSnapshot bank = bankWithFillers(onlyAB);
+    const ItemAnalysis::Analysis analysis = ItemAnalysis::analyse(
+        tenAttempts(bank, QStringLiteral("AAABBBBAAA"), {6, 5, 4, 3, 3, 3, 2, 1, 0, 0}), bank);
+    const ItemAnalysis::Question& question = *questionOf(analysis, 1);
+    ASSERT_TRUE(question.options[1].correlation);
+    EXPECT_GT(*question.options[1].correlation, 0);
+    EXPECT_GT(question.top.options[0], question.top.options[1]);
+    const std::vector<Flag>& flags = question.flags;
+    EXPECT_NE(std::find(flags.begin(), flags.end(), Flag::KeySuspect), flags.end());
+}
+
+// Stored points 10 20 30 40: mean 25, sample variance 500/3, symmetric, so no skewness; the fourth
+// moment 25625 over the second's square 15625 gives -1.36, corrected ((5 x -1.36 + 6) x 3 / 2) -1.2.
+// Question 1 right in three of four draws, question 2 in two: m = (4 x 0.1875 + 4 x 0.25) / 8.
+TEST(ItemAnalysisTest, TheWholeTestHasItsAlphaErrorOfMeasurementSkewnessAndKurtosis) {
+    BankSnapshot bank;
+    bank.add(bankQuestion(1, QStringLiteral("A")));
+    bank.add(bankQuestion(2, QStringLiteral("A")));
+    const QStringList answers[] = {{QStringLiteral("1 A"), QStringLiteral("2 A")},
+                                   {QStringLiteral("1 A"), QStringLiteral("2 B")},
+                                   {QStringLiteral("1 B"), QStringLiteral("2 B")},
+                                   {QStringLiteral("1 A"), QStringLiteral("2 A")}};
+    std::vector<Attempt> attempts;
+    for (int k = 0; k < 4; ++k) {
+        attempts.push_back(attemptOf(answers[k], bank));
+        attempts.back().summary.points = 10 * (k + 1);
+    }
+    const ItemAnalysis::Summary whole = ItemAnalysis::analyse(attempts, bank).summary;
+    const double variance = 500.0 / 3;
+    const double alpha = 40.0 / 39 * (1 - 40 * ((4 * 0.1875 + 4 * 0.25) / 8) / variance);
+    expectNear(whole.alpha, alpha, "alpha");
+    expectNear(whole.measurementError, std::sqrt(variance * (1 - alpha)), "error of measurement");
+    expectNear(whole.skewness, 0.0, "skewness");
+    expectNear(whole.kurtosis, -1.2, "kurtosis");
+    EXPECT_EQ(
+        ItemAnalysis::summaryFigures(whole),
+        (std::vector<std::pair<QString, QString>>{
+            {QStringLiteral("Попыток"), QStringLiteral("4")},
+            {QStringLiteral("Средний балл"), QStringLiteral("25.000000")},
+            {QStringLiteral("Стандартное отклонение"), QString::number(std::sqrt(variance), 'f', 6)},
+            {QStringLiteral("Альфа"), QString::number(alpha, 'f', 6)},
+            {QStringLiteral("Ошибка измерения"), QString::number(std::sqrt(variance * (1 - alpha)), 'f', 6)},
+            {QStringLiteral("Асимметрия"), QStringLiteral("0.000000")},
+            {QStringLiteral("Эксцесс"), QStringLiteral("-1.200000")}}));
+
+    // Three attempts have no kurtosis; points that do not vary, none of the four figures.
+    attempts.pop_back();
+    const ItemAnalysis::Summary three = ItemAnalysis::analyse(attempts, bank).summary;
+    EXPECT_TRUE(three.skewness);
+    EXPECT_FALSE(three.kurtosis);
+    for (Attempt& attempt : attempts) {
+        attempt.summary.points = 20;
+    }
+    const ItemAnalysis::Summary even = ItemAnalysis::analyse(attempts, bank).summary;
+    EXPECT_FALSE(even.alpha);
+    EXPECT_FALSE(even.measurementError);
+    EXPECT_FALSE(even.skewness);
+    EXPECT_FALSE(even.kurtosis);
+}
+
 TEST(ItemAnalysisTest, TheTableRowHasSixDecimalsWithAPointAndEmptyCellsForMissingFigures) {
     Case c = std::move(cases()[3]);
     const ItemAnalysis::Analysis analysis = ItemAnalysis::analyse(c.attempts, c.bank);
     const QStringList row = ItemAnalysis::tableRow(*questionOf(analysis, 1), ItemAnalysis::TextLength::Whole);
-    EXPECT_EQ(row,
-              (QStringList{QStringLiteral("1"), QStringLiteral("Вопрос 1"), QStringLiteral("10"),
-                           QStringLiteral("0.500000"), QStringLiteral("-0.613960"),
-                           QStringLiteral("-0.416667"), QStringLiteral("5"), QStringLiteral("1"),
-                           QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                           QStringLiteral("A"), QStringLiteral("не различает, обратная связь, ключ?")}));
-    EXPECT_EQ(
-        ItemAnalysis::tableHeader().join(u';'),
-        QStringLiteral("id;Текст;Выдан;Лёгкость;Различение;Верх-низ;A;B;C;D;E;Без ответа;Ключ;Отметки"));
+    EXPECT_EQ(row, (QStringList{QStringLiteral("1"),
+                                QStringLiteral("Вопрос 1"),
+                                QStringLiteral("10"),
+                                QStringLiteral("0.500000"),
+                                QStringLiteral("-0.613960"),
+                                QStringLiteral("-0.416667"),
+                                QStringLiteral("5"),
+                                QStringLiteral("1"),
+                                QStringLiteral("4"),
+                                QStringLiteral("0"),
+                                QStringLiteral("0"),
+                                QStringLiteral("0"),
+                                QStringLiteral("A"),
+                                QStringLiteral("не различает, обратная связь, ключ?"),
+                                QStringLiteral("-0.416667"),
+                                QStringLiteral("-0.613960"),
+                                QStringLiteral("-0.316282"),
+                                QStringLiteral("0.820303"),
+                                QString(),
+                                QString()}));
+    EXPECT_EQ(ItemAnalysis::tableHeader().join(u';'),
+              QStringLiteral("id;Текст;Выдан;Лёгкость;Различение;Верх-низ;A;B;C;D;E;Без ответа;Ключ;Отметки;"
+                             "Эффективность;r A;r B;r C;r D;r E"));
     ItemAnalysis::Question few;
     few.id = 9;
     few.flags = {Flag::FewData};

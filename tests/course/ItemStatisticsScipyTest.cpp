@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -65,9 +66,24 @@ struct Figures {
     double facility;
     double discrimination;
     double upperLower;
+    double efficiency;
+    // Per letter A to E: share, mean rest score, correlation.
+    std::array<std::array<double, 3>, 5> options;
 };
 
-std::map<qint64, Figures> computedApart(const Session& session, const QString& dataFile) {
+struct Whole {
+    double alpha;
+    double measurementError;
+    double skewness;
+    double kurtosis;
+};
+
+struct Apart {
+    std::map<qint64, Figures> questions;
+    Whole whole;
+};
+
+Apart computedApart(const Session& session, const QString& dataFile) {
     QFile file(dataFile);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
     QTextStream out(&file);
@@ -87,12 +103,30 @@ std::map<qint64, Figures> computedApart(const Session& session, const QString& d
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ITEM_STATISTICS_SCRIPT), dataFile});
     EXPECT_TRUE(python.waitForFinished(120000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    std::map<qint64, Figures> figures;
+    Apart figures;
+    const auto number = [](const QString& text) {
+        return text == QStringLiteral("nan") ? std::nan("") : text.toDouble();
+    };
     for (const QString& line :
          QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u' ');
-        figures[parts[0].toLongLong()] = {parts[1].toInt(), parts[2].toInt(), parts[3].toDouble(),
-                                          parts[4].toDouble(), parts[5].toDouble()};
+        if (parts[0] == QStringLiteral("whole")) {
+            figures.whole = {number(parts[1]), number(parts[2]), number(parts[3]), number(parts[4])};
+            continue;
+        }
+        Figures& question = figures.questions[parts[0].toLongLong()];
+        question = {parts[1].toInt(),
+                    parts[2].toInt(),
+                    number(parts[3]),
+                    number(parts[4]),
+                    number(parts[5]),
+                    number(parts[6]),
+                    {}};
+        for (int option = 0; option < 5; ++option) {
+            for (int figure = 0; figure < 3; ++figure) {
+                question.options[size_t(option)][size_t(figure)] = number(parts[7 + 3 * option + figure]);
+            }
+        }
     }
     return figures;
 }
@@ -109,8 +143,8 @@ void expectSame(std::optional<double> ours, double theirs, const char* what) {
 TEST(ItemStatisticsScipyTest, AThousandAttemptsGiveTheFiguresScipyGives) {
     const Session session = generatedSession();
     QTemporaryDir directory;
-    const std::map<qint64, Figures> theirs =
-        computedApart(session, directory.filePath(QStringLiteral("attempts.txt")));
+    const Apart apart = computedApart(session, directory.filePath(QStringLiteral("attempts.txt")));
+    const std::map<qint64, Figures>& theirs = apart.questions;
     const ItemAnalysis::Analysis ours = ItemAnalysis::analyse(session.attempts, session.bank);
     ASSERT_EQ(ours.questions.size(), theirs.size());
     ASSERT_EQ(ours.questions.size(), 60u);
@@ -118,16 +152,33 @@ TEST(ItemStatisticsScipyTest, AThousandAttemptsGiveTheFiguresScipyGives) {
     int discriminating = 0;
     for (const ItemAnalysis::Question& question : ours.questions) {
         SCOPED_TRACE(question.id);
-        const Figures& apart = theirs.at(question.id);
-        EXPECT_EQ(question.all.draws, apart.draws);
-        EXPECT_EQ(question.all.right, apart.right);
-        expectSame(question.facility, apart.facility, "facility");
-        expectSame(question.discrimination, apart.discrimination, "discrimination");
-        expectSame(question.upperLower, apart.upperLower, "upper-lower");
+        const Figures& figures = theirs.at(question.id);
+        EXPECT_EQ(question.all.draws, figures.draws);
+        EXPECT_EQ(question.all.right, figures.right);
+        expectSame(question.facility, figures.facility, "facility");
+        expectSame(question.discrimination, figures.discrimination, "discrimination");
+        expectSame(question.upperLower, figures.upperLower, "upper-lower");
+        expectSame(question.efficiency, figures.efficiency, "efficiency");
+        for (size_t option = 0; option < 5; ++option) {
+            SCOPED_TRACE(option);
+            const ItemAnalysis::Option& chosen = question.options[option];
+            expectSame(chosen.share, figures.options[option][0], "share");
+            expectSame(chosen.meanRest, figures.options[option][1], "mean rest score");
+            expectSame(chosen.correlation, figures.options[option][2], "correlation");
+        }
+        const int key = int(question.key[0].unicode() - u'A');
+        EXPECT_EQ(question.options[size_t(key)].correlation, question.discrimination);
         discriminating += question.discrimination && *question.discrimination > 0.2 ? 1 : 0;
     }
     // The generated taker's ability shows: most questions tell the able from the others.
     EXPECT_GT(discriminating, 40);
+
+    const ItemAnalysis::Summary& summary = ours.summary;
+    expectSame(summary.alpha, apart.whole.alpha, "alpha");
+    expectSame(summary.measurementError, apart.whole.measurementError, "error of measurement");
+    expectSame(summary.skewness, apart.whole.skewness, "skewness");
+    expectSame(summary.kurtosis, apart.whole.kurtosis, "kurtosis");
+    EXPECT_GT(*summary.alpha, 0.5);
 }
 
 } // namespace

@@ -32,23 +32,27 @@ void prepareCheckedCourse(TestDirectory& folder, const QStringList& texts = {}) 
     }
 }
 
+// What the tool printed, written to a file and read by Python's csv.
+OutsideReaders::CsvReading readBack(TestDirectory& folder, const QString& output) {
+    const QString written = folder.file(QStringLiteral("printed.csv"));
+    QFile file(written);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(output.toUtf8());
+    file.close();
+    return OutsideReaders::csv(written);
+}
+
 TEST(AnalyseCommandTest, TheCsvTableReadsBackWithPythonsCsvAsTheAnalysisHasIt) {
     TestDirectory folder;
     prepareCheckedCourse(folder);
     const ToolRun run = runTool({QStringLiteral("analyse"), folder.path(), QStringLiteral("--csv")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString written = folder.file(QStringLiteral("table.csv"));
-    {
-        QFile file(written);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(run.output.toUtf8());
-    }
-    const OutsideReaders::CsvReading reading = OutsideReaders::csv(written);
+    const OutsideReaders::CsvReading reading = readBack(folder, run.output);
     EXPECT_FALSE(reading.byteOrderMark);
     ASSERT_EQ(reading.rows.size(), 6);
-    EXPECT_EQ(
-        reading.rows[0].join(u';'),
-        QStringLiteral("id;Текст;Выдан;Лёгкость;Различение;Верх-низ;A;B;C;D;E;Без ответа;Ключ;Отметки"));
+    EXPECT_EQ(reading.rows[0].join(u';'),
+              QStringLiteral("id;Текст;Выдан;Лёгкость;Различение;Верх-низ;A;B;C;D;E;Без ответа;Ключ;Отметки;"
+                             "Эффективность;r A;r B;r C;r D;r E"));
 
     Database database(folder.file(QStringLiteral("base.mdb")));
     const ItemAnalysis::Analysis expected = ItemAnalysis::analyse(
@@ -58,18 +62,49 @@ TEST(AnalyseCommandTest, TheCsvTableReadsBackWithPythonsCsvAsTheAnalysisHasIt) {
     for (int row = 1; row <= 5; ++row) {
         SCOPED_TRACE(row);
         const QStringList& cells = reading.rows[row];
-        ASSERT_EQ(cells.size(), 14);
+        ASSERT_EQ(cells.size(), 20);
         EXPECT_EQ(cells, ItemAnalysis::tableRow(expected.questions[size_t(row - 1)],
                                                 ItemAnalysis::TextLength::Whole));
-        for (int column = 3; column <= 5; ++column) {
+        for (const int column : {3, 4, 5, 14, 15, 16, 17, 18, 19}) {
             EXPECT_TRUE(figure.match(cells[column]).hasMatch()) << cells[column].toStdString();
         }
+        // The key's own correlation is the discrimination.
+        EXPECT_EQ(cells[15 + row - 1], cells[4]);
         // The facility is the key's share of the draws.
         EXPECT_NEAR(cells[3].toDouble(), cells[6 + row - 1].toDouble() / cells[2].toDouble(), 1e-6);
     }
     EXPECT_EQ(reading.rows[1][1], QStringLiteral("Первый; \"в кавычках\""));
     // Question 1 stands on eight lines of each file, one of them empty in one file.
     EXPECT_EQ(reading.rows[1][2], QStringLiteral("47"));
+}
+
+TEST(AnalyseCommandTest, TheSummaryAsCsvReadsBackWithPythonsCsvAsTheAnalysisHasIt) {
+    TestDirectory folder;
+    prepareCheckedCourse(folder);
+    const ToolRun run = runTool(
+        {QStringLiteral("analyse"), folder.path(), QStringLiteral("--summary"), QStringLiteral("--csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const OutsideReaders::CsvReading reading = readBack(folder, run.output);
+    Database database(folder.file(QStringLiteral("base.mdb")));
+    const ItemAnalysis::Analysis expected = ItemAnalysis::analyse(
+        Attempts::read(folder.file(QStringLiteral("usersfile"))).attempts, BankSnapshot::read(database));
+    const std::vector<std::pair<QString, QString>> figures = ItemAnalysis::summaryFigures(expected.summary);
+    ASSERT_EQ(reading.rows.size(), qsizetype(figures.size()));
+    const QStringList names{QStringLiteral("Попыток"),
+                            QStringLiteral("Средний балл"),
+                            QStringLiteral("Стандартное отклонение"),
+                            QStringLiteral("Альфа"),
+                            QStringLiteral("Ошибка измерения"),
+                            QStringLiteral("Асимметрия"),
+                            QStringLiteral("Эксцесс")};
+    const QRegularExpression figure(QStringLiteral("^-?[0-9]+\\.[0-9]{6}$"));
+    for (size_t row = 0; row < figures.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(reading.rows[qsizetype(row)], (QStringList{names[qsizetype(row)], figures[row].second}));
+        if (row > 0) {
+            EXPECT_TRUE(figure.match(figures[row].second).hasMatch()) << figures[row].second.toStdString();
+        }
+    }
 }
 
 TEST(AnalyseCommandTest, GroupAndDatesChooseTheAttemptsAndTheTextTableIsAligned) {

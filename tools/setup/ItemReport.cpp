@@ -69,4 +69,21 @@ QString csvTable(const ItemAnalysis::Analysis& analysis) {
     return text;
 }
 
+QString alignedSummary(const ItemAnalysis::Summary& summary) {
+    QString text;
+    for (const auto& [name, value] : ItemAnalysis::summaryFigures(summary)) {
+        text += name + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("—") : value) + u'\n';
+    }
+    return text;
+}
+
+QString csvSummary(const ItemAnalysis::Summary& summary) {
+    QString text;
+    for (const auto& [name, value] : ItemAnalysis::summaryFigures(summary)) {
+        text += TableWriter::csvField(name, TableWriter::FieldKind::Text) + u';' +
+                TableWriter::csvField(value, TableWriter::FieldKind::Number) + u'\n';
+    }
+    return text;
+}
+
 } // namespace ItemReport

@@ -24,5 +24,8 @@ QString alignedTable(const ItemAnalysis::Analysis& analysis);
 // a line break or a blank at an end); a line feed after every row, no byte-order mark, so that a pipe
 // gets the header first.
 QString csvTable(const ItemAnalysis::Analysis& analysis);
+// The test as a whole: «name: value» lines, or with CSV «name;value» lines, a line feed after each.
+QString alignedSummary(const ItemAnalysis::Summary& summary);
+QString csvSummary(const ItemAnalysis::Summary& summary);
 
 } // namespace ItemReport

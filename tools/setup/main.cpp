@@ -205,7 +205,7 @@ void noteRefused(const AttemptSet& results) {
     }
 }
 
-int analyse(const QString& directory, const AttemptSelection& selection, bool csv) {
+int analyse(const QString& directory, const AttemptSelection& selection, bool csv, bool wholeTest) {
     const ItemReport::Course course = ItemReport::read(directory);
     noteRefused(course.results);
     const std::vector<Attempt> chosen = Attempts::select(course.results.attempts, selection);
@@ -214,6 +214,16 @@ int analyse(const QString& directory, const AttemptSelection& selection, bool cs
     }
     const ItemAnalysis::Analysis analysis = ItemAnalysis::analyse(chosen, course.bank);
     const QString unknownQuestions = ItemAnalysis::unknownQuestionsNote(analysis);
+    if (wholeTest) {
+        if (!unknownQuestions.isEmpty()) {
+            std::cerr << unknownQuestions.toStdString() << std::endl;
+        }
+        std::cout << (csv ? ItemReport::csvSummary(analysis.summary)
+                          : ItemReport::alignedSummary(analysis.summary))
+                         .toStdString()
+                  << std::flush;
+        return 0;
+    }
     if (csv) {
         // The note goes beside the table, so that a pipe gets the table alone.
         if (!unknownQuestions.isEmpty()) {
@@ -363,7 +373,9 @@ int main(int argc, char** argv) {
                                    QStringLiteral("order"));
     // analyse
     const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("Таблица в CSV (analyse)."));
-    parser.addOptions({format, dryRun, group, from, to, order, csv, postgres});
+    const QCommandLineOption summary(QStringLiteral("summary"),
+                                     QStringLiteral("Показатели теста в целом вместо таблицы (analyse)."));
+    parser.addOptions({format, dryRun, group, from, to, order, csv, summary, postgres});
     parser.process(*application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -401,7 +413,7 @@ int main(int argc, char** argv) {
             if (typed.wrongDate) {
                 throw Error(QStringLiteral("дата «%1» не в виде ДД.ММ.ГГГГ.").arg(typed.wrongDate->text));
             }
-            return analyse(arguments[1], typed.selection, parser.isSet(csv));
+            return analyse(arguments[1], typed.selection, parser.isSet(csv), parser.isSet(summary));
         }
         if (command == QStringLiteral("check") && arguments.size() == 2) {
             return check(arguments[1]);
