@@ -2,6 +2,9 @@
 // questions and read them, write a result) and two teachers posting questions and lectures, for a
 // while; then the 95th percentile of "Начать", the errors and the lost posts, side by side for one
 // PC's SQLite file and a PostgreSQL server (the one PGHOST names; scripts/lab-load.sh starts one).
+// Each client opens its store once at its start and keeps it to the end, as the program keeps its
+// session all day; on the server the peak of the clients' sessions is watched from a session of its
+// own and printed, with what that makes per client.
 //   lab_load [--clients N] [--seconds S]
 //   lab_load client student|teacher DIRECTORY SEED   (what the parent starts)
 #include "core/WorkingDirectoryLayout.h"
@@ -106,10 +109,19 @@ struct Outcome {
     int errors = 0;
     int posts = 0;
     int lost = 0;
+    int peakSessions = 0;
     QStringList firstErrors;
 };
 
-Outcome run(const QString& directory, int clients, int seconds) {
+// The sessions of the clients the server holds now, the watcher's own left out.
+int clientSessions(Database& watcher) {
+    Statement count = watcher.prepare(
+        QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                       "backend_type = 'client backend' AND pid <> pg_backend_pid()"));
+    return count.step() ? int(count.integer(0)) : 0;
+}
+
+Outcome run(const QString& directory, int clients, int seconds, bool onServer) {
     std::vector<std::unique_ptr<QProcess>> running;
     for (int client = 0; client < clients; ++client) {
         auto& process = running.emplace_back(std::make_unique<QProcess>());
@@ -119,8 +131,18 @@ Outcome run(const QString& directory, int clients, int seconds) {
                         QString::number(qint64(client + 1) * 10'000'000)});
         process->waitForStarted(10000);
     }
-    QThread::sleep(unsigned(seconds));
     Outcome outcome;
+    QDir::setCurrent(directory);
+    std::unique_ptr<Database> watcher = onServer ? std::make_unique<Database>(databaseFileName) : nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < qint64(seconds) * 1000) {
+        if (watcher) {
+            outcome.peakSessions = std::max(outcome.peakSessions, clientSessions(*watcher));
+        }
+        QThread::msleep(250);
+    }
+    watcher.reset();
     std::map<qint64, qint64> inserted;
     for (auto& process : running) {
         if (process->state() != QProcess::Running) {
@@ -145,7 +167,6 @@ Outcome run(const QString& directory, int clients, int seconds) {
             }
         }
     }
-    QDir::setCurrent(directory);
     Database check(databaseFileName);
     for (const auto& [id, number] : inserted) {
         Statement row = check.prepare(QStringLiteral("SELECT lection FROM lection WHERE id = ?1"));
@@ -198,17 +219,21 @@ int main(int argc, char** argv) {
         Database::emptyOnServer(QStringLiteral("dbname=postgres"))
             ->execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
         const QString connection = QStringLiteral("dbname=") + name;
-        const std::unique_ptr<Database> made = Database::createOnServer(connection);
-        made->accounts()->createRoles();
-        fill(*made);
+        {
+            // Closed before the clients start: the server then holds none of this process's sessions
+            // but the watcher's.
+            const std::unique_ptr<Database> made = Database::createOnServer(connection);
+            made->accounts()->createRoles();
+            fill(*made);
+        }
         QFile conn(QDir(server.path()).filePath(serverFileName));
         conn.open(QIODevice::WriteOnly);
         conn.write(connection.toUtf8() + '\n');
         conn.close();
 
         std::cout << clients << " clients (2 teachers) for " << seconds << " s on each store\n";
-        const Outcome onFile = run(sqlite.path(), clients, seconds);
-        const Outcome onServer = run(server.path(), clients, seconds);
+        const Outcome onFile = run(sqlite.path(), clients, seconds, false);
+        const Outcome onServer = run(server.path(), clients, seconds, true);
         QDir::setCurrent(QDir::tempPath());
         Database::emptyOnServer(QStringLiteral("dbname=postgres"))
             ->execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
@@ -221,6 +246,8 @@ int main(int argc, char** argv) {
                 std::printf("  %s: %s\n", store, qPrintable(error));
             }
         }
+        std::printf("peak of the clients' sessions on the server: %d (%.2f per client)\n",
+                    onServer.peakSessions, double(onServer.peakSessions) / clients);
         const double file95 = percentile95(onFile.starts);
         std::printf("p95 of \"Начать\", server / file: %.2f\n",
                     file95 > 0 ? percentile95(onServer.starts) / file95 : 0.0);

@@ -8,6 +8,7 @@
 # where every role logs in with its SCRAM password over TLS; its lines in pg_hba.conf are the last
 # ones, so that a test may put others before them and reload. LARVENTA_PG_CTL, LARVENTA_PG_DATA and
 # LARVENTA_PG_LOG let a test stop, start and reload the server. As root the server runs as the postgres user.
+# LARVENTA_PG_MAX_CONNECTIONS sets the server's max_connections (200 unless given).
 #   scripts/with-postgres.sh command [argument...]
 set -eu
 bin=${LARVENTA_PG_BIN:-/usr/lib/postgresql/15/bin}
@@ -64,7 +65,7 @@ ssl_key_file = '$work/server.key'
 # still wait for their WAL to reach the kernel, so stopping the server at once loses nothing acknowledged.
 fsync = off
 full_page_writes = off
-max_connections = 200
+max_connections = ${LARVENTA_PG_MAX_CONNECTIONS:-200}
 SETTINGS
 $as_server sh -c "cat '$work/settings' >> '$work/data/postgresql.conf'"
 # A port of the loopback address that no other server holds: several suites run side by side, so a

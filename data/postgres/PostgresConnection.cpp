@@ -198,6 +198,24 @@ QString refusalMessage(Refusal refusal, const PGconn* refused) {
         .arg(serverOf(refused), QString::fromUtf8(PQuser(refused)));
 }
 
+// libpq keeps no SQLSTATE of a refused connection, only the server's text; the suite's servers and a
+// server left at its default messages write these.
+bool outOfSessions(const PGconn* refused) {
+    const QByteArray reason(PQerrorMessage(refused));
+    return reason.contains("too many clients already") ||
+           reason.contains("remaining connection slots are reserved");
+}
+
+QString outOfSessionsMessage(const PGconn* refused) {
+    return QStringLiteral(
+               "Сервер базы данных %1 не принял соединение: все его соединения заняты (их число задаёт "
+               "параметр max_connections в postgresql.conf). Каждая запущенная программа держит одно "
+               "соединение всё время, пока открыта. Увеличьте на сервере max_connections (не меньше "
+               "числа компьютеров всех классов, которые работают с ним одновременно, и ещё с запасом) "
+               "и перезапустите сервер; затем запустите программу снова.")
+        .arg(serverOf(refused));
+}
+
 bool limitStatements(PGconn* opened) {
     const QByteArray set = QStringLiteral("SET lock_timeout = '%1s'; SET statement_timeout = '%2s'")
                                .arg(lockWaitSeconds)

@@ -59,6 +59,10 @@ enum class Refusal { None, UnsafePassword, NoPassword };
 Refusal refusalOf(const Attempt& refused, const QString& text);
 QString tlsMessage(const PGconn* refused);
 QString refusalMessage(Refusal refusal, const PGconn* refused);
+// Whether the server refused the session because it has none left: every one of max_connections is
+// taken, or only the few it keeps for superusers are free (SQLSTATE 53300).
+bool outOfSessions(const PGconn* refused);
+QString outOfSessionsMessage(const PGconn* refused);
 
 // Sets the limits of every statement of the session, once it is made; false when the server refuses.
 bool limitStatements(PGconn* opened);

@@ -71,6 +71,9 @@ PostgresStore::PostgresStore(const QString& text)
     if (const Refusal refusal = PostgresConnection::refusalOf(attempt, text); refusal != Refusal::None) {
         throw DatabaseError(PostgresConnection::refusalMessage(refusal, opened));
     }
+    if (!attempt.timedOut && PostgresConnection::outOfSessions(opened)) {
+        throw DatabaseError(PostgresConnection::outOfSessionsMessage(opened));
+    }
     connection.reset(attempt.connection.release());
     const QString reason = attempt.timedOut ? QStringLiteral("сервер не ответил вовремя.")
                                             : QString::fromUtf8(PQerrorMessage(connection.get())).trimmed();
@@ -472,6 +475,9 @@ bool PostgresStore::signIn(const QString& login, const QString& password) {
         throw DatabaseError(PostgresConnection::refusalMessage(refusal, attempt.connection.get()));
     }
     const bool made = attempt.made();
+    if (!made && !attempt.timedOut && PostgresConnection::outOfSessions(attempt.connection.get())) {
+        throw DatabaseError(PostgresConnection::outOfSessionsMessage(attempt.connection.get()));
+    }
     std::unique_ptr<pg_conn, Closer> teacher(attempt.connection.release());
     if (!made || !PostgresConnection::limitStatements(teacher.get())) {
         // The server refused the role or its password if it still answers this session.

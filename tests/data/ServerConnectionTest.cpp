@@ -2,11 +2,13 @@
 #include "data/Errors.h"
 #include "tests/support/TestDirectory.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -174,6 +176,49 @@ TEST_F(ServerConnectionOnPostgreSQLTest, EverySessionHasTheProgramsTimeLimits) {
             << error.message().toStdString();
     }
     EXPECT_EQ(limits(), QStringLiteral("5s 30s"));
+}
+
+// A server with no session left for the lab PC, all of max_connections taken or only the superusers'
+// reserve free, says which setting to raise; the lab PC and the teacher's sign-in both get that message.
+TEST_F(ServerConnectionOnPostgreSQLTest, AServerOutOfSessionsNamesMaxConnections) {
+    std::vector<Connection> taken;
+    // The superuser takes every session the server has, its reserve too, then frees as many as asked.
+    const auto takeAllSessionsBut = [&](std::size_t left) {
+        for (;;) {
+            Connection admin = connectWith(QStringLiteral("dbname=postgres"));
+            if (PQstatus(admin.get()) != CONNECTION_OK) {
+                break;
+            }
+            taken.push_back(std::move(admin));
+            ASSERT_LT(taken.size(), 1000U) << "the test server has no limit of sessions";
+        }
+        taken.resize(taken.size() - left);
+    };
+    const auto expectNamesMaxConnections = [](const std::function<void()>& connect) {
+        try {
+            connect();
+            ADD_FAILURE() << "connected to a server out of sessions";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("max_connections")))
+                << error.message().toStdString();
+        }
+    };
+    const struct {
+        const char* why;
+        std::size_t left;
+    } cases[] = {{"no session left", 0}, {"only the superusers' reserve left", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::optional<Database> labPc(std::in_place, databaseFileName);
+        takeAllSessionsBut(c.left);
+        expectNamesMaxConnections([&] { labPc->accounts()->signIn(login, password); });
+        labPc.reset();
+        takeAllSessionsBut(c.left);
+        expectNamesMaxConnections([] { Database labPcStarting(databaseFileName); });
+        taken.clear();
+    }
+    Database labPc(databaseFileName);
+    EXPECT_TRUE(labPc.accounts()->signIn(login, password)) << "sessions free again";
 }
 
 TEST_F(ServerConnectionOnPostgreSQLTest, OverThisComputersOwnSocketAnyPasswordMethodServes) {
