@@ -45,6 +45,10 @@ TEST_F(SetupOnPostgreSQLTest, CreateMakesTheTablesTheRolesAndBaseConnOnAnEmptyDa
     EXPECT_TRUE(line.contains(QStringLiteral("user='%1_lab'").arg(server->name()))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("dbname='%1'").arg(server->name()))) << line.toStdString();
     EXPECT_FALSE(line.contains(QStringLiteral("password")));
+    for (const QString& step : {line, QStringLiteral("ALTER ROLE"), QStringLiteral("~/.pgpass"),
+                                QStringLiteral("chmod 600"), QStringLiteral("larventa-setup passwd")}) {
+        EXPECT_TRUE(run.output.contains(step)) << "the next steps name " << step.toStdString();
+    }
 
     const std::unique_ptr<Database> database = onServer();
     EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT \"user\" || '|' || uroven FROM users")),

@@ -90,6 +90,24 @@ void noteNetworkAdvice(const QString& connection) {
     }
 }
 
+// What the lab's IT person does next, naming the lab's connection exactly as base.conn holds it.
+void sayLabNextSteps(const QString& directory, const QString& adminLogin, const QString& server) {
+    QFile written(QDir(directory).filePath(serverFileName));
+    const QString labConnection =
+        written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()).trimmed() : QString();
+    say(QStringLiteral(
+            "Дальше:\n"
+            "  1. Задайте пароль роли компьютеров класса (user в строке base.conn: %1) от имени "
+            "администратора сервера: ALTER ROLE <роль> PASSWORD '<пароль>'.\n"
+            "  2. На каждом компьютере класса запишите этот пароль в ~/.pgpass пользователя, который "
+            "запускает программу, строкой <сервер>:<порт>:<база>:<роль>:<пароль>; файл доступен только "
+            "владельцу (chmod 600 ~/.pgpass), иначе libpq его не читает.\n"
+            "  3. Каждому преподавателю задайте пароль (так создаётся и его роль на сервере):\n"
+            "     larventa-setup passwd \"%2\" <имя> --postgres \"%3\"\n"
+            "     Администратор «%4» уже может входить с паролем, заданным сейчас.")
+            .arg(labConnection, directory, server, adminLogin));
+}
+
 int create(const QString& directory, const QString& adminLogin, bool demo, const QString& server = {}) {
     if (adminLogin.isEmpty()) {
         return fail(QStringLiteral("укажите --admin <имя администратора>."));
@@ -104,6 +122,7 @@ int create(const QString& directory, const QString& adminLogin, bool demo, const
     say(QStringLiteral("Рабочий каталог создан: %1").arg(directory));
     if (!server.isEmpty()) {
         noteNetworkAdvice(server);
+        sayLabNextSteps(directory, adminLogin, server);
     }
     return 0;
 }
