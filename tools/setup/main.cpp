@@ -108,7 +108,8 @@ void sayLabNextSteps(const QString& directory, const QString& adminLogin, const 
             .arg(labConnection, directory, server, adminLogin));
 }
 
-int create(const QString& directory, const QString& adminLogin, bool demo, const QString& server = {}) {
+int create(const QString& directory, const QString& adminLogin, bool demo, const QString& server,
+           const QString& labHost) {
     if (adminLogin.isEmpty()) {
         return fail(QStringLiteral("укажите --admin <имя администратора>."));
     }
@@ -118,6 +119,7 @@ int create(const QString& directory, const QString& adminLogin, bool demo, const
     request.adminPassword = readPassword(QStringLiteral("Пароль администратора"));
     request.demo = demo;
     request.serverConnection = server;
+    request.labHost = labHost;
     createWorkingDirectory(request);
     say(QStringLiteral("Рабочий каталог создан: %1").arg(directory));
     if (!server.isEmpty()) {
@@ -168,8 +170,8 @@ int passwd(const QString& directory, const QString& login) {
 }
 
 // The lab store: the tables on a PostgreSQL server (base.conn instead of base.mdb).
-int moveToPostgres(const QString& directory, const QString& connection) {
-    for (const QString& note : moveToServer(directory, connection)) {
+int moveToPostgres(const QString& directory, const QString& connection, const QString& labHost) {
+    for (const QString& note : moveToServer(directory, connection, labHost)) {
         std::cout << "Замечание: " << note.toStdString() << std::endl;
     }
     say(QStringLiteral("Таблицы рабочего каталога %1 перенесены на сервер; base.mdb переименован в "
@@ -366,6 +368,11 @@ int main(int argc, char** argv) {
         QStringLiteral("postgres"),
         QStringLiteral("Строка соединения с сервером PostgreSQL (create, passwd)."),
         QStringLiteral("строка"));
+    const QCommandLineOption labHost(
+        QStringLiteral("lab-host"),
+        QStringLiteral("Имя сервера, по которому к нему подключаются компьютеры класса, для base.conn "
+                       "(create --postgres, move-to-postgres)."),
+        QStringLiteral("имя"));
     // results export, analyse: which attempts
     const QCommandLineOption group(QStringLiteral("group"),
                                    QStringLiteral("Только эта группа (results export, analyse)."),
@@ -382,7 +389,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("order"));
     // analyse
     const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("Таблица в CSV (analyse)."));
-    parser.addOptions({format, dryRun, group, from, to, order, csv, postgres});
+    parser.addOptions({format, dryRun, group, from, to, order, csv, postgres, labHost});
     parser.process(*application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -393,10 +400,11 @@ int main(int argc, char** argv) {
     }
     try {
         if (command == QStringLiteral("create") && arguments.size() == 2) {
-            return create(arguments[1], parser.value(admin), parser.isSet(demo), parser.value(postgres));
+            return create(arguments[1], parser.value(admin), parser.isSet(demo), parser.value(postgres),
+                          parser.value(labHost));
         }
         if (command == QStringLiteral("move-to-postgres") && arguments.size() == 3) {
-            return moveToPostgres(arguments[1], arguments[2]);
+            return moveToPostgres(arguments[1], arguments[2], parser.value(labHost));
         }
         if (command == QStringLiteral("update-postgres") && arguments.size() == 2) {
             return updatePostgres(arguments[1]);
