@@ -26,8 +26,9 @@ public:
     // too); run by the server's administrator.
     virtual void createRoles() = 0;
     virtual QString labRole() const = 0;
-    // This session's connection text with the lab role as its user: what base.conn holds.
-    virtual QString labConnection() const = 0;
+    // This session's connection text with the lab role as its user: what base.conn holds. A course made
+    // on the server itself names the host the lab's PCs reach it by (labHost), not this computer's socket.
+    virtual QString labConnection(const QString& labHost) const = 0;
     // What the server's administrator must change before the lab's PCs and teachers can connect over
     // the network (the program sends passwords there only over TLS); empty when nothing.
     virtual QString networkAdvice() = 0;

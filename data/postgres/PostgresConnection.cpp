@@ -264,9 +264,15 @@ void checkConnectionText(const QString& connection, const QString& file) {
     }
 }
 
-QString withUser(const QString& connection, const QString& database, const QString& user) {
+QString withUser(const QString& connection, const QString& database, const QString& user,
+                 const QString& host) {
     std::unique_ptr<PQconninfoOption, OptionsFree> options(
         PQconninfoParse(connection.toUtf8().constData(), nullptr));
+    const auto quotedValue = [](QString value) {
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        return QStringLiteral("'") + value + QLatin1Char('\'');
+    };
     QStringList parts;
     for (const PQconninfoOption* option = options ? options.get() : nullptr; option && option->keyword;
          ++option) {
@@ -274,10 +280,16 @@ QString withUser(const QString& connection, const QString& database, const QStri
             qstrcmp(option->keyword, "password") == 0) {
             continue;
         }
-        QString value = QString::fromUtf8(option->val);
-        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-        parts << QString::fromUtf8(option->keyword) + QStringLiteral("='") + value + QLatin1Char('\'');
+        const bool hostOption =
+            qstrcmp(option->keyword, "host") == 0 || qstrcmp(option->keyword, "hostaddr") == 0;
+        if (hostOption && !host.isEmpty()) {
+            continue;
+        }
+        parts << QString::fromUtf8(option->keyword) + QLatin1Char('=') +
+                     quotedValue(QString::fromUtf8(option->val));
+    }
+    if (!host.isEmpty()) {
+        parts << QStringLiteral("host=") + quotedValue(host);
     }
     if (!connection.contains(QStringLiteral("dbname")) && !connection.contains(QLatin1Char('/'))) {
         parts << QStringLiteral("dbname='%1'").arg(database);

@@ -25,8 +25,9 @@ QString readConnectionFile(const QString& path);
 // when given, is named in the message.
 void checkConnectionText(const QString& connection, const QString& file = {});
 // The text with the user replaced: what base.conn holds for the lab's PCs. The database is named
-// when the text leaves it to libpq's default.
-QString withUser(const QString& connection, const QString& database, const QString& user);
+// when the text leaves it to libpq's default. A host, when given, stands for the text's own.
+QString withUser(const QString& connection, const QString& database, const QString& user,
+                 const QString& host = {});
 
 struct ConnectionFree {
     void operator()(PGconn* opened) const { PQfinish(opened); }

@@ -527,8 +527,9 @@ void PostgresStore::prepareSession() {
                 .arg(Sql::quoted(course.text(0))));
 }
 
-QString PostgresStore::labConnection() const {
-    return PostgresConnection::withUser(connectionText, QString::fromUtf8(PQdb(connection.get())), labRole());
+QString PostgresStore::labConnection(const QString& labHost) const {
+    return PostgresConnection::withUser(connectionText, QString::fromUtf8(PQdb(connection.get())), labRole(),
+                                        labHost);
 }
 
 QString PostgresStore::networkAdvice() {

@@ -50,7 +50,7 @@ public:
 
     void createRoles() override;
     QString labRole() const override;
-    QString labConnection() const override;
+    QString labConnection(const QString& labHost) const override;
     QString networkAdvice() override;
     QString teacherRole(const QString& login) const override;
     // The groups of the course's teachers and of its administrators among them, and the owners of the

@@ -45,6 +45,10 @@ TEST_F(SetupOnPostgreSQLTest, CreateMakesTheTablesTheRolesAndBaseConnOnAnEmptyDa
     EXPECT_TRUE(line.contains(QStringLiteral("user='%1_lab'").arg(server->name()))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("dbname='%1'").arg(server->name()))) << line.toStdString();
     EXPECT_FALSE(line.contains(QStringLiteral("password")));
+    for (const QString& step : {line, QStringLiteral("ALTER ROLE"), QStringLiteral("~/.pgpass"),
+                                QStringLiteral("chmod 600"), QStringLiteral("larventa-setup passwd")}) {
+        EXPECT_TRUE(run.output.contains(step)) << "the next steps name " << step.toStdString();
+    }
 
     const std::unique_ptr<Database> database = onServer();
     EXPECT_EQ(rowsOf(*database, QStringLiteral("SELECT \"user\" || '|' || uroven FROM users")),
@@ -123,6 +127,23 @@ TEST_F(SetupOnPostgreSQLTest, CreateRefusesAPasswordInTheConnectionAndADatabaseT
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("уже есть таблица «test»"))) << run.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(course));
+}
+
+// Made on the server itself over its socket, the course's base.conn names the host the lab's PCs use.
+TEST_F(SetupOnPostgreSQLTest, CreateWritesTheLabHostIntoBaseConnInPlaceOfThisComputersSocket) {
+    const QString course = QDir(parent.path()).filePath(QStringLiteral("Курс"));
+    const QString socketConnection =
+        server->connection() + QStringLiteral(" host=") + qEnvironmentVariable("PGHOST");
+    const ToolRun run = runTool({QStringLiteral("create"), course, QStringLiteral("--admin"),
+                                 QStringLiteral("Учитель"), QStringLiteral("--postgres"), socketConnection,
+                                 QStringLiteral("--lab-host"), QStringLiteral("kafedra-db.lab")},
+                                QByteArrayLiteral("пароль учителя\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString line = QString::fromUtf8(fileContents(course + QStringLiteral("/base.conn"))).trimmed();
+    EXPECT_TRUE(line.contains(QStringLiteral("host='kafedra-db.lab'"))) << line.toStdString();
+    EXPECT_EQ(line.count(QStringLiteral("host")), 1) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("dbname='%1'").arg(server->name()))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("user='%1_lab'").arg(server->name()))) << line.toStdString();
 }
 
 TEST_F(SetupOnPostgreSQLTest, MoveCopiesEveryRowWithItsNumberAndRenamesBaseMdb) {

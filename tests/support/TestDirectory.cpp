@@ -263,7 +263,7 @@ void TestDirectory::connectAsLabPc() {
     labPasswords->flush();
     labPasswords->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     qputenv("PGPASSFILE", labPasswords->fileName().toUtf8());
-    writeFile(serverFileName, db->accounts()->labConnection().toUtf8() + '\n');
+    writeFile(serverFileName, db->accounts()->labConnection({}).toUtf8() + '\n');
 }
 
 void TestDirectory::addPasswordFileLine(const QString& line) {

@@ -53,7 +53,7 @@ qint64 copyTable(Database& source, Database& target, const TableSpec& table) {
 
 } // namespace
 
-QStringList moveToServer(const QString& directory, const QString& connection) {
+QStringList moveToServer(const QString& directory, const QString& connection, const QString& labHost) {
     const QDir root(QDir::current().absoluteFilePath(directory));
     const QString file = root.filePath(databaseFileName);
     const QString server = root.filePath(serverFileName);
@@ -93,14 +93,14 @@ QStringList moveToServer(const QString& directory, const QString& connection) {
         }
     });
     QFile conn(server);
-    const QByteArray line = (target->accounts()->labConnection() + QLatin1Char('\n')).toUtf8();
+    const QByteArray line = (target->accounts()->labConnection(labHost) + QLatin1Char('\n')).toUtf8();
     if (!conn.open(QIODevice::WriteOnly | QIODevice::NewOnly) || conn.write(line) != line.size() ||
         !conn.flush()) {
         conn.remove();
         throw Error(
             QStringLiteral("Таблицы перенесены на сервер, но не удаётся записать «%1»: %2. Запишите в него "
                            "строку\n%3")
-                .arg(shown(server), conn.errorString(), target->accounts()->labConnection()));
+                .arg(shown(server), conn.errorString(), target->accounts()->labConnection(labHost)));
     }
     conn.close();
     if (!QFile::rename(file, moved)) {

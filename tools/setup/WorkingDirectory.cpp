@@ -95,7 +95,7 @@ void fill(const QDir& directory, const SetupRequest& request) {
         addRows(*database);
     });
     writeFile(directory.filePath(serverFileName),
-              (database->accounts()->labConnection() + QLatin1Char('\n')).toUtf8());
+              (database->accounts()->labConnection(request.labHost) + QLatin1Char('\n')).toUtf8());
 }
 
 // The folders that making the path would create, outermost first, so that a failure can take them

@@ -23,6 +23,8 @@ struct SetupRequest {
     // A PostgreSQL connection text (see base.conn): the tables and the course's roles are made on that
     // server's empty database, and the directory gets base.conn naming it for the lab role.
     QString serverConnection;
+    // The name the lab's PCs reach the server by, for base.conn; empty keeps serverConnection's host.
+    QString labHost;
 };
 
 // Throws Error when the directory cannot be made; nothing is left behind.

@@ -90,7 +90,26 @@ void noteNetworkAdvice(const QString& connection) {
     }
 }
 
-int create(const QString& directory, const QString& adminLogin, bool demo, const QString& server = {}) {
+// What the lab's IT person does next, naming the lab's connection exactly as base.conn holds it.
+void sayLabNextSteps(const QString& directory, const QString& adminLogin, const QString& server) {
+    QFile written(QDir(directory).filePath(serverFileName));
+    const QString labConnection =
+        written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()).trimmed() : QString();
+    say(QStringLiteral(
+            "Дальше:\n"
+            "  1. Задайте пароль роли компьютеров класса (user в строке base.conn: %1) от имени "
+            "администратора сервера: ALTER ROLE <роль> PASSWORD '<пароль>'.\n"
+            "  2. На каждом компьютере класса запишите этот пароль в ~/.pgpass пользователя, который "
+            "запускает программу, строкой <сервер>:<порт>:<база>:<роль>:<пароль>; файл доступен только "
+            "владельцу (chmod 600 ~/.pgpass), иначе libpq его не читает.\n"
+            "  3. Каждому преподавателю задайте пароль (так создаётся и его роль на сервере):\n"
+            "     larventa-setup passwd \"%2\" <имя> --postgres \"%3\"\n"
+            "     Администратор «%4» уже может входить с паролем, заданным сейчас.")
+            .arg(labConnection, directory, server, adminLogin));
+}
+
+int create(const QString& directory, const QString& adminLogin, bool demo, const QString& server,
+           const QString& labHost) {
     if (adminLogin.isEmpty()) {
         return fail(QStringLiteral("укажите --admin <имя администратора>."));
     }
@@ -100,10 +119,12 @@ int create(const QString& directory, const QString& adminLogin, bool demo, const
     request.adminPassword = readPassword(QStringLiteral("Пароль администратора"));
     request.demo = demo;
     request.serverConnection = server;
+    request.labHost = labHost;
     createWorkingDirectory(request);
     say(QStringLiteral("Рабочий каталог создан: %1").arg(directory));
     if (!server.isEmpty()) {
         noteNetworkAdvice(server);
+        sayLabNextSteps(directory, adminLogin, server);
     }
     return 0;
 }
@@ -149,8 +170,8 @@ int passwd(const QString& directory, const QString& login) {
 }
 
 // The lab store: the tables on a PostgreSQL server (base.conn instead of base.mdb).
-int moveToPostgres(const QString& directory, const QString& connection) {
-    for (const QString& note : moveToServer(directory, connection)) {
+int moveToPostgres(const QString& directory, const QString& connection, const QString& labHost) {
+    for (const QString& note : moveToServer(directory, connection, labHost)) {
         std::cout << "Замечание: " << note.toStdString() << std::endl;
     }
     say(QStringLiteral("Таблицы рабочего каталога %1 перенесены на сервер; base.mdb переименован в "
@@ -357,6 +378,11 @@ int main(int argc, char** argv) {
         QStringLiteral("postgres"),
         QStringLiteral("Строка соединения с сервером PostgreSQL (create, passwd)."),
         QStringLiteral("строка"));
+    const QCommandLineOption labHost(
+        QStringLiteral("lab-host"),
+        QStringLiteral("Имя сервера, по которому к нему подключаются компьютеры класса, для base.conn "
+                       "(create --postgres, move-to-postgres)."),
+        QStringLiteral("имя"));
     // results export, analyse: which attempts
     const QCommandLineOption group(QStringLiteral("group"),
                                    QStringLiteral("Только эта группа (results export, analyse)."),
@@ -375,7 +401,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("Таблица в CSV (analyse)."));
     const QCommandLineOption summary(QStringLiteral("summary"),
                                      QStringLiteral("Показатели теста в целом вместо таблицы (analyse)."));
-    parser.addOptions({format, dryRun, group, from, to, order, csv, summary, postgres});
+    parser.addOptions({format, dryRun, group, from, to, order, csv, summary, postgres, labHost});
     parser.process(*application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -386,10 +412,11 @@ int main(int argc, char** argv) {
     }
     try {
         if (command == QStringLiteral("create") && arguments.size() == 2) {
-            return create(arguments[1], parser.value(admin), parser.isSet(demo), parser.value(postgres));
+            return create(arguments[1], parser.value(admin), parser.isSet(demo), parser.value(postgres),
+                          parser.value(labHost));
         }
         if (command == QStringLiteral("move-to-postgres") && arguments.size() == 3) {
-            return moveToPostgres(arguments[1], arguments[2]);
+            return moveToPostgres(arguments[1], arguments[2], parser.value(labHost));
         }
         if (command == QStringLiteral("update-postgres") && arguments.size() == 2) {
             return updatePostgres(arguments[1]);
