@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -34,6 +37,17 @@ enum class TableKind { Workbook, Csv };
 
 QString decimal(double value, int decimals) {
     return QLocale().toString(value, 'f', decimals);
+}
+
+// The chart as drawn on screen, at a resolution fit for paper.
+QImage printedChart(AnalysisChart* chart) {
+    constexpr int scale = 3;
+    QImage image(chart->viewport()->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    chart->render(&painter, QRectF(image.rect()), chart->viewport()->rect());
+    return image;
 }
 
 QString figures(const Grading::Score& score) {
@@ -107,6 +121,7 @@ void ItemAnalysisWindow::createControls() {
     options->setObjectName(QStringLiteral("options"));
     options->setAccessibleName(QStringLiteral("Выбор ответов в группах"));
     exportButton = makeButton("exportButton", QStringLiteral("&Экспорт таблицы…"));
+    printButton = makeButton("printButton", QStringLiteral("Пе&чать…"));
 
     checkNote = makeLabel("checkNote", AnswerCheck::caveat());
     checkNote->setWordWrap(true);
@@ -153,6 +168,7 @@ void ItemAnalysisWindow::placeControls() {
     tableTitle->addWidget(tableLabel);
     tableTitle->addStretch(1);
     tableTitle->addWidget(exportButton);
+    tableTitle->addWidget(printButton);
     page->addLayout(tableTitle);
     page->addWidget(questionTable, 1);
 
@@ -183,6 +199,7 @@ void ItemAnalysisWindow::connectHandlers() {
     setEnterButton(questionTable, nullptr);
     setEnterButton(checkTable, nullptr);
     connectHandler(exportButton, &QPushButton::clicked, &ItemAnalysisWindow::exportButtonClick);
+    connectHandler(printButton, &QPushButton::clicked, &ItemAnalysisWindow::printButtonClick);
     connect(scatter, &ScatterChart::questionClicked, this,
             [this](qint64 id) { guarded([this, id] { scatterPointClick(id); }); });
     // The window only reads: closing it loses nothing, as with the results window.
@@ -451,4 +468,49 @@ void ItemAnalysisWindow::exportButtonClick() {
     services.messageBox(QStringLiteral("Записано вопросов: %1.\nФайл: %2")
                             .arg(sheet.rows.size())
                             .arg(QDir::toNativeSeparators(path)));
+}
+
+// The analysis on paper as the window shows it: the summary, the question table with the columns and
+// in the order on screen, then the three charts.
+PagedTable ItemAnalysisWindow::printedAnalysis() const {
+    PagedTable printed;
+    printed.title << QStringLiteral("Анализ вопросов") << Attempts::describe(analysedSelection)
+                  << summaryLabel->text().split(u'\n');
+    const QAbstractItemModel& shown = *questionTable->model();
+    std::vector<int> columns;
+    for (int column = 0; column < shown.columnCount(); ++column) {
+        if (!questionTable->isColumnHidden(column)) {
+            columns.push_back(column);
+            printed.header << shown.headerData(column, Qt::Horizontal).toString();
+            printed.rightAligned.push_back(shown.index(0, column).data(Qt::TextAlignmentRole).toInt() &
+                                           Qt::AlignRight);
+            printed.narrowedFirst.push_back(column == QuestionTableModel::Text ||
+                                            column == QuestionTableModel::Flags);
+        }
+    }
+    for (int row = 0; row < shown.rowCount(); ++row) {
+        QStringList cells;
+        for (const int column : columns) {
+            cells << shown.index(row, column).data().toString();
+        }
+        printed.rows.push_back(cells);
+    }
+    printed.summary = QStringLiteral("Вопросов: %1").arg(shown.rowCount());
+    for (AnalysisChart* chart : std::initializer_list<AnalysisChart*>{histogram, scatter, options}) {
+        printed.figures.push_back(printedChart(chart));
+    }
+    return printed;
+}
+
+void ItemAnalysisWindow::printButtonClick() {
+    if (analysis.summary.attempts == 0) {
+        services.messageBox(Attempts::noneSelected(analysedSelection));
+        return;
+    }
+    const PagedTable printed = printedAnalysis();
+    services.printPreview(QStringLiteral("Печать анализа вопросов"), [&printed](QPagedPaintDevice& pages) {
+        // The table's columns want the width of a landscape page.
+        pages.setPageOrientation(QPageLayout::Landscape);
+        PagedTables::paint(pages, printed);
+    });
 }

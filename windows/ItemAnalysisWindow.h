@@ -5,6 +5,7 @@
 #include "course/BankSnapshot.h"
 #include "course/ItemAnalysis.h"
 #include "data/Database.h"
+#include "platform/print/PagedTable.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/GroupDateFilter.h"
 
@@ -43,6 +44,7 @@ public:
     QPlainTextEdit* questionMemo = nullptr;
     OptionsChart* options = nullptr;
     QPushButton* exportButton = nullptr;
+    QPushButton* printButton = nullptr;
 
     QLabel* checkNote = nullptr;
     QTableView* checkTable = nullptr;
@@ -54,6 +56,7 @@ public:
     void questionTableActivated();
     void scatterPointClick(qint64 id);
     void exportButtonClick();
+    void printButtonClick();
 
     const ItemAnalysis::Analysis& currentAnalysis() const { return analysis; }
     const std::vector<AnswerCheck::Finding>& currentFindings() const { return findings; }
@@ -76,6 +79,7 @@ private:
     void fitQuestionColumns();
     void showSummary();
     void showFindings();
+    PagedTable printedAnalysis() const;
 
     FormRegistry& program;
     Database connection;

@@ -45,11 +45,26 @@ public:
         footHeight = rowHeight * 1.5;
         measureColumns(device);
         paginate();
+        placeFigures();
     }
 
-    int pages() const { return int(firstRowOfPage.size()); }
+    int pages() const { return tablePages() + int(figuresOfPage.size()); }
 
     void paintPage(QPainter& painter, int page) const {
+        if (page >= tablePages()) {
+            paintFigures(painter, figuresOfPage[size_t(page - tablePages())]);
+        } else {
+            paintTablePage(painter, page);
+        }
+        painter.setFont(body);
+        painter.drawText(QRectF(0, pageHeight - footHeight, pageWidth, footHeight),
+                         Qt::AlignHCenter | Qt::AlignBottom, content.pageFoot.arg(page + 1).arg(pages()));
+    }
+
+private:
+    int tablePages() const { return int(firstRowOfPage.size()); }
+
+    void paintTablePage(QPainter& painter, int page) const {
         double y = 0;
         if (page == 0) {
             for (qsizetype line = 0; line < content.title.size(); ++line) {
@@ -71,18 +86,47 @@ public:
             paintRow(painter, y, content.rows[row], false);
             y += rowHeight;
         }
-        if (page == pages() - 1 && !content.summary.isEmpty()) {
+        if (page == tablePages() - 1 && !content.summary.isEmpty()) {
             y += rowHeight * 0.5;
             painter.setFont(bold);
             painter.drawText(QRectF(0, y, pageWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                              content.summary);
         }
-        painter.setFont(body);
-        painter.drawText(QRectF(0, pageHeight - footHeight, pageWidth, footHeight),
-                         Qt::AlignHCenter | Qt::AlignBottom, content.pageFoot.arg(page + 1).arg(pages()));
     }
 
-private:
+    void paintFigures(QPainter& painter, const std::vector<size_t>& figures) const {
+        double y = 0;
+        for (const size_t figure : figures) {
+            const QSizeF size = figureSize(content.figures[figure]);
+            painter.drawImage(QRectF(QPointF((pageWidth - size.width()) / 2, y), size),
+                              content.figures[figure]);
+            y += size.height() + rowHeight;
+        }
+    }
+
+    // As wide as the page, and no higher than the room above the foot.
+    QSizeF figureSize(const QImage& image) const {
+        if (image.isNull()) {
+            return {};
+        }
+        QSizeF size(image.width(), image.height());
+        return size.scaled(QSizeF(pageWidth, (pageHeight - footHeight) / 2 - rowHeight), Qt::KeepAspectRatio);
+    }
+
+    void placeFigures() {
+        const double bottom = pageHeight - footHeight;
+        double y = bottom;
+        for (size_t figure = 0; figure < content.figures.size(); ++figure) {
+            const double height = figureSize(content.figures[figure]).height();
+            if (figuresOfPage.empty() || y + height > bottom) {
+                figuresOfPage.emplace_back();
+                y = 0;
+            }
+            figuresOfPage.back().push_back(figure);
+            y += height + rowHeight;
+        }
+    }
+
     void measureColumns(QPaintDevice& device) {
         const QFontMetricsF plain(body, &device);
         const QFontMetricsF strong(bold, &device);
@@ -103,6 +147,9 @@ private:
         }
         // Narrower than the page: the room left goes to the columns alike. Wider: every column gives
         // up the same share, and a text too long for its cell is cut with an ellipsis.
+        if (total > pageWidth && narrowFirst(total)) {
+            return;
+        }
         if (total > 0) {
             const double scale = total > pageWidth ? pageWidth / total : 1;
             const double extra = total < pageWidth ? (pageWidth - total) / double(widths.size()) : 0;
@@ -110,6 +157,34 @@ private:
                 width = width * scale + extra;
             }
         }
+    }
+
+    // Takes the room the table lacks from the columns narrowed first, the widest of them first (all
+    // of them cut to one width where they are wider), as long as each keeps a few letters; false when
+    // they cannot give up that much.
+    bool narrowFirst(double total) {
+        std::vector<size_t> narrowed;
+        double narrowedWidth = 0;
+        for (size_t column = 0; column < widths.size() && column < content.narrowedFirst.size(); ++column) {
+            if (content.narrowedFirst[column]) {
+                narrowed.push_back(column);
+                narrowedWidth += widths[column];
+            }
+        }
+        const double room = narrowedWidth - (total - pageWidth);
+        if (narrowed.empty() || room < double(narrowed.size()) * 8 * padding) {
+            return false;
+        }
+        std::sort(narrowed.begin(), narrowed.end(),
+                  [this](size_t left, size_t right) { return widths[left] < widths[right]; });
+        double left = room;
+        for (size_t rank = 0; rank < narrowed.size(); ++rank) {
+            const double share = left / double(narrowed.size() - rank);
+            double& width = widths[narrowed[rank]];
+            width = std::min(width, share);
+            left -= width;
+        }
+        return true;
     }
 
     void paginate() {
@@ -157,6 +232,7 @@ private:
     double pageWidth = 0, pageHeight = 0, padding = 0, rowHeight = 0, titleHeight = 0, footHeight = 0;
     std::vector<double> widths;
     std::vector<size_t> firstRowOfPage;
+    std::vector<std::vector<size_t>> figuresOfPage;
 };
 
 void setUpA4(QPdfWriter& writer, const QString& documentTitle) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -14,7 +15,12 @@ struct PagedTable {
     QStringList header; // one title per column
     std::vector<QStringList> rows;
     std::vector<bool> rightAligned; // per column: numbers stand right, texts left
+    // Per column: when the table is wider than the page, these columns (long texts) give up the room
+    // first, and the others keep their width. None: every column gives up the same share.
+    std::vector<bool> narrowedFirst;
     QString summary;
+    // Pictures after the table, two a page, each as large as its half of the page allows.
+    std::vector<QImage> figures;
     // The foot of a page, with %1 for its number and %2 for the count of pages.
     QString pageFoot = QStringLiteral("стр. %1 из %2");
 };

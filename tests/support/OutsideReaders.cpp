@@ -123,4 +123,16 @@ QStringList pdfPages(const QString& path) {
     return pages;
 }
 
+QList<int> pdfImagePages(const QString& path) {
+    const QStringList lines =
+        QString::fromUtf8(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QList<int> pages;
+    // Two lines of column titles, then one line per picture, its page first.
+    for (qsizetype line = 2; line < lines.size(); ++line) {
+        pages << lines[line].simplified().section(QLatin1Char(' '), 0, 0).toInt();
+    }
+    return pages;
+}
+
 } // namespace OutsideReaders

@@ -28,4 +28,6 @@ CsvReading csv(const QString& path);
 QList<QStringList> libreOfficeRows(const QString& path);
 // The text of a PDF file, page by page (pdftotext -layout).
 QStringList pdfPages(const QString& path);
+// The page of every picture in a PDF file, in the file's order (pdfimages -list).
+QList<int> pdfImagePages(const QString& path);
 } // namespace OutsideReaders

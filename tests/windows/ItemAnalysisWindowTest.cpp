@@ -448,4 +448,61 @@ TEST_F(ItemAnalysisWindowTest, TheQuestionTableIsExportedAsAWorkbookAndAsCsvThat
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("пусто.xlsx"))));
 }
 
+// The analysis on paper: the summary and the table as the window shows them, page after page with
+// the table's header again, then the three charts as pictures.
+TEST_F(ItemAnalysisWindowTest, PrintingPreviewsTheSummaryTheTableAndTheCharts) {
+    ItemAnalysisWindow& window = openAnalysis();
+    EXPECT_EQ(window.printButton->accessibleName(), window.printButton->text());
+    program->click(window.printButton);
+    EXPECT_EQ(program->services.previews, QStringList{QStringLiteral("Печать анализа вопросов")});
+    const QString pdf = folder.file(QStringLiteral("анализ.pdf"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(program->services.previewedPdf);
+    file.close();
+    const QStringList pages = OutsideReaders::pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2);
+    const QStringList summary = window.summaryLabel->text().split(u'\n');
+    for (const QString& text :
+         QStringList{QStringLiteral("Анализ вопросов"), QStringLiteral("Группа: все; даты: все"), summary[1],
+                     summary[4], QStringLiteral("Эффективность"), QStringLiteral("мало данных"),
+                     QStringLiteral("стр. 1 из %1").arg(pages.size())}) {
+        EXPECT_TRUE(pages[0].contains(text)) << text.toStdString();
+    }
+    // Every row of the table in the table's order, each with the figures the window shows.
+    QStringList printedRows;
+    for (const QString& page : pages) {
+        for (const QString& line : page.split(u'\n')) {
+            if (line.simplified().contains(QStringLiteral(" Вопрос н"))) {
+                printedRows << line.simplified();
+            }
+        }
+    }
+    const QAbstractItemModel& shown = *window.questionTable->model();
+    ASSERT_EQ(printedRows.size(), shown.rowCount());
+    for (int row = 0; row < shown.rowCount(); ++row) {
+        const QString& printed = printedRows[row];
+        EXPECT_TRUE(printed.startsWith(shown.index(row, QuestionTableModel::Id).data().toString() + u' '))
+            << printed.toStdString();
+        for (const int figure : {QuestionTableModel::Facility, QuestionTableModel::Discrimination}) {
+            EXPECT_TRUE(printed.contains(u' ' + shown.index(row, figure).data().toString() + u' '))
+                << printed.toStdString();
+        }
+    }
+    const QString all = pages.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("Вопросов: 19")));
+    const QList<int> pictures = OutsideReaders::pdfImagePages(pdf);
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_GT(pictures.first(), 1);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("стр. %1 из %1").arg(pages.size())));
+
+    // A selection that keeps no attempt: said, and nothing printed.
+    window.filter->groupBox->setEditText(QStringLiteral("ПМ-99"));
+    program->click(window.showButton);
+    program->click(window.printButton);
+    EXPECT_EQ(program->services.messages.last(),
+              QStringLiteral("Ни одна попытка не подходит под отбор (Группа: ПМ-99; даты: все)."));
+    EXPECT_EQ(program->services.previews.size(), 1);
+}
+
 } // namespace
