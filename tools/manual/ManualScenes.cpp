@@ -154,9 +154,15 @@ private:
         QString name;
     };
 
+    // A window of the program, or one it makes at its first use (a top-level window of its own).
     Form& window(const QString& name) {
         for (const auto& form : program.windows()) {
             if (form->objectName() == name) {
+                return *form;
+            }
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<Form*>(widget); form && form->objectName() == name) {
                 return *form;
             }
         }
