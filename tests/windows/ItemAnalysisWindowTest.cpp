@@ -12,6 +12,7 @@
 #include "windows/Unit3.h"
 
 #include <QAbstractAxis>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QRandomGenerator>
 #include <QScatterSeries>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -453,6 +455,22 @@ TEST_F(ItemAnalysisWindowTest, TheQuestionTableIsExportedAsAWorkbookAndAsCsvThat
 TEST_F(ItemAnalysisWindowTest, PrintingPreviewsTheSummaryTheTableAndTheCharts) {
     ItemAnalysisWindow& window = openAnalysis();
     EXPECT_EQ(window.printButton->accessibleName(), window.printButton->text());
+    // Its Alt letter is no other control's.
+    QStringList letters;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            caption = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            caption = button->text();
+        }
+        if (const qsizetype mark = caption.indexOf(u'&'); mark >= 0 && mark + 1 < caption.size()) {
+            letters << caption.mid(mark + 1, 1).toLower();
+        }
+    }
+    EXPECT_EQ(letters.count(QStringLiteral("ч")), 1) << letters.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size())
+        << letters.join(u' ').toStdString();
     program->click(window.printButton);
     EXPECT_EQ(program->services.previews, QStringList{QStringLiteral("Печать анализа вопросов")});
     const QString pdf = folder.file(QStringLiteral("анализ.pdf"));
