@@ -6,10 +6,13 @@
 #include "data/postgres/PostgresConnection.h"
 #include "data/postgres/PostgresStatement.h"
 
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <iterator>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,32 @@ constexpr size_t preparedKept = 400;
 
 // The server's notices (a table that is already there) are for a console, not for the user.
 void ignoreNotice(void*, const char*) {}
+
+// libpq reads no password from a password file that others may read or write, and says so only on
+// standard error, which a lab PC's user never sees: the file is named in the message instead.
+QString ignoredPasswordFileAdvice(PGconn* connection) {
+    QString file;
+    if (PQconninfoOption* options = PQconninfo(connection)) {
+        for (const PQconninfoOption* option = options; option->keyword; ++option) {
+            if (qstrcmp(option->keyword, "passfile") == 0 && option->val) {
+                file = QString::fromLocal8Bit(option->val);
+            }
+        }
+        PQconninfoFree(options);
+    }
+    if (file.isEmpty()) {
+        file = qEnvironmentVariableIsSet("PGPASSFILE") ? qEnvironmentVariable("PGPASSFILE")
+                                                       : QDir::home().filePath(QStringLiteral(".pgpass"));
+    }
+    struct stat status {};
+    if (stat(QFile::encodeName(file).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+        return QString();
+    }
+    return QStringLiteral(" Файл паролей «%1» есть, но его могут читать или менять другие пользователи, и "
+                          "поэтому он не читается: выполните chmod 600 «%1».")
+        .arg(QDir::toNativeSeparators(file));
+}
 
 std::map<QString, std::weak_ptr<PostgresStore>>& openStores() {
     static std::map<QString, std::weak_ptr<PostgresStore>> stores;
@@ -81,8 +110,9 @@ PostgresStore::PostgresStore(const QString& text)
         throw DatabaseError(
             QStringLiteral("Сервер базы данных «%1» требует пароль роли «%2», а его нет. Запишите его в файл "
                            "~/.pgpass (или в файл, который назначает переменная PGPASSFILE) на этом "
-                           "компьютере; в файле base.conn пароль хранить нельзя.")
-                .arg(shownName(), QString::fromUtf8(PQuser(connection.get()))));
+                           "компьютере; в файле base.conn пароль хранить нельзя.%3")
+                .arg(shownName(), QString::fromUtf8(PQuser(connection.get())),
+                     ignoredPasswordFileAdvice(connection.get())));
     }
     throw DatabaseError(
         QStringLiteral("Не удаётся подключиться к серверу базы данных «%1»: %2\nПроверьте, что сервер "

@@ -2,6 +2,7 @@
 #include "data/Errors.h"
 #include "tests/support/TestDirectory.h"
 
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -226,6 +227,43 @@ TEST_F(ServerConnectionOnPostgreSQLTest, OverThisComputersOwnSocketAnyPasswordMe
     const TestServerHbaLines asked(QStringLiteral("local %1 \"%2\" password").arg(database(), teacherRole()));
     Database labPc(databaseFileName);
     EXPECT_TRUE(labPc.accounts()->signIn(login, password));
+}
+
+} // namespace
+
+namespace {
+
+// libpq reads no password from a file that others may read: the message names that file, so a lab PC's
+// user need not find libpq's warning on standard error.
+TEST_F(ServerConnectionOnPostgreSQLTest, APasswordFileOthersMayReadIsNamedWhenThePasswordIsMissing) {
+    const QString passwordFile = qEnvironmentVariable("PGPASSFILE");
+    folder->writeFile(serverFileName, overNetwork(labRole()).toUtf8());
+    const struct {
+        const char* why;
+        QFileDevice::Permissions rights;
+        bool named;
+    } cases[] = {
+        {"group may read", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup, true},
+        {"others may read", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther, true},
+        {"the owner only, but no line for the role", QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(QFile::setPermissions(passwordFile, c.rights));
+        if (!c.named) {
+            QFile emptied(passwordFile);
+            ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        try {
+            Database labPc(databaseFileName);
+            ADD_FAILURE() << "connected without a password";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("PGPASSFILE")))
+                << error.message().toStdString();
+            EXPECT_EQ(error.message().contains(QStringLiteral("chmod 600 «%1»").arg(passwordFile)), c.named)
+                << error.message().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -308,3 +308,58 @@ TEST_F(SetupOnPostgreSQLTest, UpdatePostgresBringsACourseOfAnEarlierVersionUpToD
     }
 }
 } // namespace
+
+namespace {
+
+QStringList courseRows(Database& database) {
+    QStringList rows;
+    for (const QString& query :
+         {QStringLiteral("SELECT id || '|' || vopros FROM test ORDER BY id"),
+          QStringLiteral("SELECT id || '|' || lection FROM lection ORDER BY id"),
+          QStringLiteral("SELECT \"user\" || '|' || uroven || '|' || pass FROM users ORDER BY \"user\"")}) {
+        rows << rowsOf(database, query);
+    }
+    return rows;
+}
+
+} // namespace
+
+// A copy of a server course holds pg_dump's copy of its tables beside its folders; restore puts it into
+// an empty database only, never over one that holds tables.
+TEST_F(SetupOnPostgreSQLTest, BackupOfAServerCourseRestoresIntoAnEmptyDatabaseOnly) {
+    const QString course = QDir(parent.path()).filePath(QStringLiteral("Курс в классе"));
+    ASSERT_EQ(runTool({QStringLiteral("create"), course, QStringLiteral("--admin"), QStringLiteral("Учитель"),
+                       QStringLiteral("--postgres"), server->connection(), QStringLiteral("--demo")},
+                      QByteArrayLiteral("пароль учителя\n"))
+                  .exitCode,
+              0);
+    const ToolRun backup = runTool(
+        {QStringLiteral("backup"), course, QStringLiteral("--postgres"), server->connection()}, QByteArray());
+    ASSERT_EQ(backup.exitCode, 0) << backup.errors.toStdString();
+    const QStringList copies = entriesOf(course + QStringLiteral("/backup"));
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = course + QStringLiteral("/backup/") + copies.first();
+    const QStringList copied = entriesOf(copy);
+    for (const QString& entry : {QStringLiteral("base.dump"), QStringLiteral("lection"),
+                                 QStringLiteral("usersfile"), QStringLiteral("Skins")}) {
+        EXPECT_TRUE(copied.contains(entry)) << entry.toStdString();
+    }
+
+    const TestServerDatabase restored;
+    const ToolRun restore = runTool({QStringLiteral("restore"), copy, restored.connection()}, QByteArray());
+    ASSERT_EQ(restore.exitCode, 0) << restore.errors.toStdString();
+    {
+        const std::unique_ptr<Database> original = onServer();
+        const std::unique_ptr<Database> back =
+            Database::onServer(restored.connection(), Database::Session::Own);
+        const QStringList rows = courseRows(*original);
+        EXPECT_EQ(rows.size(), 80 + 6 + 1);
+        EXPECT_EQ(courseRows(*back), rows);
+    }
+
+    for (const QString& target : {restored.connection(), server->connection()}) {
+        const ToolRun again = runTool({QStringLiteral("restore"), copy, target}, QByteArray());
+        EXPECT_EQ(again.exitCode, 1);
+        EXPECT_TRUE(again.errors.contains(QStringLiteral("не пуста"))) << again.errors.toStdString();
+    }
+}

@@ -3,12 +3,16 @@
 #include "core/Error.h"
 #include "core/WorkingDirectoryLayout.h"
 #include "data/Database.h"
+#include "data/ServerStores.h"
+#include "data/Sql.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -89,9 +93,28 @@ QString moveIntoPlace(QTemporaryDir& staging, const QDir& backups, const QDateTi
                     .arg(stamp));
 }
 
+// Runs a PostgreSQL client program with its arguments as a list, never through a shell; the
+// connection goes as --dbname and the password, if any, comes from libpq's own password file.
+void runServerTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::SeparateChannels);
+    tool.start(program, arguments);
+    if (!tool.waitForStarted()) {
+        throw Error(
+            QStringLiteral("Не удаётся запустить %1: установите пакет postgresql-client.").arg(program));
+    }
+    tool.closeWriteChannel();
+    tool.waitForFinished(-1);
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        throw Error(QStringLiteral("%1 не смог выполнить работу:\n%2")
+                        .arg(program, QString::fromLocal8Bit(tool.readAllStandardError()).trimmed()));
+    }
+}
+
 } // namespace
 
-QString backupWorkingDirectory(const QString& directory, const QDateTime& at) {
+QString backupWorkingDirectory(const QString& directory, const QDateTime& at,
+                               const QString& serverConnection) {
     if (directory.isEmpty()) {
         throw Error(QStringLiteral("Не задан рабочий каталог."));
     }
@@ -99,7 +122,16 @@ QString backupWorkingDirectory(const QString& directory, const QDateTime& at) {
     if (!root.exists()) {
         throw Error(QStringLiteral("Нет рабочего каталога «%1».").arg(shown(root.path())));
     }
-    const Database database(root.filePath(databaseFileName));
+    const bool onServer = !QFileInfo(root.filePath(databaseFileName)).exists() &&
+                          QFileInfo(root.filePath(serverFileName)).isFile();
+    const QString connection = !onServer ? QString()
+                               : serverConnection.isEmpty()
+                                   ? ServerStores::readConnectionFile(root.filePath(serverFileName))
+                                   : serverConnection;
+    std::optional<Database> database;
+    if (!onServer) {
+        database.emplace(root.filePath(databaseFileName));
+    }
     const QDir backups(root.filePath(backupsFolderName));
     if (!QDir().mkpath(backups.path())) {
         throw Error(QStringLiteral("Не удаётся создать каталог «%1».").arg(shown(backups.path())));
@@ -110,7 +142,14 @@ QString backupWorkingDirectory(const QString& directory, const QDateTime& at) {
                         .arg(shown(backups.path()), staging.errorString()));
     }
     const QDir copy(staging.path());
-    database.backupTo(copy.filePath(databaseFileName));
+    if (onServer) {
+        runServerTool(QStringLiteral("pg_dump"),
+                      {QStringLiteral("--format=custom"),
+                       QStringLiteral("--file=") + copy.filePath(serverDumpFileName),
+                       QStringLiteral("--dbname=") + connection});
+    } else {
+        database->backupTo(copy.filePath(databaseFileName));
+    }
     for (const QString& folder : dataFolderNames) {
         const QFileInfo source(root.filePath(folder));
         if (source.isDir()) {
@@ -120,4 +159,28 @@ QString backupWorkingDirectory(const QString& directory, const QDateTime& at) {
     }
     QFile::setPermissions(copy.path(), QFile::permissions(root.path()));
     return moveIntoPlace(staging, backups, at);
+}
+
+void restoreServerBackup(const QString& backupFolder, const QString& connection) {
+    const QString dump = QDir(backupFolder).filePath(serverDumpFileName);
+    if (!QFileInfo(dump).isFile()) {
+        throw Error(QStringLiteral("В каталоге «%1» нет копии базы с сервера (%2).")
+                        .arg(shown(backupFolder), serverDumpFileName));
+    }
+    {
+        const std::unique_ptr<Database> target = Database::emptyOnServer(connection);
+        Statement tables = target->prepare(QStringLiteral(
+            "SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+            "c.relnamespace "
+            "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"));
+        if (tables.step() && tables.integer(0) > 0) {
+            throw Error(
+                QStringLiteral("База данных «%1» не пуста: копию можно восстановить только в пустую базу "
+                               "(создайте её командой createdb).")
+                    .arg(target->shownName()));
+        }
+    }
+    runServerTool(QStringLiteral("pg_restore"),
+                  {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                   QStringLiteral("--dbname=") + connection, dump});
 }

@@ -9,4 +9,13 @@
 // appears whole or not at all; a copy made within the same second as another takes the next free
 // name (<time>_2, <time>_3, ...) and never replaces one. Returns the copy's absolute path; throws
 // Error (a DatabaseError when base.mdb is missing or not the program's).
-QString backupWorkingDirectory(const QString& directory, const QDateTime& at = QDateTime::currentDateTime());
+// On a directory whose tables are on a PostgreSQL server (base.conn), the tables are copied by pg_dump in
+// its custom format into base.dump instead, through serverConnection when given, else base.conn's.
+QString backupWorkingDirectory(const QString& directory, const QDateTime& at = QDateTime::currentDateTime(),
+                               const QString& serverConnection = QString());
+
+inline const QString serverDumpFileName = QStringLiteral("base.dump");
+
+// Puts a copy made by backupWorkingDirectory on a server course into the database the connection
+// names, with pg_restore in one transaction; refuses a database that already holds tables.
+void restoreServerBackup(const QString& backupFolder, const QString& connection);

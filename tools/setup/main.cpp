@@ -129,8 +129,8 @@ int create(const QString& directory, const QString& adminLogin, bool demo, const
     return 0;
 }
 
-int backup(const QString& directory) {
-    const QString copy = backupWorkingDirectory(directory);
+int backup(const QString& directory, const QString& serverConnection) {
+    const QString copy = backupWorkingDirectory(directory, QDateTime::currentDateTime(), serverConnection);
     say(QStringLiteral("Копия данных создана: %1").arg(QDir::toNativeSeparators(copy)));
     return 0;
 }
@@ -356,7 +356,7 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("команда"),
-                                 QStringLiteral("create, backup, passwd, import, move-to-postgres, "
+                                 QStringLiteral("create, backup, restore, passwd, import, move-to-postgres, "
                                                 "update-postgres, results export, questions, analyse "
                                                 "или check"),
                                  QStringLiteral("<команда> <каталог> …"));
@@ -425,7 +425,12 @@ int main(int argc, char** argv) {
             return passwdOnServer(arguments[2], parser.value(postgres));
         }
         if (command == QStringLiteral("backup") && arguments.size() == 2) {
-            return backup(arguments[1]);
+            return backup(arguments[1], parser.value(postgres));
+        }
+        if (command == QStringLiteral("restore") && arguments.size() == 3) {
+            restoreServerBackup(arguments[1], arguments[2]);
+            say(QStringLiteral("Копия %1 восстановлена.").arg(QDir::toNativeSeparators(arguments[1])));
+            return 0;
         }
         if (command == QStringLiteral("passwd") && arguments.size() == 3) {
             return passwd(arguments[1], arguments[2]);
