@@ -8,6 +8,7 @@
 #include "MonotonicClock.h"
 #include "ProbeProcess.h"
 #include "ResultsWorkingDirectory.h"
+#include "StartupWatch.h"
 #include "app/Program.h"
 #include "data/Database.h"
 #include "platform/browser/BrowserEnvironment.h"
@@ -32,19 +33,6 @@ namespace {
 
 constexpr int indexedAttempts = 15000;
 
-// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:").
-long statusKb(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith(field)) {
-                return line.mid(field.size()).trimmed().split(' ').first().toLong();
-            }
-        }
-    }
-    return 0;
-}
-
 // What one probe measured: the step's time, the resident memory before it and the peak after it.
 struct Measured {
     double stepMs = 0;
@@ -66,7 +54,7 @@ int probe(int argc, char** argv, const QByteArray& side) {
         RecordingServices services;
         Program program(services);
         TForm11& results = *program.Form11;
-        beforeKb = statusKb("VmRSS:");
+        beforeKb = residentKb();
         const long long started = monotonicNs();
         results.FormActivate();
         stepNs = monotonicNs() - started;
@@ -74,12 +62,13 @@ int probe(int argc, char** argv, const QByteArray& side) {
             return 1;
         }
     } else {
-        beforeKb = statusKb("VmRSS:");
+        beforeKb = residentKb();
         const long long started = monotonicNs();
         benchmark::DoNotOptimize(bareSummaryLoop());
         stepNs = monotonicNs() - started;
     }
-    std::printf("%lld %ld %ld\n", stepNs, beforeKb, statusKb("VmHWM:"));
+    std::printf("%lld %ld %ld\n", stepNs, beforeKb,
+                procFieldKb(QStringLiteral("/proc/self/status"), "VmHWM:"));
     return 0;
 }
 

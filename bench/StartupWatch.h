@@ -18,19 +18,6 @@
 #include <unistd.h>
 #include <vector>
 
-// The probe's resident memory.
-inline long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:")) {
-                return line.mid(6).trimmed().split(' ').first().toLong();
-            }
-        }
-    }
-    return 0;
-}
-
 // A field of a /proc file in kB ("VmRSS:", "Pss:"), or 0.
 inline long procFieldKb(const QString& path, const QByteArray& field) {
     QFile file(path);
@@ -42,6 +29,11 @@ inline long procFieldKb(const QString& path, const QByteArray& field) {
         }
     }
     return 0;
+}
+
+// The probe's resident memory.
+inline long residentKb() {
+    return procFieldKb(QStringLiteral("/proc/self/status"), "VmRSS:");
 }
 
 // The memory of the probe together with every process it started, Qt WebEngine's zygote, renderer
