@@ -2,14 +2,13 @@
 // carry is reported and left out; the Moodle XML we write is read back by Python's own XML parser.
 #include "course/exchange/QuestionFile.h"
 #include "course/exchange/QuestionImport.h"
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/OutsideReaders.h"
 
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <clocale>
 #include <gtest/gtest.h>
-#include <string>
 
 using namespace exchange;
 
@@ -148,15 +147,17 @@ for q in quiz.findall('question'):
 // locale of the process: written here under the users' Russian locale, whose decimal separator is a
 // comma, and read back by Python's parser, which takes only a point.
 TEST(QuestionRoundTripTest, NumbersInMoodleXmlNeverFollowTheLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "the ru_RU.UTF-8 locale is generated";
-    const QLocale previousQtLocale;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("bank.xml"));
-    const ExportResult written = writeQuestionFile(path, Format::Moodle, sampleBank());
-    QLocale::setDefault(previousQtLocale);
-    std::setlocale(LC_ALL, previous.c_str());
+    ExportResult written;
+    {
+        const DesktopLocale desktop("ru_RU.UTF-8");
+        ASSERT_TRUE(desktop.usable()) << "the ru_RU.UTF-8 locale is generated";
+        const QLocale previousQtLocale;
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        written = writeQuestionFile(path, Format::Moodle, sampleBank());
+        QLocale::setDefault(previousQtLocale);
+    }
     ASSERT_EQ(written.written, 5);
     const char* script = R"(
 import sys, xml.etree.ElementTree as ET
