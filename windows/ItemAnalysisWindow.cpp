@@ -56,7 +56,7 @@ QString figures(const Grading::Score& score) {
 } // namespace
 
 ItemAnalysisWindow::ItemAnalysisWindow(FormRegistry& owner)
-    : Form(owner, QStringLiteral("ItemAnalysisWindow"), QStringLiteral("Анализ вопросов"), QSize(1100, 780))
+    : Form(owner, QStringLiteral("ItemAnalysisWindow"), QStringLiteral("Анализ вопросов"), QSize(1240, 780))
     , program(owner)
     , connection(databaseFileName) {
     createControls();
